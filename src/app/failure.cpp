@@ -1,0 +1,23 @@
+// FailWith and AbortRun: each forms its console line and unwinds to the run.
+#include "app/failure.h"
+
+#include "text/text.h"
+
+void FailWith(std::string_view message)
+{
+    std::string line = "Error: ";
+    line += CutText(message);
+    throw RunEnd{true, StatusDataError, std::move(line)};
+}
+
+void AbortRun(int code, std::string_view location)
+{
+    std::string digits = std::to_string(code);
+    std::string line = "Runtime error ";
+    line.append(3 - std::min<std::size_t>(digits.size(), 3), '0');
+    line += digits;
+    line += " at ";
+    line += location;
+    line += '.';
+    throw RunEnd{false, code, std::move(line)};
+}

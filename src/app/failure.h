@@ -1,0 +1,19 @@
+// How a run ends early: FailWith for bad data, AbortRun for a failure of the system. Both
+// unwind to the run, which writes the console line and gives the exit status.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct RunEnd {
+    bool DataError = false; // FailWith: the run closes its files; AbortRun: it does not
+    int Status = 0;
+    std::string Line;       // the console line, without its line end
+};
+
+inline constexpr int StatusDataError = 1;
+
+[[noreturn]] void FailWith(std::string_view message);
+
+// code is 1 to 255; location names what failed, as in "creating CAM file out/x.cam".
+[[noreturn]] void AbortRun(int code, std::string_view location);

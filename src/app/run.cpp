@@ -1,0 +1,124 @@
+// The run sequence: banner, the tests of the file names, opening the files, the switches,
+// the area file, the demo, and closing; and how each way of ending gives its exit status.
+#include "app/run.h"
+
+#include "app/banner.h"
+#include "app/console_line.h"
+#include "app/failure.h"
+#include "areas/area_reader.h"
+#include "demo/ls_reader.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int StatusMissingInput = 2;
+constexpr std::size_t LsBufferSize = 256 * 1024;
+constexpr std::size_t AreaBufferSize = 64 * 1024;
+
+PlatformFile Open(const std::string& name, const std::string& what)
+{
+    PlatformFile file;
+    int code = OpenForReading(name, file);
+    if (code != 0)
+        AbortRun(code, "opening " + what + " " + name);
+    return file;
+}
+
+void OpenRunFiles(Run& run)
+{
+    PlatformFile ls = Open(run.LsName, "LS file");
+    StartLineReader(run.Ls, ls, "reading LS file " + run.LsName, LsBufferSize);
+    PlatformFile area = Open(run.AreaName, "area file");
+    StartLineReader(run.AreaLines, area, "reading area file " + run.AreaName, AreaBufferSize);
+    PlatformFile cam;
+    int code = CreateEmpty(run.CamName, cam);
+    if (code != 0)
+        AbortRun(code, "creating CAM file " + run.CamName);
+    StartCamWriter(run.Cam, cam, "writing CAM file " + run.CamName);
+}
+
+void Close(PlatformFile& file, const std::string& what)
+{
+    int code = CloseFile(file);
+    if (code != 0)
+        AbortRun(code, "closing " + what);
+}
+
+// The LS file, the CAM file and the area file, in this order.
+void CloseRunFiles(Run& run)
+{
+    Close(run.Ls.File, "LS file " + run.LsName);
+    FlushCam(run.Cam);
+    Close(run.Cam.File, "CAM file " + run.CamName);
+    Close(run.AreaLines.File, "area file " + run.AreaName);
+}
+
+// An AbortRun: pending CAM lines go to the system as far as they can, the diagnostic line is
+// written if the console still takes it, and the files are let go unclosed.
+int EndAborted(Run& run, const RunEnd& end)
+{
+    FlushCamQuietly(run.Cam);
+    std::string line = end.Line + "\r\n";
+    WriteConsole(line.data(), line.size());
+    DropFile(run.Ls.File);
+    DropFile(run.Cam.File);
+    DropFile(run.AreaLines.File);
+    return end.Status;
+}
+
+// Steps that end the run before the files are open answer their status here.
+int RunSequence(Run& run, std::span<const std::string> arguments)
+{
+    WriteBanner();
+    if (arguments.size() < 3) {
+        WriteUsage();
+        return 0;
+    }
+    run.LsName = arguments[0];
+    run.CamName = arguments[1];
+    run.AreaName = arguments[2];
+    for (const std::string* input : {&run.LsName, &run.AreaName}) {
+        if (!IsReadableFile(*input)) {
+            WriteConsoleLine("File " + *input + " does not exist.");
+            return StatusMissingInput;
+        }
+    }
+    // Creating the CAM file would empty an input before it is read.
+    if (NamesSameFile(run.CamName, run.LsName) || NamesSameFile(run.CamName, run.AreaName)) {
+        WriteConsoleLine("Error: CAM file is one of the input files");
+        return StatusDataError;
+    }
+
+    OpenRunFiles(run);
+    try {
+        ReadRunSettings(run.Settings, arguments);
+        WriteConsoleLine("Writing CAM file " + run.CamName + " from LS file " + run.LsName +
+                         " using data from " + run.AreaName + "...");
+        ReadAreaFile(run.AreaLines, run.Areas);
+        ReadDemo(run);
+    } catch (const RunEnd& end) {
+        if (!end.DataError)
+            throw;
+        WriteConsoleLine(end.Line);
+        CloseRunFiles(run);
+        return end.Status;
+    }
+    CloseRunFiles(run);
+    return 0;
+}
+
+} // namespace
+
+int RunLensmith(std::span<const std::string> arguments)
+{
+    Run run;
+    int status = 0;
+    try {
+        status = RunSequence(run, arguments);
+    } catch (const RunEnd& end) {
+        status = EndAborted(run, end);
+    }
+    ReleaseAreaList(run.Areas);
+    return status;
+}

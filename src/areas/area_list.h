@@ -1,0 +1,33 @@
+// The AreaList: the areas of the area file, one separately allocated record each, in file
+// order, behind them the reader's open record as the tail.
+#pragma once
+
+#include "text/real.h"
+
+#include <cstdint>
+
+enum class AreaKind : std::uint8_t {
+    None = 0, // a new record no line has given a kind yet
+    Box = 1,
+    Sphere = 2,
+    Note = 3, // the open record was last given a comment line
+};
+
+struct AreaRecord {
+    AreaKind Kind = AreaKind::None;
+    Vec3 PointA; // Box: the smaller corner; Sphere: the centre
+    Vec3 Stay;
+    Vec3 View;   // UnsetPoint when the area has no view point
+    Vec3 PointB; // Box: the larger corner; Sphere: the radius in x
+    AreaRecord* Next = nullptr;
+};
+
+struct AreaList {
+    AreaRecord* Head = nullptr;
+};
+
+// A record of kind None with no Next; the run ends with code 203 when memory runs out.
+AreaRecord* NewAreaRecord();
+
+// Releases every record, however long the list, and leaves it empty.
+void ReleaseAreaList(AreaList& list);

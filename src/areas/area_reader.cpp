@@ -1,0 +1,135 @@
+// The area file reader.
+#include "areas/area_reader.h"
+
+#include "app/failure.h"
+#include "text/numbers.h"
+#include "text/text.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+std::string_view SplitAt(std::string_view& text, char separator)
+{
+    std::size_t at = text.find(separator);
+    if (at == std::string_view::npos)
+        return text;
+    std::string_view part = text.substr(0, at);
+    text.remove_prefix(at + 1);
+    return part;
+}
+
+void SortCorners(Real& low, Real& high)
+{
+    if (low > high)
+        std::swap(low, high);
+}
+
+struct PendingPoints {
+    Vec3 Stay;
+    Vec3 View;
+};
+
+void ReadStayLine(std::string_view words, PendingPoints& pending)
+{
+    pending.Stay = ParseTriple(SplitWord(words));
+    std::string_view marker = SplitWord(words);
+    if (!marker.empty() && UpperLetter(marker[0]) == 'V')
+        pending.View = ParseTriple(SplitWord(words));
+    else
+        pending.View = UnsetPoint;
+}
+
+void ReadBox(std::string_view words, AreaRecord& area)
+{
+    area.PointA = ParseTriple(SplitWord(words));
+    area.PointB = ParseTriple(SplitWord(words));
+    SortCorners(area.PointA.x, area.PointB.x);
+    SortCorners(area.PointA.y, area.PointB.y);
+    SortCorners(area.PointA.z, area.PointB.z);
+}
+
+void ReadSphere(std::string_view words, AreaRecord& area)
+{
+    area.PointA = ParseTriple(SplitWord(words));
+    area.PointB.x = ParseNumber(SplitWord(words));
+}
+
+[[noreturn]] void UnknownInstruction(std::string_view word, std::uint16_t lineNumber)
+{
+    std::string message = JoinText("Unknown instruction ", word);
+    message = JoinText(message, " at line ");
+    FailWith(JoinText(message, WholeToText(lineNumber)));
+}
+
+} // namespace
+
+std::string_view SplitWord(std::string_view& text)
+{
+    return SplitAt(text, ' ');
+}
+
+std::string_view SplitField(std::string_view& text)
+{
+    return SplitAt(text, ',');
+}
+
+Vec3 ParseTriple(std::string_view word)
+{
+    std::string bare;
+    for (char c : word)
+        if (c != '(' && c != ')')
+            bare += c;
+    std::string_view rest = bare;
+    Vec3 point;
+    point.x = ParseNumber(SplitField(rest));
+    point.y = ParseNumber(SplitField(rest));
+    point.z = ParseNumber(SplitField(rest));
+    return point;
+}
+
+void ReadAreaFile(LineReader& in, AreaList& list)
+{
+    AreaRecord* open = NewAreaRecord();
+    list.Head = open;
+    PendingPoints pending; // (0, 0, 0) for areas before the first P line
+    std::uint16_t lineNumber = 0;
+    bool lineAfterStayLine = false;
+
+    while (lineAfterStayLine || !EndOfFile(in)) {
+        lineAfterStayLine = false;
+        std::string_view line = ReadLine(in);
+        ++lineNumber;
+        line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+        if (line.empty())
+            line = "# empty line";
+
+        std::string_view words = line;
+        std::string_view first = SplitWord(words);
+        switch (UpperLetter(first[0])) {
+        case 'P':
+            ReadStayLine(words, pending);
+            lineAfterStayLine = true; // a P line is always followed by one more line
+            continue;
+        case 'C':
+            open->Kind = AreaKind::Box;
+            ReadBox(words, *open);
+            break;
+        case 'O':
+            open->Kind = AreaKind::Sphere;
+            ReadSphere(words, *open);
+            break;
+        case '#':
+            open->Kind = AreaKind::Note;
+            continue; // a comment leaves the open record open
+        default:
+            UnknownInstruction(first, lineNumber);
+        }
+
+        open->Stay = pending.Stay;
+        open->View = pending.View;
+        open->Next = NewAreaRecord();
+        open = open->Next;
+    }
+}

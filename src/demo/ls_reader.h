@@ -1,0 +1,16 @@
+// The LS block reader: finds the first block, then reads one block at a time into DemoState.
+#pragma once
+
+struct Run;
+
+// Drops the lines up to and including the first "block {"; false when the file ends first.
+// lineFeedSeen tells whether a dropped line held a line feed.
+bool SkipToFirstBlock(Run& run, bool& lineFeedSeen);
+
+// Reads one block through its closing "}" line, calling TrackRecordEnd after every record of
+// another entity. False when the file ended after a finished block with only ignored lines
+// left, which is a normal end; any other early end fails the run.
+bool ReadBlock(Run& run, bool blockFinishedBefore);
+
+// The whole demo: the first block, the CAM header, the start values, then the block loop.
+void ReadDemo(Run& run);

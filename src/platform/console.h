@@ -1,0 +1,11 @@
+// The console: the process's standard output, written a whole line at a time.
+#pragma once
+
+#include <cstddef>
+
+// Hands the bytes to the system at once; answers 0 or CodeWriteFailed.
+int WriteConsole(const char* data, std::size_t size);
+
+// Points the console at another open handle (tests capture it this way); -1 restores
+// standard output.
+void RedirectConsole(int handle);

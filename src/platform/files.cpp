@@ -1,0 +1,151 @@
+// Files over POSIX calls, with the system's error numbers turned into the run's codes.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The directory a name lives in, as a path that stat understands.
+std::string DirectoryOf(const std::string& name)
+{
+    std::size_t slash = name.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return name.substr(0, slash);
+}
+
+int CodeFor(int error, const std::string& name)
+{
+    switch (error) {
+    case ENOENT:
+        return IsDirectory(DirectoryOf(name)) ? CodeFileMissing : CodePathMissing;
+    case ENOTDIR:
+        return CodePathMissing;
+    case EMFILE:
+    case ENFILE:
+        return CodeTooManyFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return CodeAccessDenied;
+    default:
+        return error >= 1 && error <= 255 ? error : 255;
+    }
+}
+
+int OpenWith(const std::string& name, int flags, PlatformFile& file)
+{
+    if (name.empty())
+        return CodePathMissing;
+    int handle;
+    do
+        handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return CodeFor(errno, name);
+    file.Handle = handle;
+    return 0;
+}
+
+} // namespace
+
+int OpenForReading(const std::string& name, PlatformFile& file)
+{
+    return OpenWith(name, O_RDONLY, file);
+}
+
+int CreateEmpty(const std::string& name, PlatformFile& file)
+{
+    return OpenWith(name, O_WRONLY | O_CREAT | O_TRUNC, file);
+}
+
+int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
+{
+    ssize_t count;
+    do
+        count = read(file.Handle, buffer, capacity);
+    while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        got = 0;
+        return CodeFor(errno, "");
+    }
+    got = static_cast<std::size_t>(count);
+    return 0;
+}
+
+int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written)
+{
+    written = 0;
+    while (written < size) {
+        ssize_t count = write(file.Handle, data + written, size - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return CodeWriteFailed;
+        written += static_cast<std::size_t>(count);
+    }
+    return 0;
+}
+
+int CutFile(PlatformFile& file, std::uint64_t size)
+{
+    if (ftruncate(file.Handle, static_cast<off_t>(size)) != 0)
+        return CodeFor(errno, "");
+    if (lseek(file.Handle, static_cast<off_t>(size), SEEK_SET) < 0)
+        return CodeFor(errno, "");
+    return 0;
+}
+
+int CloseFile(PlatformFile& file)
+{
+    int handle = file.Handle;
+    file.Handle = -1;
+    if (handle < 0 || close(handle) == 0)
+        return 0;
+    // A close that reports a lost write is a write that did not complete.
+    if (errno == ENOSPC || errno == EDQUOT || errno == EIO)
+        return CodeWriteFailed;
+    return errno == EINTR ? 0 : CodeFor(errno, "");
+}
+
+void DropFile(PlatformFile& file)
+{
+    if (file.Handle >= 0)
+        close(file.Handle);
+    file.Handle = -1;
+}
+
+bool IsReadableFile(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    int handle = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    struct stat info {};
+    bool readable = fstat(handle, &info) == 0 && !S_ISDIR(info.st_mode);
+    close(handle);
+    return readable;
+}
+
+bool NamesSameFile(const std::string& first, const std::string& second)
+{
+    struct stat a {}, b {};
+    if (first.empty() || second.empty())
+        return false;
+    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}

@@ -1,0 +1,41 @@
+// The operating system's files as the program uses them: open, create, read, write, cut and
+// close, each answering 0 or the run's error code for the failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct PlatformFile {
+    int Handle = -1;
+};
+
+// Error codes the run ends with when an operation fails.
+inline constexpr int CodeFileMissing = 2;
+inline constexpr int CodePathMissing = 3;
+inline constexpr int CodeTooManyFiles = 4;
+inline constexpr int CodeAccessDenied = 5;
+inline constexpr int CodeWriteFailed = 101;
+
+int OpenForReading(const std::string& name, PlatformFile& file);
+int CreateEmpty(const std::string& name, PlatformFile& file);
+
+// Reads up to capacity bytes; got is 0 at the end of the file.
+int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got);
+
+// Writes all of data or fails with CodeWriteFailed; written tells how much reached the file.
+int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written);
+
+// Shortens the file to size bytes and moves the write position there.
+int CutFile(PlatformFile& file, std::uint64_t size);
+
+int CloseFile(PlatformFile& file);
+
+// Closes without asking whether that worked, for a run that is already failing.
+void DropFile(PlatformFile& file);
+
+// True when the name is not empty and names a file, not a directory, that opens for reading.
+bool IsReadableFile(const std::string& name);
+
+// True when both names exist and lead to the same file, through whatever path or link.
+bool NamesSameFile(const std::string& first, const std::string& second);

@@ -1,0 +1,35 @@
+// Reading a text file line by line: a line ends at a carriage return (a line feed right after
+// it belongs to it), is cut to 255 characters, and a Ctrl-Z ends the readable text.
+#pragma once
+
+#include "platform/files.h"
+#include "text/text.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LineReader {
+    PlatformFile File;
+    std::string Location;           // names the file in a failure: "reading LS file demo.ls"
+    std::vector<char> Buffer;       // filled from the file, its size fixed when the reader starts
+    std::size_t Next = 0;           // first byte of Buffer not yet read
+    std::size_t End = 0;            // one past the last byte the file gave
+    bool FileDrained = false;       // the file has no more bytes
+    bool Stopped = false;           // a Ctrl-Z ended the readable text
+    bool LineFeedPending = false;   // the last line ended in a carriage return
+    char Spill[MaxTextLength] = {}; // the kept characters of a line that ran past the buffer
+    std::size_t SpillLength = 0;
+};
+
+inline constexpr char CtrlZ = 26;
+
+void StartLineReader(LineReader& reader, PlatformFile file, std::string location,
+                     std::size_t bufferSize);
+
+// The next line, valid until the next call on the reader; the empty text at the end.
+std::string_view ReadLine(LineReader& reader);
+
+// True when no character is left to read or the next one is Ctrl-Z.
+bool EndOfFile(LineReader& reader);

@@ -1,0 +1,36 @@
+// The number rules: reading Reals and whole numbers from text, printing them back.
+#pragma once
+
+#include "text/real.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct RealReading {
+    Real Value = 0;
+    bool Failed = false;
+};
+
+struct WholeReading {
+    std::int32_t Value = 0;
+    bool Failed = false;
+};
+
+RealReading TextToReal(std::string_view text);
+WholeReading TextToWhole(std::string_view text);
+
+// TextToReal, ending the run with "Number expected - " and the text when the reading fails.
+Real ParseNumber(std::string_view text);
+
+// A whole number as a 16-bit field stores it: the low 16 bits, unsigned.
+inline std::uint16_t StoreWhole16(std::int32_t value)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
+}
+
+// Fixed-point with the given decimals (0 to 11), rounded half away from zero on the exact
+// value, and to 11 significant digits where the decimals would need more.
+std::string RealToText(Real value, int decimals);
+
+std::string WholeToText(std::uint32_t value);
