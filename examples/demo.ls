@@ -126,7 +126,7 @@ block {
   origin_x 900.000000;
   origin_y 300.000000;
   origin_z 40.000000;
-  frame 107;
+  frame 12;
  }
  updateentity {
   entity 7;
@@ -134,13 +134,6 @@ block {
   origin_y 260.000000;
   origin_z 24.000000;
   model "progs/player.mdl"
- }
- updateentity {
-  entity 42;
-  origin_x 930.000000;
-  origin_y 290.000000;
-  origin_z 60.000000;
-  model progs/missile.mdl
  }
 }
 block {
@@ -158,13 +151,6 @@ block {
   origin_y 200.000000;
   origin_z 24.000000;
   model "progs/player.mdl"
- }
- updateentity {
-  entity 42;
-  origin_x 1160.000000;
-  origin_y 230.000000;
-  origin_z 60.000000;
-  model progs/missile.mdl
  }
 }
 block {
@@ -259,7 +245,7 @@ block {
   origin_x -400.000000;
   origin_y 200.000000;
   origin_z -64.000000;
-  frame 12;
+  frame 107;
  }
  updateentity {
   entity 7;
@@ -267,6 +253,13 @@ block {
   origin_y 160.000000;
   origin_z 24.000000;
   model "progs/player.mdl"
+ }
+ updateentity {
+  entity 42;
+  origin_x -370.000000;
+  origin_y 190.000000;
+  origin_z -44.000000;
+  model progs/missile.mdl
  }
 }
 block {
@@ -284,6 +277,13 @@ block {
   origin_y 60.000000;
   origin_z 24.000000;
   model "progs/player.mdl"
+ }
+ updateentity {
+  entity 42;
+  origin_x -120.000000;
+  origin_y 90.000000;
+  origin_z -44.000000;
+  model progs/missile.mdl
  }
 }
 block {
