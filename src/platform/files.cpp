@@ -131,7 +131,8 @@ bool IsReadableFile(const std::string& name)
 {
     if (name.empty())
         return false;
-    int handle = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe without a writer cannot hold the test up.
+    int handle = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (handle < 0)
         return false;
     struct stat info {};
