@@ -1,0 +1,56 @@
+// demo
+serverversion 15;
+block {
+ time 1.000000;
+ updateentity {
+  entity 1;
+  origin_x 50.000000;
+  origin_y 50.000000;
+  origin_z 50.000000;
+ }
+}
+block {
+ time 2.000000;
+ updateentity {
+  entity 1;
+  origin_x 1000.000000;
+  origin_y 50.000000;
+  origin_z 50.000000;
+ }
+}
+block {
+ time 3.000000;
+ updateentity {
+  entity 1;
+  origin_x 1000.000000;
+  origin_y 60.000000;
+  origin_z 50.000000;
+ }
+}
+block {
+ time 4.000000;
+ updateentity {
+  entity 1;
+  origin_x 50.000000;
+  origin_y 50.000000;
+  origin_z 50.000000;
+ }
+}
+block {
+ time 5.000000;
+ updateentity {
+  entity 1;
+  origin_x 500.000000;
+  origin_y 50.000000;
+  origin_z 50.000000;
+ }
+}
+block {
+ time 6.000000;
+ updateentity {
+  entity 1;
+  origin_x 1000.000000;
+  origin_y 50.000000;
+  origin_z 50.000000;
+ }
+}

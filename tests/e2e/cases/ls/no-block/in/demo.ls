@@ -1,0 +1,6 @@
+// demo
+block{
+block { 
+ block {
+ time 1.000000;
+}

@@ -1,0 +1,28 @@
+// demo
+serverversion 15;
+block {
+ time 1.000000;
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  frame 107;
+ }
+}
+block {
+ time 2.000000;
+ updateentity {
+  entity 50;
+  origin_x 20.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+ }
+ updateentity {
+  entity 51;
+  model progs/missile.mdl
+ }
+}
+block {
+ time 2.500000;
+}

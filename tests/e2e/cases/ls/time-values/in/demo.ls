@@ -1,0 +1,38 @@
+// demo
+serverversion 15;
+block {
+ time 1:05.250000;
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+ }
+}
+block {
+ time 12.345678;
+ updateentity {
+  entity 1;
+  origin_x 1000.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+ }
+}
+block {
+Xtime=70.000000;
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+ }
+}
+block {
+ time -1:00.000000;
+ updateentity {
+  entity 1;
+  origin_x 1000.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+ }
+}

@@ -1,0 +1,39 @@
+// demo
+serverversion 15;
+block {
+ time 1.000000;
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  frame 10;
+ }
+}
+block {
+ time 2.000000;
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  frame 107;
+ }
+ updateentity {
+  entity 50;
+  origin_x 70.000000;
+  origin_y 90.000000;
+  origin_z 10.000000;
+  model progs/missile.mdl
+ }
+ updateentity {
+  entity 51;
+  origin_x 70.000000;
+  origin_y 89.990000;
+  origin_z 10.000000;
+  model progs/missile.mdl
+ }
+}
+block {
+ time 2.500000;
+}

@@ -1,0 +1,29 @@
+// demo
+serverversion 15;
+block {
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  frame 107;
+ }
+ updateentity {
+  entity 110;
+  origin_x 20.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  model progs/missile.mdl
+ }
+}
+block {
+}
+block {
+ time 1.000000;
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+ }
+}

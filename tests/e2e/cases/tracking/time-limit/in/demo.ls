@@ -1,0 +1,59 @@
+// demo
+serverversion 15;
+block {
+ time 1.000000;
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  frame 10;
+ }
+}
+block {
+ time 2.000000;
+ updateentity {
+  entity 1;
+  origin_x 10.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  frame 107;
+ }
+ updateentity {
+  entity 60;
+  origin_x 20.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  model progs/missile.mdl
+ }
+}
+block {
+ time 2.250000;
+ updateentity {
+  entity 60;
+  origin_x 30.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  model progs/missile.mdl
+ }
+}
+block {
+ time 2.500000;
+ updateentity {
+  entity 60;
+  origin_x 40.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  model progs/missile.mdl
+ }
+}
+block {
+ time 2.5000010;
+ updateentity {
+  entity 60;
+  origin_x 50.000000;
+  origin_y 10.000000;
+  origin_z 10.000000;
+  model progs/missile.mdl
+ }
+}
