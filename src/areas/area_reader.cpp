@@ -5,6 +5,7 @@
 #include "text/numbers.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
