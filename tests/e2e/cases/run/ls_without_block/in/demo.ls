@@ -1,0 +1,1 @@
+no blocks here
