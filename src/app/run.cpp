@@ -34,7 +34,8 @@ void OpenRunFiles(Run& run)
     PlatformFile cam;
     int code = CreateEmpty(run.CamName, cam);
     if (code != 0)
-        AbortRun(code, "creating CAM file " + run.CamName);
+        AbortRun(code, run.CamName.empty() ? std::string("creating a CAM file of no name")
+                                           : "creating CAM file " + run.CamName);
     StartCamWriter(run.Cam, cam, "writing CAM file " + run.CamName);
 }
 
