@@ -2,6 +2,10 @@
 // cuts compare them.
 #include "map/map_areas.h"
 
+#include "areas/area_lookup.h"
+
+#include <cmath>
+
 namespace {
 
 int CameraFor(MapModel& map, const Vec3& stay)
@@ -28,7 +32,26 @@ void AddView(MapCamera& camera, const Vec3& view)
     camera.Views.push_back(view);
 }
 
+// Below this on every axis the three squares of the differences add up inside the Real range.
+constexpr Real SafeDifference = 0x1p62;
+
+bool WithinReach(Real a, Real b)
+{
+    return std::fabs(a - b) < SafeDifference;
+}
+
 } // namespace
+
+bool MapPointInArea(const Vec3& point, const AreaRecord& area)
+{
+    if (area.Kind == AreaKind::Sphere) {
+        const Vec3& centre = area.PointA;
+        if (!WithinReach(point.x, centre.x) || !WithinReach(point.y, centre.y) ||
+            !WithinReach(point.z, centre.z))
+            return false;
+    }
+    return PointInArea(point, area);
+}
 
 void CollectAreas(MapModel& map, const AreaList& list)
 {

@@ -6,3 +6,8 @@
 
 // Fills map.Areas and map.Cameras from the list, in file order.
 void CollectAreas(MapModel& map, const AreaList& list);
+
+// PointInArea for the questions only the map asks. Where the sphere test would leave the Real
+// range and end the run, the answer is false: lensmith cannot have put such a point inside a
+// sphere in a run that went on.
+bool MapPointInArea(const Vec3& point, const AreaRecord& area);

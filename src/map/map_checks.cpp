@@ -1,8 +1,8 @@
-// The area checks. Geometry here only decides whether two areas share a point; which point
-// is inside an area is always PointInArea's answer.
+// The area checks. Geometry here only decides whether two areas share a point; whether a
+// point is inside an area is always PointInArea's answer, through MapPointInArea.
 #include "map/map_checks.h"
 
-#include "areas/area_lookup.h"
+#include "map/map_areas.h"
 #include "map/map_text.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ std::string StayOrigin(const MapModel& map, const MapCamera& camera)
 // point inside when this is.
 bool InsideFromAbove(const Vec3& stay, const AreaRecord& area)
 {
-    return PointInArea(Vec3{stay.x, stay.y, area.PointA.z}, area);
+    return MapPointInArea(Vec3{stay.x, stay.y, area.PointA.z}, area);
 }
 
 void CheckStayPoints(MapModel& map)
@@ -55,7 +55,7 @@ void CheckStayPoints(MapModel& map)
     std::vector<bool> fromAbove(map.Cameras.size(), false);
     for (const MapArea& area : map.Areas) {
         const Vec3& stay = map.Cameras[area.Camera].Stay;
-        if (!inside[area.Camera] && PointInArea(stay, *area.Record))
+        if (!inside[area.Camera] && MapPointInArea(stay, *area.Record))
             inside[area.Camera] = true;
         if (!fromAbove[area.Camera] && InsideFromAbove(stay, *area.Record))
             fromAbove[area.Camera] = true;

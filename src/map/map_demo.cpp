@@ -2,10 +2,12 @@
 #include "map/map_demo.h"
 
 #include "app/run.h"
-#include "areas/area_lookup.h"
 #include "camera/camera_cuts.h"
 #include "camera/tracking.h"
 #include "demo/ls_reader.h"
+#include "map/map_areas.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,8 +18,12 @@ void NoteTime(MapModel& map, bool timed, Real time)
         return;
     if (!map.Timed) {
         map.Timed = true;
-        map.FirstTime = time;
-    } else if (time > map.LastTime) {
+        map.EarliestTime = map.LatestTime = map.LastTime = time;
+        return;
+    }
+    map.EarliestTime = std::min(map.EarliestTime, time);
+    map.LatestTime = std::max(map.LatestTime, time);
+    if (time > map.LastTime) {
         Real step = time - map.LastTime;
         map.TimeSeen += step;
         if (!map.LastInside)
@@ -30,7 +36,7 @@ bool MarkAreasEntered(MapModel& map, const Vec3& focus)
 {
     bool inside = false;
     for (MapArea& area : map.Areas) {
-        if (PointInArea(focus, *area.Record)) {
+        if (MapPointInArea(focus, *area.Record)) {
             area.Entered = true;
             inside = true;
         }

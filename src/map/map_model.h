@@ -75,8 +75,9 @@ struct MapModel {
     std::vector<MapFlight> Flights;
 
     bool Timed = false;                 // some block had a time
-    Real FirstTime = 0;
-    Real LastTime = 0;
+    Real EarliestTime = 0;              // the demo's times run from here
+    Real LatestTime = 0;                // to here
+    Real LastTime = 0;                  // the time of the latest timed block
     Real TimeSeen = 0;                  // the sum of the forward steps between timed blocks
     Real TimeOutside = 0;               // the part of it that began outside every area
     std::size_t BlocksOutside = 0;

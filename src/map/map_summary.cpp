@@ -17,8 +17,8 @@ std::string LengthText(const MapModel& map)
 {
     if (!map.Timed)
         return "no time line";
-    return RoundedNumber(map.LastTime - map.FirstTime, 2) + " s (from " +
-           RoundedNumber(map.FirstTime, 2) + " to " + RoundedNumber(map.LastTime, 2) + ")";
+    return RoundedNumber(map.LatestTime - map.EarliestTime, 2) + " s (from " +
+           RoundedNumber(map.EarliestTime, 2) + " to " + RoundedNumber(map.LatestTime, 2) + ")";
 }
 
 std::string OutsideText(const MapModel& map)

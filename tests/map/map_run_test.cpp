@@ -132,4 +132,23 @@ TEST(LensmapRun, ASuccessfulRunConfirmsTheSwitchesAndSummarises)
     EXPECT_TRUE(scratch.Exists("map.svg"));
 }
 
+TEST(LensmapRun, RunsWhereLensmithRunsEvenWhenItsOwnChecksMeetHugeNumbers)
+{
+    Scratch scratch;
+    // The stay point is far beyond the Real range of the sphere test, which lensmith never
+    // applies to it; the second block's time runs backwards.
+    scratch.Write("level.zdf", CrLf({"P (1e30,2,3)", "O (0,0,0) 10"}));
+    scratch.Write("demo.ls", LsBlock("5.000000", {{"1", 0, 0, 0, {}}}) + LsBlock("2.000000", {}));
+    Outcome cam = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf"});
+    ASSERT_EQ(cam.Status, 0) << cam.Console;
+    Outcome map = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    EXPECT_EQ(map.Status, 0) << map.Console;
+    EXPECT_NE(map.Console.find("Map written: 1 area, 2 blocks, 3 s (from 2 to 5), 1 cut, 0.0% of "
+                               "the blocks outside every area\r\nCheck: stay point (1e+30, 2, 3) "
+                               "of P line 1 lies inside none of its areas (line 2)\r\n"),
+              std::string::npos)
+        << map.Console;
+    EXPECT_TRUE(scratch.Exists("map.svg"));
+}
+
 } // namespace
