@@ -20,6 +20,7 @@ struct AreaRecord {
     Vec3 View;   // UnsetPoint when the area has no view point
     Vec3 PointB; // Box: the larger corner; Sphere: the radius in x
     AreaRecord* Next = nullptr;
+    std::uint32_t Line = 0; // the area line's number in the area file; 0 in the tail
 };
 
 struct AreaList {

@@ -90,12 +90,12 @@ Vec3 ParseTriple(std::string_view word)
     return point;
 }
 
-void ReadAreaFile(LineReader& in, AreaList& list)
+void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLines)
 {
     AreaRecord* open = NewAreaRecord();
     list.Head = open;
     PendingPoints pending; // (0, 0, 0) for areas before the first P line
-    std::uint16_t lineNumber = 0;
+    std::uint32_t lineNumber = 0; // messages show it as the 16-bit counter, which wraps
     bool lineAfterStayLine = false;
 
     while (lineAfterStayLine || !EndOfFile(in)) {
@@ -111,6 +111,8 @@ void ReadAreaFile(LineReader& in, AreaList& list)
         switch (UpperLetter(first[0])) {
         case 'P':
             ReadStayLine(words, pending);
+            if (stayLines != nullptr)
+                stayLines->push_back(lineNumber);
             lineAfterStayLine = true; // a P line is always followed by one more line
             continue;
         case 'C':
@@ -125,11 +127,12 @@ void ReadAreaFile(LineReader& in, AreaList& list)
             open->Kind = AreaKind::Note;
             continue; // a comment leaves the open record open
         default:
-            UnknownInstruction(first, lineNumber);
+            UnknownInstruction(first, static_cast<std::uint16_t>(lineNumber));
         }
 
         open->Stay = pending.Stay;
         open->View = pending.View;
+        open->Line = lineNumber;
         open->Next = NewAreaRecord();
         open = open->Next;
     }

@@ -5,10 +5,13 @@
 #include "areas/area_list.h"
 #include "text/line_reader.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
-// Reads the whole file; a data error ends the run through FailWith.
-void ReadAreaFile(LineReader& in, AreaList& list);
+// Reads the whole file; a data error ends the run through FailWith. When stayLines is given,
+// it receives the line number of every P line, in file order.
+void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLines = nullptr);
 
 // The text before the first blank, text becoming what follows it; without a blank the whole
 // text, which is then left as it is.

@@ -15,4 +15,5 @@ struct TrackState {
     std::uint16_t TrackedEntity = 0; // 0: nothing tracked
     Real TrackStart = 0;
     bool KeepTracking = false;
+    Vec3 TrackedPos; // where the latest record that started or kept tracking put the projectile
 };

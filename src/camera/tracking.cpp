@@ -47,9 +47,11 @@ void TrackRecordEnd(Run& run)
     TrackState& track = run.Track;
     if (GoesOn(run)) {
         track.KeepTracking = true;
+        track.TrackedPos = run.Demo.OtherPos;
     } else if (Starts(run)) {
         track.TrackedEntity = run.Demo.OtherEntity;
         track.TrackStart = run.Demo.BlockTime;
+        track.TrackedPos = run.Demo.OtherPos;
         if (IsUnset(run.Camera.CurrentView))
             WriteViewEntityLine(run, WholeToText(track.TrackedEntity));
         track.KeepTracking = true;

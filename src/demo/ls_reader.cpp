@@ -176,7 +176,7 @@ bool ReadBlock(Run& run, bool blockFinishedBefore)
     }
 }
 
-void ReadDemo(Run& run)
+void StartDemo(Run& run)
 {
     bool lineFeedSeen = false;
     bool found = SkipToFirstBlock(run, lineFeedSeen);
@@ -185,7 +185,11 @@ void ReadDemo(Run& run)
     if (!found)
         FailWith(lineFeedSeen ? "No block found in LS file (its lines must end in CR LF)"
                               : "No block found in LS file");
+}
 
+void ReadDemo(Run& run)
+{
+    StartDemo(run);
     bool blockFinished = false;
     do {
         TrackBlockStart(run);

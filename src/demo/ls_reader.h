@@ -12,5 +12,8 @@ bool SkipToFirstBlock(Run& run, bool& lineFeedSeen);
 // left, which is a normal end; any other early end fails the run.
 bool ReadBlock(Run& run, bool blockFinishedBefore);
 
-// The whole demo: the first block, the CAM header, the start values, then the block loop.
+// The first block, the CAM header and the start values; fails when the file holds no block.
+void StartDemo(Run& run);
+
+// The whole demo: StartDemo, then the block loop.
 void ReadDemo(Run& run);

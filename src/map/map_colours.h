@@ -1,0 +1,7 @@
+// The colour of each camera: one per stay point, grey for the default view.
+#pragma once
+
+#include <string>
+
+// camera is an index into MapModel::Cameras, or DefaultCamera.
+std::string CameraColour(int camera);

@@ -1,0 +1,120 @@
+// The block loop for the map and what it notes at each block end.
+#include "map/map_demo.h"
+
+#include "app/run.h"
+#include "camera/camera_cuts.h"
+#include "camera/tracking.h"
+#include "demo/ls_reader.h"
+#include "map/map_areas.h"
+
+#include <algorithm>
+
+namespace {
+
+// A step of time counts as outside when the block it starts from ended outside every area.
+void NoteTime(MapModel& map, bool timed, Real time)
+{
+    if (!timed)
+        return;
+    if (!map.Timed) {
+        map.Timed = true;
+        map.EarliestTime = map.LatestTime = map.LastTime = time;
+        return;
+    }
+    map.EarliestTime = std::min(map.EarliestTime, time);
+    map.LatestTime = std::max(map.LatestTime, time);
+    if (time > map.LastTime) {
+        Real step = time - map.LastTime;
+        map.TimeSeen += step;
+        if (!map.LastInside)
+            map.TimeOutside += step;
+    }
+    map.LastTime = time;
+}
+
+bool MarkAreasEntered(MapModel& map, const Vec3& focus)
+{
+    bool inside = false;
+    for (MapArea& area : map.Areas) {
+        if (MapPointInArea(focus, *area.Record)) {
+            area.Entered = true;
+            inside = true;
+        }
+    }
+    return inside;
+}
+
+// A block writes at most four lines, so the buffer never fills up between two calls.
+void TakeCamLines(MapModel& map, Run& run)
+{
+    std::vector<char>& pending = run.Cam.Pending;
+    if (pending.empty())
+        return;
+    MapCut cut;
+    cut.Block = map.Path.size() - 1;
+    cut.Camera = map.LastCamera;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i] == '\r' && i + 1 < pending.size() && pending[i + 1] == '\n')
+            continue;
+        cut.Lines += pending[i];
+        if (pending[i] == '\n')
+            ++map.CamLines;
+    }
+    pending.clear();
+    map.Cuts.push_back(std::move(cut));
+}
+
+// After the tracking step a block either goes on with the projectile (a record of it passed),
+// has dropped it, or has started on a new one.
+void FollowFlight(MapModel& map, const Run& run)
+{
+    const TrackState& track = run.Track;
+    const std::string& time = run.Demo.TimeText;
+    if (!map.Flights.empty() && !map.Flights.back().Ended) {
+        MapFlight& flight = map.Flights.back();
+        flight.EndText = time;
+        if (track.TrackedEntity == flight.Entity) {
+            flight.Points.push_back(track.TrackedPos);
+            return;
+        }
+        flight.Ended = true;
+    }
+    if (track.TrackedEntity != 0)
+        map.Flights.push_back(MapFlight{track.TrackedEntity, {track.TrackedPos}, time, time, false});
+}
+
+void ObserveBlockEnd(MapModel& map, Run& run)
+{
+    const Vec3& stay = run.Camera.CurrentStay;
+    if (!SamePoint(stay, map.LastStay)) {
+        map.LastStay = stay;
+        map.LastCamera = IsUnset(stay) ? DefaultCamera : CameraOfStay(map, stay);
+    }
+    bool timed = run.Demo.TimeText != "0";
+    NoteTime(map, timed, run.Demo.BlockTime);
+    const Vec3& focus = run.Demo.FocusPos;
+    map.Path.push_back(MapPoint{focus.x, focus.y, map.LastCamera, timed, run.Demo.BlockTime});
+    map.LastInside = MarkAreasEntered(map, focus);
+    if (!map.LastInside)
+        ++map.BlocksOutside;
+    TakeCamLines(map, run);
+    FollowFlight(map, run);
+}
+
+} // namespace
+
+void ReadDemoForMap(Run& run, MapModel& map)
+{
+    StartDemo(run);
+    run.Cam.Pending.clear(); // the header is no cut
+    bool blockFinished = false;
+    do {
+        TrackBlockStart(run);
+        if (!ReadBlock(run, blockFinished))
+            return;
+        blockFinished = true;
+        TrackBlockEnd(run);
+        CameraBlockEnd(run);
+        ObserveBlockEnd(map, run);
+    } while (!EndOfFile(run.Ls));
+}

@@ -1,0 +1,94 @@
+// The picture lensmap draws, gathered while the demo is read: the areas and their cameras,
+// the focus entity's path with the camera active on each stretch, the cuts and the flights of
+// tracked projectiles.
+#pragma once
+
+#include "areas/area_list.h"
+#include "text/real.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+inline constexpr int DefaultCamera = -1; // the fallback camera: no stay point is active
+
+// One stay point, the camera of every area that carries it.
+struct MapCamera {
+    Vec3 Stay;
+    std::vector<Vec3> Views;            // the distinct view points of its areas, set ones only
+    std::vector<std::uint32_t> AreaLines;
+    bool HasUnsetView = false;          // some area of it looks at the focus entity
+};
+
+struct MapArea {
+    const AreaRecord* Record = nullptr;
+    int Camera = 0;                     // index into MapModel::Cameras
+    bool Entered = false;               // the focus entity stood in it at some block end
+};
+
+// The focus entity at the end of one block, and the camera active after that block.
+struct MapPoint {
+    Real X = 0;
+    Real Y = 0;
+    int Camera = DefaultCamera;
+    bool Timed = false;                 // a time line had been read
+    Real Time = 0;
+};
+
+// A block end that wrote CAM lines.
+struct MapCut {
+    std::size_t Block = 0;              // index into MapModel::Path
+    std::string Lines;                  // the CAM lines of the block, each ending in LF
+    int Camera = DefaultCamera;         // the camera after the block
+};
+
+// A projectile the camera followed, from the block its tracking started to the block it ended.
+struct MapFlight {
+    std::uint16_t Entity = 0;
+    std::vector<Vec3> Points;           // the records that started or kept tracking
+    std::string StartText;              // TimeText of the first and the last block
+    std::string EndText;
+    bool Ended = false;
+};
+
+using PointKey = std::tuple<Real, Real, Real>;
+
+struct MapModel {
+    std::string LsName;
+    std::string AreaName;
+    std::string SvgName;
+    std::string SwitchText;             // the switches as typed, "none" without any
+    std::string FocusText;
+    std::string DefaultView;
+
+    std::vector<MapCamera> Cameras;     // in the order of their first area
+    std::map<PointKey, int> CameraOfStay;
+    std::vector<MapArea> Areas;         // in file order
+    std::vector<std::uint32_t> StayLines; // the line numbers of the P lines
+
+    std::vector<MapPoint> Path;         // one point per block
+    std::vector<MapCut> Cuts;
+    std::size_t CamLines = 0;
+    std::vector<MapFlight> Flights;
+
+    bool Timed = false;                 // some block had a time
+    Real EarliestTime = 0;              // the demo's times run from here
+    Real LatestTime = 0;                // to here
+    Real LastTime = 0;                  // the time of the latest timed block
+    Real TimeSeen = 0;                  // the sum of the forward steps between timed blocks
+    Real TimeOutside = 0;               // the part of it that began outside every area
+    std::size_t BlocksOutside = 0;
+
+    std::vector<std::string> Checks;    // the findings for the area author, one text each
+
+    // What ObserveBlockEnd carries from one block to the next.
+    Vec3 LastStay = UnsetPoint;
+    int LastCamera = DefaultCamera;
+    bool LastInside = false;
+};
+
+// Index of the camera with exactly this stay point, or DefaultCamera.
+int CameraOfStay(const MapModel& map, const Vec3& stay);

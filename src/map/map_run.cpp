@@ -1,0 +1,184 @@
+// The lensmap run sequence: banner, the tests of the file names, then the switches, the area
+// file and the demo, read by lensmith's own steps, then the checks and the SVG file. The SVG
+// file is created only once everything has been read, so a failed run leaves no picture.
+#include "map/map_run.h"
+
+#include "app/console_line.h"
+#include "app/failure.h"
+#include "app/run.h"
+#include "areas/area_reader.h"
+#include "lensmith_version.h"
+#include "map/map_areas.h"
+#include "map/map_checks.h"
+#include "map/map_demo.h"
+#include "map/map_summary.h"
+#include "map/svg_writer.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int StatusMissingInput = 2;
+constexpr std::size_t LsBufferSize = 256 * 1024;
+constexpr std::size_t AreaBufferSize = 64 * 1024;
+
+void WriteMapBanner()
+{
+    WriteConsoleLine(std::string("Lensmap v. ") + LensmithVersion + " - the map of a Lensmith run");
+    WriteConsoleLine("by the Lensmith authors");
+    WriteConsoleLine("");
+}
+
+void WriteMapUsage()
+{
+    static const char* const Lines[] = {
+        "USAGE: LENSMAP <infile.ls> <datafile.zdf> <mapfile.svg> [switches]",
+        "",
+        "infile.ls    - the decompiled demo file",
+        "datafile.zdf - the area definition file for the level in the demo",
+        "mapfile.svg  - the picture to write: areas, cameras, path and cuts",
+        "",
+        "Switches, as for LENSMITH; the picture shows the camera it would write:",
+        "/C           - use ChaseCam instead of player's view in undefined areas",
+        "/Eentity     - focus on an entity different than 1",
+        "/T           - track rockets and grenades fired by the player",
+        "/Llength     - specify how long projectiles should be tracked in seconds",
+        "/P           - allow areas to have priorities",
+        "/V           - stop tracking projectiles when they fly out of current area",
+    };
+    for (const char* line : Lines)
+        WriteConsoleLine(line);
+}
+
+PlatformFile Open(const std::string& name, const std::string& what)
+{
+    PlatformFile file;
+    int code = OpenForReading(name, file);
+    if (code != 0)
+        AbortRun(code, "opening " + what + " " + name);
+    return file;
+}
+
+void OpenInputs(Run& run)
+{
+    PlatformFile ls = Open(run.LsName, "LS file");
+    StartLineReader(run.Ls, ls, "reading LS file " + run.LsName, LsBufferSize);
+    PlatformFile area = Open(run.AreaName, "area file");
+    StartLineReader(run.AreaLines, area, "reading area file " + run.AreaName, AreaBufferSize);
+}
+
+void Close(PlatformFile& file, const std::string& what)
+{
+    int code = CloseFile(file);
+    if (code != 0)
+        AbortRun(code, "closing " + what);
+}
+
+void CloseInputs(Run& run)
+{
+    Close(run.Ls.File, "LS file " + run.LsName);
+    Close(run.AreaLines.File, "area file " + run.AreaName);
+}
+
+void WriteSvgFile(const std::string& name, const std::string& text)
+{
+    PlatformFile file;
+    int code = CreateEmpty(name, file);
+    if (code != 0)
+        AbortRun(code, "creating SVG file " + name);
+    std::size_t written = 0;
+    code = WriteAll(file, text.data(), text.size(), written);
+    if (code != 0) {
+        DropFile(file);
+        AbortRun(code, "writing SVG file " + name);
+    }
+    code = CloseFile(file);
+    if (code != 0)
+        AbortRun(code, "closing SVG file " + name);
+}
+
+std::string SwitchText(std::span<const std::string> arguments)
+{
+    std::string text;
+    for (std::size_t i = 3; i < arguments.size(); ++i) {
+        if (!text.empty())
+            text += ' ';
+        text += arguments[i];
+    }
+    return text.empty() ? "none" : text;
+}
+
+// The steps between opening the inputs and closing them; a data error ends them.
+void ReadInputs(Run& run, MapModel& map, std::span<const std::string> arguments)
+{
+    ReadRunSettings(run.Settings, arguments);
+    WriteConsoleLine("Drawing map " + map.SvgName + " from LS file " + run.LsName +
+                     " using data from " + run.AreaName + "...");
+    ReadAreaFile(run.AreaLines, run.Areas, &map.StayLines);
+    CollectAreas(map, run.Areas);
+    map.SwitchText = SwitchText(arguments);
+    map.FocusText = run.Settings.FocusText;
+    map.DefaultView = run.Settings.DefaultView;
+    ReadDemoForMap(run, map);
+}
+
+int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
+{
+    WriteMapBanner();
+    if (arguments.size() < 3) {
+        WriteMapUsage();
+        return 0;
+    }
+    run.LsName = map.LsName = arguments[0];
+    run.AreaName = map.AreaName = arguments[1];
+    map.SvgName = arguments[2];
+    for (const std::string* input : {&run.LsName, &run.AreaName}) {
+        if (!IsReadableFile(*input)) {
+            WriteConsoleLine("File " + *input + " does not exist.");
+            return StatusMissingInput;
+        }
+    }
+    if (NamesSameFile(map.SvgName, run.LsName) || NamesSameFile(map.SvgName, run.AreaName)) {
+        WriteConsoleLine("Error: SVG file is one of the input files");
+        return StatusDataError;
+    }
+
+    OpenInputs(run);
+    try {
+        ReadInputs(run, map, arguments);
+    } catch (const RunEnd& end) {
+        if (!end.DataError)
+            throw;
+        WriteConsoleLine(end.Line);
+        CloseInputs(run);
+        return end.Status;
+    }
+    CloseInputs(run);
+
+    CheckAreas(map);
+    WriteSvgFile(map.SvgName, DrawMap(map));
+    WriteConsoleLine("Map written: " + SummaryText(map));
+    for (const std::string& check : map.Checks)
+        WriteConsoleLine("Check: " + check);
+    return 0;
+}
+
+} // namespace
+
+int RunLensmap(std::span<const std::string> arguments)
+{
+    Run run;
+    MapModel map;
+    int status = 0;
+    try {
+        status = MapSequence(run, map, arguments);
+    } catch (const RunEnd& end) {
+        std::string line = end.Line + "\r\n";
+        WriteConsole(line.data(), line.size());
+        DropFile(run.Ls.File);
+        DropFile(run.AreaLines.File);
+        status = end.Status;
+    }
+    ReleaseAreaList(run.Areas);
+    return status;
+}

@@ -1,0 +1,26 @@
+// The texts the map shows: numbers in their shortest exact form, points, lists of line
+// numbers, and text made safe for XML.
+#pragma once
+
+#include "text/real.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The shortest text that reads back as the same value: 256, 12.5, -0.1.
+std::string ShortNumber(Real value);
+
+// The value rounded to the given decimals, trailing zeros dropped: 12.5 with 2 is "12.5".
+std::string RoundedNumber(Real value, int decimals);
+
+// "(100, 200, 64)".
+std::string PointText(const Vec3& point);
+
+// "5, 6, 9".
+std::string LineList(const std::vector<std::uint32_t>& lines);
+
+// Appends text to out with the five XML special characters escaped; control characters and
+// bytes that are not UTF-8 become "?" so that any name can be shown.
+void AppendXmlText(std::string& out, std::string_view text);

@@ -1,0 +1,67 @@
+// What the lensmap tests share: a scratch directory, running lensmith and lensmap as the
+// user does, LS files built from blocks, and a small reader for the SVG elements.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+// A fresh directory, removed again with the fixture.
+struct Scratch {
+    std::filesystem::path Dir;
+    Scratch();
+    ~Scratch();
+    std::string Path(const std::string& name) const;
+    void Write(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+};
+
+struct Outcome {
+    int Status = -1;
+    std::string Console;
+    std::string Errors; // standard error, which the programs never use
+};
+
+// Runs a program with the scratch directory as its working directory.
+Outcome RunLensmapIn(const Scratch& scratch, const std::vector<std::string>& arguments);
+Outcome RunLensmithIn(const Scratch& scratch, const std::vector<std::string>& arguments);
+
+// Runs a shell command in the scratch directory; answers its exit status.
+int Shell(const Scratch& scratch, const std::string& command);
+bool HaveTool(const std::string& name);
+
+// The console's last line, without its CR LF.
+std::string LastLine(const std::string& console);
+
+// Text lines joined with CR LF, each ending with it.
+std::string CrLf(const std::vector<std::string>& lines);
+
+struct LsRecord {
+    std::string Entity;           // the number as written after "entity "
+    double X = 0, Y = 0, Z = 0;
+    std::vector<std::string> More; // further lines of the record, e.g. "  frame 107;"
+};
+
+// One block; an empty time writes no time line.
+std::string LsBlock(const std::string& time, const std::vector<LsRecord>& records);
+
+// One element of the SVG: its tag, its attributes and the text of its title, unescaped.
+struct SvgElement {
+    std::string Tag;
+    std::map<std::string, std::string> Attributes;
+    std::string Title;
+};
+
+// Every element of the document whose class attribute holds the given word, in order.
+std::vector<SvgElement> ElementsOfClass(const std::string& svg, const std::string& word);
+
+// The element with this id; its tag is empty when there is none.
+SvgElement ElementWithId(const std::string& svg, const std::string& id);
+
+// The texts of the <text> elements inside the group with this id, in order.
+std::vector<std::string> TextsInGroup(const std::string& svg, const std::string& id);
+
+std::string Unescape(const std::string& text);
+std::vector<std::string> SplitLines(const std::string& text, char separator);

@@ -1,0 +1,101 @@
+// A long demo gives a light picture: an hour of play at 72 blocks a second, with cuts between
+// sixteen rooms and a rocket now and then, stays within a few megabytes.
+#include "map_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int BlocksPerSecond = 72;
+constexpr int Seconds = 3600;
+constexpr double Speed = 320;       // units a second
+constexpr double LevelSize = 4000;
+
+std::string Rooms()
+{
+    std::vector<std::string> lines{"# sixteen rooms of 900 by 900 with their own cameras"};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            int x = column * 1000 + 50, y = row * 1000 + 50;
+            lines.push_back("P (" + std::to_string(x + 450) + "," + std::to_string(y + 450) +
+                            ",150) V (" + std::to_string(x + 450) + "," + std::to_string(y) + ",0)");
+            lines.push_back("C (" + std::to_string(x) + "," + std::to_string(y) + ",-50) (" +
+                            std::to_string(x + 900) + "," + std::to_string(y + 900) + ",300)");
+        }
+    }
+    return CrLf(lines);
+}
+
+// The player runs along smooth curves that bend now one way, now the other, and turns back
+// at the walls; every ten seconds a rocket flies off for a second.
+std::string LongDemo()
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> change(-0.02, 0.02);
+    std::string demo = "// an hour\r\nblock {\r\n";
+    double x = 500, y = 500, heading = 0.3, bend = 0;
+    double rocketX = 0, rocketY = 0, rocketHeading = 0;
+    char line[512];
+    for (int block = 0; block < BlocksPerSecond * Seconds; ++block) {
+        double dt = 1.0 / BlocksPerSecond;
+        bend = std::clamp(bend + change(random), -1.2, 1.2);
+        heading += bend * dt;
+        x += Speed * dt * std::cos(heading);
+        y += Speed * dt * std::sin(heading);
+        if (x < 0 || x > LevelSize || y < 0 || y > LevelSize) {
+            heading += 3.14159;
+            x = std::clamp(x, 0.0, LevelSize);
+            y = std::clamp(y, 0.0, LevelSize);
+        }
+        int second = block / BlocksPerSecond, inSecond = block % BlocksPerSecond;
+        bool fires = second % 10 == 0 && inSecond == 0;
+        if (block > 0)
+            demo += "block {\r\n";
+        std::snprintf(line, sizeof line,
+                      " time %.6f;\r\n updateentity {\r\n  entity 1;\r\n  origin_x %.6f;\r\n"
+                      "  origin_y %.6f;\r\n  origin_z 24.000000;\r\n  frame %d;\r\n }\r\n",
+                      block * dt, x, y, fires ? 107 : 12);
+        demo += line;
+        if (fires) {
+            rocketX = x + 20 * std::cos(heading);
+            rocketY = y + 20 * std::sin(heading);
+            rocketHeading = heading;
+        }
+        if (second % 10 == 0 && inSecond < BlocksPerSecond / 2) {
+            rocketX += 1000 * dt * std::cos(rocketHeading);
+            rocketY += 1000 * dt * std::sin(rocketHeading);
+            std::snprintf(line, sizeof line,
+                          " updateentity {\r\n  entity 300;\r\n  origin_x %.6f;\r\n  origin_y %.6f;"
+                          "\r\n  origin_z 40.000000;\r\n  model progs/missile.mdl\r\n }\r\n",
+                          rocketX, rocketY);
+            demo += line;
+        }
+        demo += "}\r\n";
+    }
+    return demo;
+}
+
+TEST(LensmapLongDemo, AnHourGivesAFileOfAFewMegabytesAtMost)
+{
+    Scratch scratch;
+    scratch.Write("demo.ls", LongDemo());
+    scratch.Write("level.zdf", Rooms());
+    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
+    EXPECT_NE(outcome.Console.find("Map written: 16 areas, 259200 blocks, 3599.99 s"),
+              std::string::npos)
+        << outcome.Console;
+    std::string svg = scratch.Read("map.svg");
+    std::printf("an hour of demo: %zu bytes of SVG\n", svg.size());
+    EXPECT_LE(svg.size(), 3u * 1024 * 1024);
+    EXPECT_NE(svg.find("class=\"flight\""), std::string::npos);
+    if (HaveTool("xmllint")) {
+        EXPECT_EQ(Shell(scratch, "xmllint --noout --huge map.svg"), 0);
+    }
+}
+
+} // namespace

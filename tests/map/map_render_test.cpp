@@ -1,0 +1,170 @@
+// The picture through a real renderer: rsvg-convert turns it into a PNG without complaint, and
+// a pixel inside a box shows that box's colour.
+#include "map_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct Image {
+    int Width = 0;
+    int Height = 0;
+    std::string Pixels; // RGB, row by row
+};
+
+// A binary PPM (P6) with 255 as its largest value, as pngtopnm writes it.
+Image ReadPpm(const std::string& bytes)
+{
+    std::istringstream in(bytes);
+    std::string magic;
+    int largest = 0;
+    Image image;
+    in >> magic >> image.Width >> image.Height >> largest;
+    in.get();
+    EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(largest, 255);
+    std::size_t size = static_cast<std::size_t>(image.Width) * image.Height * 3;
+    image.Pixels = bytes.substr(static_cast<std::size_t>(in.tellg()), size);
+    EXPECT_EQ(image.Pixels.size(), size);
+    return image;
+}
+
+using Colour = std::array<int, 3>;
+
+Colour PixelAt(const Image& image, int x, int y)
+{
+    std::size_t at = (static_cast<std::size_t>(y) * image.Width + x) * 3;
+    return {static_cast<unsigned char>(image.Pixels[at]),
+            static_cast<unsigned char>(image.Pixels[at + 1]),
+            static_cast<unsigned char>(image.Pixels[at + 2])};
+}
+
+Colour HexColour(const std::string& text)
+{
+    EXPECT_EQ(text.size(), 7u) << text;
+    return {std::stoi(text.substr(1, 2), nullptr, 16), std::stoi(text.substr(3, 2), nullptr, 16),
+            std::stoi(text.substr(5, 2), nullptr, 16)};
+}
+
+struct Transform {
+    double A = 1, B = 0, C = 0, D = 1, E = 0, F = 0;
+};
+
+Transform WorldTransform(const std::string& svg)
+{
+    std::string text = ElementWithId(svg, "world").Attributes["transform"];
+    Transform t;
+    EXPECT_EQ(std::sscanf(text.c_str(), "matrix(%lf %lf %lf %lf %lf %lf)", &t.A, &t.B, &t.C, &t.D,
+                          &t.E, &t.F),
+              6)
+        << text;
+    return t;
+}
+
+bool Near(const Colour& a, const Colour& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 2)
+            return false;
+    return true;
+}
+
+// The colour most of a 5 by 5 grid of points in the middle of the box shows, so that a grid
+// line crossing some of them does not matter.
+Colour ColourInBox(const Image& image, const Transform& t, double x0, double y0, double x1,
+                   double y1)
+{
+    std::vector<Colour> seen;
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            double x = x0 + (x1 - x0) * (0.3 + 0.1 * i);
+            double y = y0 + (y1 - y0) * (0.3 + 0.1 * j);
+            int px = static_cast<int>(t.A * x + t.C * y + t.E);
+            int py = static_cast<int>(t.B * x + t.D * y + t.F);
+            seen.push_back(PixelAt(image, px, py));
+        }
+    }
+    Colour best = seen.front();
+    long bestCount = 0;
+    for (const Colour& colour : seen) {
+        long count = std::count_if(seen.begin(), seen.end(),
+                                   [&](const Colour& other) { return Near(colour, other); });
+        if (count > bestCount) {
+            best = colour;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+bool HaveRenderer()
+{
+    return HaveTool("rsvg-convert") && HaveTool("pngtopnm");
+}
+
+TEST(LensmapRender, APixelInsideABoxShowsTheBoxsColour)
+{
+    if (!HaveRenderer())
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or pngtopnm (netpbm) is missing; .ci/run "
+                        "installs them";
+    Scratch scratch;
+    // Two boxes with their own stay points; the player stands between them, the cameras
+    // stand below them.
+    scratch.Write("level.zdf", CrLf({"P (200,-100,50)", "C (0,0,0) (400,400,100)",
+                                     "P (700,-100,50)", "C (500,0,0) (900,400,100)"}));
+    scratch.Write("demo.ls", LsBlock("1.000000", {{"1", 450, 450, 0, {}}}) +
+                                 LsBlock("2.000000", {{"1", 450, 420, 0, {}}}));
+    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
+    ASSERT_EQ(Shell(scratch, "rsvg-convert -f png -o map.png map.svg 2>rsvg.txt"), 0);
+    EXPECT_EQ(scratch.Read("rsvg.txt"), "");
+    ASSERT_EQ(Shell(scratch, "pngtopnm map.png >map.ppm 2>pngtopnm.txt"), 0)
+        << scratch.Read("pngtopnm.txt");
+
+    std::string svg = scratch.Read("map.svg");
+    Image image = ReadPpm(scratch.Read("map.ppm"));
+    Transform t = WorldTransform(svg);
+    double opacity = std::stod(ElementWithId(svg, "areas").Attributes["fill-opacity"]);
+
+    struct Box {
+        const char* Id;
+        double X0, Y0, X1, Y1;
+    };
+    Colour shown[2];
+    const Box Boxes[] = {{"area-line-2", 0, 0, 400, 400}, {"area-line-4", 500, 0, 900, 400}};
+    for (int b = 0; b < 2; ++b) {
+        Colour fill = HexColour(ElementWithId(svg, Boxes[b].Id).Attributes["fill"]);
+        Colour expected;
+        for (int i = 0; i < 3; ++i)
+            expected[i] = static_cast<int>(255 + (fill[i] - 255) * opacity + 0.5);
+        shown[b] = ColourInBox(image, t, Boxes[b].X0, Boxes[b].Y0, Boxes[b].X1, Boxes[b].Y1);
+        EXPECT_TRUE(Near(shown[b], expected))
+            << Boxes[b].Id << " shows " << shown[b][0] << "," << shown[b][1] << "," << shown[b][2]
+            << ", expected " << expected[0] << "," << expected[1] << "," << expected[2];
+    }
+    EXPECT_FALSE(Near(shown[0], shown[1]));
+}
+
+TEST(LensmapRender, TheExampleRendersWithoutComplaint)
+{
+    if (!HaveRenderer())
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is missing; .ci/run installs it";
+    Scratch scratch;
+    for (const char* name : {"demo.ls", "level.zdf"}) {
+        std::ifstream in(std::string(LENSMITH_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        scratch.Write(name, bytes.str());
+    }
+    ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"}).Status, 0);
+    EXPECT_EQ(Shell(scratch, "rsvg-convert -f png -o map.png map.svg 2>rsvg.txt"), 0);
+    EXPECT_EQ(scratch.Read("rsvg.txt"), "");
+    EXPECT_EQ(scratch.Read("map.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// lensmap's command line: its usage, and errors in the inputs reported as lensmith reports
+// them, with no picture written.
+#include "map_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string GoodAreas = CrLf({"P (100,200,64) V (100,400,0)", "C (0,0,0) (256,512,128)"});
+const std::string GoodDemo =
+    CrLf({"// a demo"}) + LsBlock("1.000000", {{"1", 20, 10, 10, {}}});
+
+TEST(LensmapRun, FewerThanThreeArgumentsGiveTheUsage)
+{
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"demo.ls", "level.zdf"}}) {
+        Scratch scratch;
+        scratch.Write("demo.ls", GoodDemo);
+        scratch.Write("level.zdf", GoodAreas);
+        Outcome outcome = RunLensmapIn(scratch, arguments);
+        EXPECT_EQ(outcome.Status, 0);
+        EXPECT_EQ(outcome.Console.rfind("Lensmap v. 1.32", 0), 0u) << outcome.Console;
+        EXPECT_NE(outcome.Console.find(
+                      "\r\n\r\nUSAGE: LENSMAP <infile.ls> <datafile.zdf> <mapfile.svg> [switches]\r\n"),
+                  std::string::npos)
+            << outcome.Console;
+        EXPECT_NE(outcome.Console.find("/V           - stop tracking projectiles when they fly out "
+                                       "of current area\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Dir),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
+}
+
+struct InputError {
+    const char* Name;
+    std::string Demo;      // empty: no LS file
+    std::string Areas;     // empty: no area file
+    std::vector<std::string> Switches;
+    std::string Line;      // the console's last line
+    int Status;
+};
+
+// The lines and the statuses are those of lensmith for the same inputs; the test runs
+// lensmith as well to see that the two agree.
+const InputError InputErrors[] = {
+    {"missing LS file", "", GoodAreas, {}, "File demo.ls does not exist.", 2},
+    {"missing area file", GoodDemo, "", {}, "File level.zdf does not exist.", 2},
+    {"entity switch", GoodDemo, GoodAreas, {"/E0"}, "Error: Unknown entity number", 1},
+    {"tracking time", GoodDemo, GoodAreas, {"/E5", "/L0"}, "Error: Bad projectile tracking time", 1},
+    {"area instruction", GoodDemo, CrLf({"# hall", "P (1,2,3)", "X (0,0,0)"}),
+     {}, "Error: Unknown instruction X at line 3", 1},
+    {"area number", GoodDemo, CrLf({"C (0,0,0) (1,,3)"}), {}, "Error: Number expected - ", 1},
+    {"time value", CrLf({"block {", " time 1:x;", "}"}), GoodAreas, {},
+     "Error: Bad time value: 1:", 1},
+    {"entity number", CrLf({"block {", " updateentity {", "  entity 1 ;", " }", "}"}), GoodAreas,
+     {}, "Error: Bad entity number", 1},
+    {"no block", CrLf({"// nothing"}), GoodAreas, {}, "Error: No block found in LS file", 1},
+    {"unfinished block", GoodDemo + CrLf({"block {", " time 2.000000;"}), GoodAreas, {},
+     "Error: Unexpected end of LS file", 1},
+};
+
+void PrintTo(const InputError& error, std::ostream* out)
+{
+    *out << error.Name;
+}
+
+class LensmapInputError : public testing::TestWithParam<InputError> {};
+
+TEST_P(LensmapInputError, ReportsAsLensmithDoesAndWritesNoPicture)
+{
+    const InputError& error = GetParam();
+    Scratch scratch;
+    if (!error.Demo.empty())
+        scratch.Write("demo.ls", error.Demo);
+    if (!error.Areas.empty())
+        scratch.Write("level.zdf", error.Areas);
+    std::vector<std::string> mapArguments{"demo.ls", "level.zdf", "map.svg"};
+    std::vector<std::string> camArguments{"demo.ls", "out.cam", "level.zdf"};
+    mapArguments.insert(mapArguments.end(), error.Switches.begin(), error.Switches.end());
+    camArguments.insert(camArguments.end(), error.Switches.begin(), error.Switches.end());
+
+    Outcome map = RunLensmapIn(scratch, mapArguments);
+    Outcome cam = RunLensmithIn(scratch, camArguments);
+    EXPECT_EQ(LastLine(map.Console), error.Line);
+    EXPECT_EQ(map.Status, error.Status);
+    EXPECT_EQ(LastLine(cam.Console), error.Line);
+    EXPECT_EQ(cam.Status, error.Status);
+    EXPECT_FALSE(scratch.Exists("map.svg"));
+    EXPECT_EQ(map.Errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LensmapInputError, testing::ValuesIn(InputErrors),
+                         [](const testing::TestParamInfo<InputError>& info) {
+                             std::string name = info.param.Name;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(LensmapRun, RefusesToWriteThePictureOverAnInput)
+{
+    Scratch scratch;
+    scratch.Write("demo.ls", GoodDemo);
+    scratch.Write("level.zdf", GoodAreas);
+    for (const char* input : {"demo.ls", "./level.zdf"}) {
+        Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", input});
+        EXPECT_EQ(LastLine(outcome.Console), "Error: SVG file is one of the input files");
+        EXPECT_EQ(outcome.Status, 1);
+    }
+    EXPECT_EQ(scratch.Read("demo.ls"), GoodDemo);
+    EXPECT_EQ(scratch.Read("level.zdf"), GoodAreas);
+}
+
+TEST(LensmapRun, ASuccessfulRunConfirmsTheSwitchesAndSummarises)
+{
+    Scratch scratch;
+    scratch.Write("demo.ls", GoodDemo);
+    scratch.Write("level.zdf", GoodAreas);
+    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/E7", "/L2"});
+    EXPECT_EQ(outcome.Status, 0);
+    // Entity 7 never shows, so its position stays (0, 0, 0) inside the box; the one block
+    // has a time, so no time passes and the share is one of blocks.
+    EXPECT_EQ(outcome.Console,
+              CrLf({"Lensmap v. 1.32 - the map of a Lensmith run", "by the Lensmith authors", "",
+                    "Entity set to 7", "Projectile tracking time set to 2.00",
+                    "Drawing map map.svg from LS file demo.ls using data from level.zdf...",
+                    "Map written: 1 area, 1 block, 0 s (from 1 to 1), 1 cut, 0.0% of the blocks "
+                    "outside every area"}));
+    EXPECT_TRUE(scratch.Exists("map.svg"));
+}
+
+TEST(LensmapRun, RunsWhereLensmithRunsEvenWhenItsOwnChecksMeetHugeNumbers)
+{
+    Scratch scratch;
+    // The stay point is far beyond the Real range of the sphere test, which lensmith never
+    // applies to it; the second block's time runs backwards.
+    scratch.Write("level.zdf", CrLf({"P (1e30,2,3)", "O (0,0,0) 10"}));
+    scratch.Write("demo.ls", LsBlock("5.000000", {{"1", 0, 0, 0, {}}}) + LsBlock("2.000000", {}));
+    Outcome cam = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf"});
+    ASSERT_EQ(cam.Status, 0) << cam.Console;
+    Outcome map = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    EXPECT_EQ(map.Status, 0) << map.Console;
+    EXPECT_NE(map.Console.find("Map written: 1 area, 2 blocks, 3 s (from 2 to 5), 1 cut, 0.0% of "
+                               "the blocks outside every area\r\nCheck: stay point (1e+30, 2, 3) "
+                               "of P line 1 lies inside none of its areas (line 2)\r\n"),
+              std::string::npos)
+        << map.Console;
+    EXPECT_TRUE(scratch.Exists("map.svg"));
+}
+
+} // namespace

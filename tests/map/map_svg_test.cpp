@@ -1,0 +1,348 @@
+// What the picture holds: the areas with the area file's coordinates, the cut marks with the
+// CAM lines lensmith writes, the path coloured by camera, the tracked projectiles and the
+// checks; and that it is a well-formed, self-contained document.
+#include "map_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::string ExampleFile(const std::string& name)
+{
+    std::ifstream in(std::string(LENSMITH_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The area file of the example in the description of the area file format, and the demo of
+// the worked example of the camera cuts: one focus position per block.
+const std::string HallAreas = CrLf({"# entrance hall", "P (100,200,64) V (100,400,0)",
+                                    "C (0,0,0) (256,512,128)", "O (128,900,40) 96", "",
+                                    "P (-300,50,100)", "c (-512,0,0) (-256,256,256)"});
+
+std::string HallDemo()
+{
+    struct Step {
+        const char* Time;
+        double X, Y, Z;
+    };
+    const Step Steps[] = {{"", 10, 10, 10},         {"1.500000", 20, 10, 10},
+                          {"2.000000", 128, 900, 40}, {"3.000000", -300, 100, 100},
+                          {"4.000000", 1000, 1000, 1000}, {"5.000000", 1000, 1000, 1000},
+                          {"6.000000", 20, 10, 10},   {"7.000000", 1000, 1000, 1000},
+                          {"8.000000", 20, 10, 10}};
+    std::string demo = CrLf({"// the worked example"});
+    for (const Step& step : Steps)
+        demo += LsBlock(step.Time, {{"1", step.X, step.Y, step.Z, {}}});
+    return demo;
+}
+
+// Two overlapping boxes with different stay points, walked through from the first.
+const std::string OverlapAreas =
+    CrLf({"P (10,10,10)", "C (0,0,0) (100,100,100)", "P (140,10,10)", "C (50,0,0) (150,100,100)"});
+
+std::string OverlapDemo()
+{
+    std::string demo;
+    double x[] = {20, 70, 120, 70, 20};
+    for (int i = 0; i < 5; ++i)
+        demo += LsBlock(std::to_string(i + 1) + ".000000", {{"1", x[i], 50, 50, {}}});
+    return demo;
+}
+
+struct MapInputs {
+    std::string Demo;
+    std::string Areas;
+    std::vector<std::string> Switches;
+};
+
+// Runs lensmap into map.svg; answers the document.
+std::string DrawInScratch(const Scratch& scratch, const MapInputs& inputs)
+{
+    scratch.Write("demo.ls", inputs.Demo);
+    scratch.Write("level.zdf", inputs.Areas);
+    std::vector<std::string> arguments{"demo.ls", "level.zdf", "map.svg"};
+    arguments.insert(arguments.end(), inputs.Switches.begin(), inputs.Switches.end());
+    Outcome outcome = RunLensmapIn(scratch, arguments);
+    EXPECT_EQ(outcome.Status, 0) << outcome.Console;
+    return scratch.Read("map.svg");
+}
+
+// The timed lines of the CAM file lensmith writes for the same inputs.
+std::vector<std::string> LensmithTimedLines(const Scratch& scratch, const MapInputs& inputs)
+{
+    std::vector<std::string> arguments{"demo.ls", "out.cam", "level.zdf"};
+    arguments.insert(arguments.end(), inputs.Switches.begin(), inputs.Switches.end());
+    Outcome outcome = RunLensmithIn(scratch, arguments);
+    EXPECT_EQ(outcome.Status, 0) << outcome.Console;
+    std::vector<std::string> lines = SplitLines(scratch.Read("out.cam"), '\n');
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    EXPECT_GE(lines.size(), 3u);
+    lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(3, lines.size()));
+    return lines;
+}
+
+std::vector<std::string> CutTitles(const std::string& svg)
+{
+    std::vector<std::string> titles;
+    for (const SvgElement& cut : ElementsOfClass(svg, "cut"))
+        titles.push_back(cut.Title);
+    return titles;
+}
+
+std::vector<std::string> CutLines(const std::string& svg)
+{
+    std::vector<std::string> lines;
+    for (const std::string& title : CutTitles(svg))
+        for (const std::string& line : SplitLines(title, '\n'))
+            lines.push_back(line);
+    return lines;
+}
+
+double Attribute(const SvgElement& element, const std::string& name)
+{
+    auto found = element.Attributes.find(name);
+    EXPECT_NE(found, element.Attributes.end()) << element.Tag << " has no " << name;
+    return found == element.Attributes.end() ? 0 : std::stod(found->second);
+}
+
+TEST(LensmapPicture, HoldsOneShapePerAreaWithTheAreaFilesCoordinates)
+{
+    Scratch scratch;
+    std::string svg = DrawInScratch(
+        scratch, {LsBlock("1.000000", {{"1", 500, 500, 0, {}}}),
+                  CrLf({"# two boxes and a sphere", "P (10,20,30) V (40,50,60)",
+                        "C (100,0,10) (0,50,-10)", "o (300,40,0) 25.5", "", "P (1,2,3)",
+                        "cube (-20.25,-30,0) (-10,-5,5)"}),
+                  {}});
+    ASSERT_EQ(ElementsOfClass(svg, "area").size(), 3u);
+
+    // The corners are sorted per axis, as the reader sorts them.
+    SvgElement first = ElementWithId(svg, "area-line-3");
+    ASSERT_EQ(first.Tag, "rect");
+    EXPECT_EQ(Attribute(first, "x"), 0);
+    EXPECT_EQ(Attribute(first, "y"), 0);
+    EXPECT_EQ(Attribute(first, "width"), 100);
+    EXPECT_EQ(Attribute(first, "height"), 50);
+
+    SvgElement sphere = ElementWithId(svg, "area-line-4");
+    ASSERT_EQ(sphere.Tag, "circle");
+    EXPECT_EQ(Attribute(sphere, "cx"), 300);
+    EXPECT_EQ(Attribute(sphere, "cy"), 40);
+    EXPECT_EQ(Attribute(sphere, "r"), 25.5);
+
+    SvgElement last = ElementWithId(svg, "area-line-7");
+    ASSERT_EQ(last.Tag, "rect");
+    EXPECT_EQ(Attribute(last, "x"), -20.25);
+    EXPECT_EQ(Attribute(last, "y"), -30);
+    EXPECT_NEAR(Attribute(last, "x") + Attribute(last, "width"), -10, 1e-12);
+    EXPECT_NEAR(Attribute(last, "y") + Attribute(last, "height"), -5, 1e-12);
+
+    // One colour per stay point.
+    EXPECT_EQ(first.Attributes["fill"], sphere.Attributes["fill"]);
+    EXPECT_NE(first.Attributes["fill"], last.Attributes["fill"]);
+    EXPECT_NE(first.Title.find("box from (0, 0, -10) to (100, 50, 10)"), std::string::npos)
+        << first.Title;
+    EXPECT_NE(sphere.Title.find("view point (40, 50, 60)"), std::string::npos) << sphere.Title;
+    EXPECT_NE(last.Title.find("looks at the focus entity"), std::string::npos) << last.Title;
+
+    EXPECT_EQ(TextsInGroup(svg, "area-labels"), (std::vector<std::string>{"3", "4", "7"}));
+}
+
+TEST(LensmapPicture, CutMarksOfTheWorkedExampleCarryItsCamLines)
+{
+    Scratch scratch;
+    std::string svg = DrawInScratch(scratch, {HallDemo(), HallAreas, {}});
+    EXPECT_EQ(CutTitles(svg),
+              (std::vector<std::string>{
+                  "1.50000000 stay 100.00000 200.00000 64.00000\n"
+                  "1.50000000 view 100.00000 400.00000 0.00000",
+                  "3.00000000 stay -300.00000 50.00000 100.00000\n3.00000000 view e1",
+                  "4.00000000 eyes",
+                  "6.00000000 stay 100.00000 200.00000 64.00000\n"
+                  "6.00000000 view 100.00000 400.00000 0.00000",
+                  "7.00000000 eyes",
+                  "8.00000000 stay 100.00000 200.00000 64.00000",
+              }));
+}
+
+TEST(LensmapPicture, ThePathIsColouredByTheCameraActiveOnEachStretch)
+{
+    Scratch scratch;
+    std::string svg = DrawInScratch(scratch, {HallDemo(), HallAreas, {}});
+    std::string hall = ElementWithId(svg, "area-line-3").Attributes["fill"];
+    std::string cellar = ElementWithId(svg, "area-line-7").Attributes["fill"];
+    std::vector<SvgElement> stretches = ElementsOfClass(svg, "stretch");
+    ASSERT_EQ(stretches.size(), 6u);
+    std::string grey = stretches[0].Attributes["stroke"];
+    EXPECT_NE(grey, hall);
+    EXPECT_NE(grey, cellar);
+
+    // Each stretch runs from the block that made its camera active to the block of the next
+    // cut; the default view before block 2, after blocks 5 and 8.
+    const std::pair<std::string, std::string> Expected[] = {
+        {grey, "10,10 20,10"},          {hall, "20,10 128,900 -300,100"},
+        {cellar, "-300,100 1000,1000"}, {grey, "1000,1000 20,10"},
+        {hall, "20,10 1000,1000"},      {grey, "1000,1000 20,10"},
+    };
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        EXPECT_EQ(stretches[i].Attributes["stroke"], Expected[i].first) << "stretch " << i;
+        EXPECT_EQ(stretches[i].Attributes["points"], Expected[i].second) << "stretch " << i;
+    }
+    std::vector<SvgElement> cuts = ElementsOfClass(svg, "cut");
+    ASSERT_EQ(cuts.size(), 6u);
+    const std::string CutColours[] = {hall, cellar, grey, hall, grey, hall};
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        EXPECT_EQ(cuts[i].Attributes["stroke"], CutColours[i]) << "cut " << i;
+}
+
+struct CutCase {
+    const char* Name;
+    MapInputs Inputs;
+};
+
+void PrintTo(const CutCase& cut, std::ostream* out)
+{
+    *out << cut.Name;
+}
+
+class LensmapCuts : public testing::TestWithParam<CutCase> {};
+
+TEST_P(LensmapCuts, CarryExactlyTheLinesLensmithWrites)
+{
+    Scratch scratch;
+    const MapInputs& inputs = GetParam().Inputs;
+    std::string svg = DrawInScratch(scratch, inputs);
+    std::vector<std::string> expected = LensmithTimedLines(scratch, inputs);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(CutLines(svg), expected);
+}
+
+const CutCase CutCases[] = {
+    {"example", {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {}}},
+    {"example_tracking", {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}}},
+    {"example_all_switches",
+     {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/P", "/T", "/V", "/L0.6", "/C"}}},
+    {"example_other_entity", {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/E7", "/C"}}},
+    {"worked_example_priorities", {HallDemo(), HallAreas, {"/P"}}},
+    {"overlap", {OverlapDemo(), OverlapAreas, {}}},
+    {"overlap_priorities", {OverlapDemo(), OverlapAreas, {"/P"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LensmapCuts, testing::ValuesIn(CutCases),
+                         [](const testing::TestParamInfo<CutCase>& info) { return info.param.Name; });
+
+TEST(LensmapPicture, TrackedProjectilesAreDashedPaths)
+{
+    Scratch scratch;
+    std::string svg =
+        DrawInScratch(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}});
+    // Entity 42 is fired at 3.5 within 100 units of the player, seen again at 4 and missing
+    // at 4.5, where tracking ends.
+    std::vector<SvgElement> flights = ElementsOfClass(svg, "flight");
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0].Attributes["points"], "930,290 1160,230");
+    EXPECT_EQ(flights[0].Title, "tracked projectile, entity 42, from 3.50000000 to 4.50000000");
+    EXPECT_NE(svg.find("<g id=\"flights\""), std::string::npos);
+    EXPECT_NE(svg.find("stroke-dasharray", svg.find("<g id=\"flights\"")), std::string::npos);
+
+    std::string untracked =
+        DrawInScratch(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {}});
+    EXPECT_TRUE(ElementsOfClass(untracked, "flight").empty());
+}
+
+// The area file for the checks, line by line:
+//  2-3  a box with its stay point inside;
+//  4-5  a box overlapping it with another stay point, which lies outside;
+//  6    a P line no area uses;
+//  7-9  a sphere and a box that only touches the first box, neither entered;
+// 10-11 a box whose stay point is above it.
+const std::string CheckAreas =
+    CrLf({"# checks", "P (50,50,50)", "C (0,0,0) (100,100,100)", "P (500,500,500) V (0,0,0)",
+          "C (50,50,0) (150,150,100)", "P (1,1,1)", "P (900,900,0)", "O (900,900,0) 10",
+          "C (100,0,0) (200,40,100)", "P (-500,-500,300)", "C (-600,-600,0) (-400,-400,100)"});
+
+std::string CheckDemo()
+{
+    return LsBlock("1.000000", {{"1", 20, 20, 20, {}}}) +
+           LsBlock("2.000000", {{"1", 120, 120, 50, {}}}) +
+           LsBlock("4.000000", {{"1", -50, -50, 0, {}}}) +
+           LsBlock("5.000000", {{"1", 20, 20, 20, {}}});
+}
+
+const std::vector<std::string> ExpectedChecks = {
+    "stay point (500, 500, 500) of P line 4 lies inside none of its areas (line 5)",
+    "stay point (-500, -500, 300) of P line 10 lies inside none of its areas (line 11); seen "
+    "from above it is inside, at another height",
+    "areas at lines 3 and 5 overlap with different stay points: in the overlap line 5 wins "
+    "with /P; without /P the one entered first keeps the camera (line 5 when entered from "
+    "neither)",
+    "the focus entity never enters the area at line 8",
+    "the focus entity never enters the area at line 9",
+    "the focus entity never enters the area at line 11",
+    "the P line at line 6 is used by no area",
+};
+
+TEST(LensmapChecks, AreReportedOnTheConsoleAndInTheLegend)
+{
+    Scratch scratch;
+    scratch.Write("demo.ls", CheckDemo());
+    scratch.Write("level.zdf", CheckAreas);
+    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    EXPECT_EQ(outcome.Status, 0);
+
+    // Block 3 ends outside every area and the step from it to block 4 is 1 s of 4.
+    std::vector<std::string> console{"Map written: 5 areas, 4 blocks, 4 s (from 1 to 5), 4 cuts, "
+                                     "25.0% of the time outside every area"};
+    for (const std::string& check : ExpectedChecks)
+        console.push_back("Check: " + check);
+    std::string written = "Map written:";
+    EXPECT_EQ(outcome.Console.substr(outcome.Console.find(written)), CrLf(console));
+
+    std::string legend;
+    for (const std::string& text : TextsInGroup(scratch.Read("map.svg"), "legend"))
+        legend += text + " ";
+    for (const std::string& check : ExpectedChecks)
+        EXPECT_NE(legend.find(check), std::string::npos) << check;
+}
+
+TEST(LensmapChecks, AFileWithoutFindingsSaysSo)
+{
+    Scratch scratch;
+    std::string svg = DrawInScratch(scratch, {OverlapDemo(), CrLf({"P (10,10,10)", "C (0,0,0) (100,100,100)"}), {}});
+    std::string legend;
+    for (const std::string& text : TextsInGroup(svg, "legend"))
+        legend += text + " ";
+    EXPECT_NE(legend.find("Checks no findings"), std::string::npos) << legend;
+}
+
+TEST(LensmapPicture, IsWellFormedAndSelfContainedWhateverTheFileNames)
+{
+    if (!HaveTool("xmllint"))
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed; .ci/run installs it";
+    Scratch scratch;
+    const std::string ls = "a&b<c>\"d'.ls";
+    const std::string areas = "level\x01\xff\xc3\xa9.zdf";
+    scratch.Write(ls, ExampleFile("demo.ls"));
+    scratch.Write(areas, ExampleFile("level.zdf"));
+    Outcome outcome = RunLensmapIn(scratch, {ls, areas, "map.svg", "/T", "/x&<"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
+    EXPECT_EQ(Shell(scratch, "xmllint --noout map.svg 2>xmllint.txt"), 0)
+        << scratch.Read("xmllint.txt");
+    std::string svg = scratch.Read("map.svg");
+    EXPECT_NE(svg.find("<title>Lensmap: a&amp;b&lt;c&gt;&quot;d&apos;.ls with level??\xc3\xa9.zdf</title>"),
+              std::string::npos);
+    for (const char* outside : {"<script", "href", "url(", "<image", "<foreignObject", "@import",
+                                "<style"})
+        EXPECT_EQ(svg.find(outside), std::string::npos) << outside;
+    // The namespace name is the only address in the file.
+    EXPECT_EQ(svg.find("http"), svg.find("http://www.w3.org/2000/svg"));
+    EXPECT_EQ(svg.find("http", svg.find("http") + 1), std::string::npos);
+}
+
+} // namespace
