@@ -188,7 +188,7 @@ block {
  }
 }
 block {
- time 6.250000;
+ time 5.500000;
  updateentity {
   entity 1;
   origin_x 128.000000;
@@ -205,7 +205,7 @@ block {
  }
 }
 block {
- time 7.500000;
+ time 6.000000;
  updateentity {
   entity 1;
   origin_x -50.000000;
@@ -222,7 +222,7 @@ block {
  }
 }
 block {
- time 8.750000;
+ time 6.500000;
  updateentity {
   entity 1;
   origin_x -300.000000;
@@ -239,7 +239,7 @@ block {
  }
 }
 block {
- time 10.000000;
+ time 7.000000;
  updateentity {
   entity 1;
   origin_x -400.000000;
@@ -263,7 +263,7 @@ block {
  }
 }
 block {
- time 11.250000;
+ time 7.500000;
  updateentity {
   entity 1;
   origin_x -300.000000;
@@ -287,7 +287,7 @@ block {
  }
 }
 block {
- time 12.500000;
+ time 8.000000;
  updateentity {
   entity 1;
   origin_x -100.000000;
@@ -304,7 +304,7 @@ block {
  }
 }
 block {
- time 13.750000;
+ time 8.500000;
  updateentity {
   entity 1;
   origin_x 100.000000;

@@ -242,12 +242,12 @@ TEST(LensmapPicture, TrackedProjectilesAreDashedPaths)
     Scratch scratch;
     std::string svg =
         DrawInScratch(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}});
-    // Entity 42 is fired at 3.5 within 100 units of the player, seen again at 4 and missing
-    // at 4.5, where tracking ends.
+    // Entity 42 is fired at 7 within 100 units of the player in the cellar, seen again at 7.5
+    // and missing at 8, where tracking ends.
     std::vector<SvgElement> flights = ElementsOfClass(svg, "flight");
     ASSERT_EQ(flights.size(), 1u);
-    EXPECT_EQ(flights[0].Attributes["points"], "930,290 1160,230");
-    EXPECT_EQ(flights[0].Title, "tracked projectile, entity 42, from 3.50000000 to 4.50000000");
+    EXPECT_EQ(flights[0].Attributes["points"], "-370,190 -120,90");
+    EXPECT_EQ(flights[0].Title, "tracked projectile, entity 42, from 7.00000000 to 8.00000000");
     EXPECT_NE(svg.find("<g id=\"flights\""), std::string::npos);
     EXPECT_NE(svg.find("stroke-dasharray", svg.find("<g id=\"flights\"")), std::string::npos);
 
