@@ -1,6 +1,8 @@
 # lenstest: the same sources built a second time for 32-bit x86, with SSE2 arithmetic so that
 # no 80-bit intermediate can change a result, linked statically where the toolchain allows.
-# Sets LENSTEST_BUILT.
+# The 32-bit runtime libraries come compiled for the x87 (the number reading of from_chars
+# among them); -mpc64 sets the x87 to the precision of a double at start-up, so that their
+# arithmetic rounds once, as on the host. Sets LENSTEST_BUILT.
 include(CheckCXXSourceCompiles)
 
 set(LENSTEST_COMPILE_OPTIONS -m32 -msse2 -mfpmath=sse)
@@ -31,12 +33,12 @@ function(lenstest_probe result)
     endif()
 endfunction()
 
-lenstest_probe(LENSTEST_STATIC_WORKS -m32 -static)
+lenstest_probe(LENSTEST_STATIC_WORKS -m32 -mpc64 -static)
 if(LENSTEST_STATIC_WORKS)
-    set(LENSTEST_LINK_OPTIONS -m32 -static)
+    set(LENSTEST_LINK_OPTIONS -m32 -mpc64 -static)
 else()
-    lenstest_probe(LENSTEST_DYNAMIC_WORKS -m32)
-    set(LENSTEST_LINK_OPTIONS -m32)
+    lenstest_probe(LENSTEST_DYNAMIC_WORKS -m32 -mpc64)
+    set(LENSTEST_LINK_OPTIONS -m32 -mpc64)
 endif()
 
 if(LENSTEST_STATIC_WORKS OR LENSTEST_DYNAMIC_WORKS)
@@ -50,7 +52,7 @@ if(LENSTEST_STATIC_WORKS OR LENSTEST_DYNAMIC_WORKS)
     endif()
 else()
     set(missing "lenstest is not built: this toolchain cannot build 32-bit x86 programs "
-                "(-m32). On Debian, install g++-multilib.")
+                "(-m32 -mpc64). On Debian, install g++-multilib.")
     if(LENSMITH_REQUIRE_LENSTEST)
         message(FATAL_ERROR ${missing})
     endif()

@@ -42,8 +42,8 @@ void PrintTo(const PrecisionCase& c, std::ostream* out)
 }
 
 // Each case sits where rounding decides: double arithmetic, rounded once after every operation,
-// puts it on one side, and arithmetic with 64-bit mantissas (the x87's 80-bit intermediates)
-// on the other.
+// puts it on one side, and rounding first to a 64-bit mantissa (the x87's 80-bit
+// intermediates) and then to a double puts it on the other.
 const PrecisionCase PrecisionCases[] = {
     {
         // The point (160000000, 24000, 8000) and the sphere of radius r = 160000002 around the
@@ -134,6 +134,31 @@ const PrecisionCase PrecisionCases[] = {
         Lines({"Projectile tracking time set to 0.20"}),
         Lines({"0.10000000 view e300",
                "0.40000000 view e1"}),
+    },
+    {
+        // 378844875104701800000000 lies 10752 above the midpoint between the doubles
+        // 0x1.40e4e327b6364p+78 and 0x1.40e4e327b6365p+78 (2^26 apart), so it reads as the
+        // upper one. Rounded first to a 64-bit mantissa (steps of 2^15) it lands on the
+        // midpoint itself, which then rounds to the even, lower double. Written
+        // 3788448751047018e8, as the box's corner is, a reader may form the product
+        // 3788448751047018 * 10^8 in floating point: on the x87 that rounds twice. The focus
+        // position is the same number written out in full, so it lies on the box's face:
+        // inside.
+        "NumberReadOntoTheBoxFace",
+        {},
+        Lines({"P (1,2,3)",
+               "C (0,0,0) (3788448751047018e8,10,10)"}),
+        Lines({"block {",
+               " time 1.000000;",
+               " updateentity {",
+               "  entity 1;",
+               "  origin_x 378844875104701800000000.000000;",
+               "  origin_y 5.000000;",
+               "  origin_z 5.000000;",
+               " }",
+               "}"}),
+        "",
+        Lines({"1.00000000 stay 1.00000 2.00000 3.00000"}),
     },
 };
 
