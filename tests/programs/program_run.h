@@ -1,4 +1,4 @@
-// Running a built program as a child process in a scratch directory, and the file helpers
+// Running a built program as a child process in a scratch directory, and the file functions
 // that the tests of whole runs share.
 #pragma once
 
