@@ -1,13 +1,15 @@
-# The two commands that set up everything on a fresh machine:
-#   make run    builds Lensmith and runs it on the bundled example
-#   make test   builds everything and runs every test
-# and one more:
-#   make map    draws the bundled example with lensmap (SVG, and PNG through rsvg-convert)
+# The commands that set up everything on a fresh machine:
+#   make run                 builds Lensmith and runs it on the bundled example
+#   make test                builds everything and runs every test
+#   make install PREFIX=dir  installs lensmith, lenstest and the manual page under dir
+#                            (without PREFIX, under the build's CMAKE_INSTALL_PREFIX)
+#   make map                 draws the bundled example with lensmap (SVG, and PNG)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?=
 
-.PHONY: all run map test clean
+.PHONY: all run map test install clean
 
 all:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -23,6 +25,9 @@ map: all
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: all
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
 	rm -rf $(BUILD)

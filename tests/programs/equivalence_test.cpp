@@ -1,0 +1,193 @@
+// lensmith and lenstest, named on the command line, run on large generated demos under many
+// switch combinations: their console bytes, CAM bytes and exit status must be identical.
+#include "demo_generator.h"
+#include "program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+namespace {
+
+std::string Lensmith;
+std::string Lenstest;
+
+struct NamedPlan {
+    const char* Name;
+    DemoPlan Plan;
+};
+
+const NamedPlan Plans[] = {
+    {"Small", {1, 2000, 25, DemoFault::None}},
+    {"Crowded", {2, 6000, 200, DemoFault::None}},
+    {"Wide", {3, 4000, 60, DemoFault::None}},
+    {"BadCoordinate", {4, 3000, 60, DemoFault::BadCoordinate}},
+    {"EndsInsideRecord", {5, 3000, 60, DemoFault::EndsInsideRecord}},
+    {"CoordinateTooLarge", {6, 3000, 60, DemoFault::CoordinateTooLarge}},
+    {"UnknownAreaInstruction", {7, 3000, 60, DemoFault::UnknownAreaInstruction}},
+};
+
+void PrintTo(const NamedPlan& plan, std::ostream* out)
+{
+    *out << plan.Name;
+}
+
+using Switches = std::vector<std::string>;
+
+const Switches SwitchSets[] = {
+    {},
+    {"/P"},
+    {"/T"},
+    {"/T", "/V", "/L0.5"},
+    {"/C", "/E2"},
+    {"/C", "/E2", "/T", "/P"},
+    {"/T", "/P", "/V", "/L2.5"},
+    {"-t", "-l0.25", "/e2", "/v"},
+    {"/C", "/T", "/L1.75", "/P"},
+    {"/T", "/L0.3"},
+    {"/T", "/V", "/L0.1", "/E2"},
+};
+
+const GeneratedDemo& DemoFor(const NamedPlan& plan)
+{
+    static std::map<std::string, GeneratedDemo> made;
+    auto found = made.find(plan.Name);
+    if (found == made.end())
+        found = made.emplace(plan.Name, GenerateDemo(plan.Plan)).first;
+    return found->second;
+}
+
+struct Outcome {
+    ProgramResult Run;
+    std::string Cam;
+};
+
+Outcome RunOn(const std::string& program, const GeneratedDemo& demo, const Switches& switches)
+{
+    ScratchDirectory scratch;
+    WriteFileBytes(scratch.Path / "demo.ls", demo.LsFile);
+    WriteFileBytes(scratch.Path / "level.zdf", demo.AreaFile);
+    Switches arguments{"demo.ls", "out.cam", "level.zdf"};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    ProgramResult run = RunProgram(program, arguments, scratch.Path);
+    return Outcome{run, ReadFileBytes(scratch.Path / "out.cam")};
+}
+
+std::size_t Count(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+std::string LastLine(const std::string& console)
+{
+    std::string text = console.substr(0, console.rfind("\r\n"));
+    std::size_t start = text.rfind("\r\n");
+    return start == std::string::npos ? text : text.substr(start + 2);
+}
+
+class Equivalence : public testing::TestWithParam<std::tuple<NamedPlan, Switches>> {};
+
+TEST_P(Equivalence, BothProgramsGiveTheSameBytes)
+{
+    const auto& [plan, switches] = GetParam();
+    const GeneratedDemo& demo = DemoFor(plan);
+    Outcome host = RunOn(Lensmith, demo, switches);
+    Outcome i386 = RunOn(Lenstest, demo, switches);
+    EXPECT_EQ(host.Run.Status, i386.Run.Status);
+    EXPECT_EQ(host.Run.Console, i386.Run.Console);
+    // The CAM files run to megabytes: compare them whole, but report only where they part.
+    EXPECT_EQ(host.Cam.size(), i386.Cam.size());
+    auto [left, right] = std::mismatch(host.Cam.begin(), host.Cam.end(), i386.Cam.begin(),
+                                       i386.Cam.end());
+    EXPECT_TRUE(left == host.Cam.end() && right == i386.Cam.end())
+        << "the CAM files differ from byte " << (left - host.Cam.begin()) << ": lensmith has \""
+        << std::string(left, std::min(left + 60, host.Cam.end())) << "\", lenstest \""
+        << std::string(right, std::min(right + 60, i386.Cam.end())) << "\"";
+}
+
+std::string CaseName(const testing::TestParamInfo<Equivalence::ParamType>& info)
+{
+    std::string name = std::get<0>(info.param).Name;
+    const Switches& switches = std::get<1>(info.param);
+    if (switches.empty())
+        name += "_NoSwitches";
+    for (const std::string& word : switches) {
+        name += "_";
+        for (char c : word)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneratedDemos, Equivalence,
+                         testing::Combine(testing::ValuesIn(Plans), testing::ValuesIn(SwitchSets)),
+                         CaseName);
+
+// Equal bytes prove little if the demos never cut, track or fail: the generated demos must
+// reach every kind of CAM line, and each planted fault must end the run as planned.
+TEST(GeneratedDemo, ReachesEveryKindOfCamLine)
+{
+    const GeneratedDemo& demo = DemoFor(Plans[2]);
+    Outcome plain = RunOn(Lensmith, demo, {});
+    ASSERT_EQ(plain.Run.Status, 0);
+    EXPECT_GT(Count(plain.Cam, " stay "), 50u);
+    EXPECT_GT(Count(plain.Cam, " view e1\r\n"), 10u);
+    EXPECT_GT(Count(plain.Cam, " eyes\r\n"), 20u);
+    EXPECT_GT(Count(plain.Cam, " view "), Count(plain.Cam, " view e"));
+
+    Outcome priorities = RunOn(Lensmith, demo, {"/P"});
+    EXPECT_NE(priorities.Cam, plain.Cam);
+
+    Outcome tracking = RunOn(Lensmith, demo, {"/T"});
+    Outcome outside = RunOn(Lensmith, demo, {"/T", "/V"});
+    for (const Outcome* run : {&tracking, &outside}) {
+        std::size_t projectileLines = 0;
+        for (int entity = 100; entity <= 400; ++entity)
+            projectileLines += Count(run->Cam, " view e" + std::to_string(entity) + "\r\n");
+        EXPECT_GT(projectileLines, 10u);
+    }
+    EXPECT_NE(tracking.Cam, outside.Cam);
+}
+
+TEST(GeneratedDemo, EndsAtEachPlantedFault)
+{
+    struct Expected {
+        const NamedPlan& Plan;
+        int Status;
+        std::string LastLineStart;
+    };
+    const Expected faults[] = {
+        {Plans[3], 1, "Error: Number expected - 12,5"},
+        {Plans[4], 1, "Error: Unexpected end of LS file"},
+        {Plans[5], 205, "Runtime error 205 at "},
+        {Plans[6], 1, "Error: Unknown instruction Xylophone at line "},
+    };
+    for (const Expected& fault : faults) {
+        Outcome run = RunOn(Lensmith, DemoFor(fault.Plan), {});
+        EXPECT_EQ(run.Run.Status, fault.Status) << fault.Plan.Name;
+        EXPECT_EQ(LastLine(run.Run.Console).rfind(fault.LastLineStart, 0), 0u)
+            << fault.Plan.Name << ": " << LastLine(run.Run.Console);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s [gtest options] LENSMITH LENSTEST\n", argv[0]);
+        return 2;
+    }
+    // The programs run in scratch directories: their names must not depend on this one.
+    Lensmith = std::filesystem::absolute(argv[1]).string();
+    Lenstest = std::filesystem::absolute(argv[2]).string();
+    return RUN_ALL_TESTS();
+}
