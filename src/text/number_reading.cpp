@@ -6,6 +6,7 @@
 #include "text/text.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace {
 
@@ -36,11 +37,19 @@ std::size_t SkipBlanks(std::string_view text)
 // 2^127, the first whole number beyond the Real range.
 constexpr std::string_view RangeLimitDigits = "170141183460469231731687303715884105728";
 
-bool BeyondRealRange(std::string_view digits)
+// A mantissa text of 39 significant digits (the point anywhere, leading zeros before them)
+// that reads as 2^127 or more.
+bool BeyondRangeDigits(std::string_view mantissa)
 {
-    if (digits.size() != RangeLimitDigits.size())
-        return digits.size() > RangeLimitDigits.size();
-    return digits >= RangeLimitDigits;
+    std::size_t digit = 0;
+    for (char c : mantissa) {
+        if (c == '.' || (digit == 0 && c == '0'))
+            continue;
+        if (c != RangeLimitDigits[digit])
+            return c > RangeLimitDigits[digit];
+        ++digit;
+    }
+    return true; // exactly 2^127
 }
 
 WholeReading Fail()
@@ -89,47 +98,78 @@ WholeReading TextToWhole(std::string_view text)
     return WholeReading{static_cast<std::int32_t>(value), false};
 }
 
+namespace {
+
+// The powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+constexpr int LargestExactPower = 22;
+constexpr std::uint64_t ExactMantissaLimit = std::uint64_t{1} << 53;
+constexpr std::size_t GatheredDigits = 19; // always fit in 64 bits
+
+// The digits of the mantissa as a correctly rounded double times 10^scale, through the
+// standard library; for mantissas beyond 53 bits and scales beyond the exact powers.
+double ConvertDigits(std::string_view text, std::size_t first, std::size_t end, int scale)
+{
+    char number[RangeLimitDigits.size() + 16];
+    std::size_t length = 0;
+    for (std::size_t at = first; at < end; ++at)
+        if (text[at] != '.' && (length > 0 || text[at] != '0'))
+            number[length++] = text[at];
+    number[length++] = 'e';
+    auto written = std::to_chars(number + length, number + sizeof number, scale);
+    double value = 0;
+    std::from_chars(number, written.ptr, value);
+    return value;
+}
+
+} // namespace
+
 RealReading TextToReal(std::string_view text)
 {
     const RealReading failed{0, true};
-    std::size_t at = SkipBlanks(text);
-    if (at == text.size())
+    const char* const p = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    while (at < size && p[at] == ' ')
+        ++at;
+    if (at == size)
         return failed;
-    bool negative = text[at] == '-';
-    if (text[at] == '+' || text[at] == '-')
+    bool negative = p[at] == '-';
+    if (p[at] == '+' || p[at] == '-')
         ++at;
 
-    // The mantissa's digits, point dropped, gathered without their leading zeros.
-    // More digits than fit here are far beyond the Real range.
-    char digits[RangeLimitDigits.size() + 1];
-    std::size_t digitCount = 0;
-    bool tooManyDigits = false;
-    bool sawMantissa = false;
+    // One pass over the mantissa: the grammar, the count of significant digits (those after
+    // the leading zeros, point dropped) and the first 19 of them as a whole number.
+    const std::size_t mantissaStart = at;
+    std::uint64_t gathered = 0;
+    std::size_t significant = 0;
     int fractionDigits = 0;
-    auto gather = [&](char c) {
-        if (digitCount == 0 && c == '0')
-            return;
-        if (digitCount < sizeof digits)
-            digits[digitCount++] = c;
-        else
-            tooManyDigits = true;
-    };
-    for (; at < text.size() && IsDigit(text[at]); ++at) {
-        gather(text[at]);
-        sawMantissa = true;
+    for (; at < size && IsDigit(p[at]); ++at) {
+        unsigned digit = static_cast<unsigned>(p[at] - '0');
+        if (significant < GatheredDigits)
+            gathered = gathered * 10 + digit;
+        significant += significant > 0 || digit != 0;
     }
-    if (at < text.size() && text[at] == '.') {
+    bool sawMantissa = at > mantissaStart;
+    if (at < size && p[at] == '.') {
         sawMantissa = true;
-        for (++at; at < text.size() && IsDigit(text[at]); ++at) {
-            gather(text[at]);
+        for (++at; at < size && IsDigit(p[at]); ++at) {
+            unsigned digit = static_cast<unsigned>(p[at] - '0');
+            if (significant < GatheredDigits)
+                gathered = gathered * 10 + digit;
+            significant += significant > 0 || digit != 0;
             ++fractionDigits;
         }
     }
     if (!sawMantissa)
         return failed;
+    const std::size_t mantissaEnd = at;
 
     int exponent = 0;
-    if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    if (at < size && (p[at] == 'E' || p[at] == 'e')) {
         std::string_view rest = text.substr(at + 1);
         if (rest.empty() || rest[0] == ' ')
             return failed;
@@ -137,25 +177,30 @@ RealReading TextToReal(std::string_view text)
         if (power.Failed || power.Value < -63 || power.Value > 63)
             return failed;
         exponent = power.Value;
-        at = text.size();
+        at = size;
     }
-    if (at != text.size())
+    if (at != size)
         return failed;
 
-    std::string_view mantissa(digits, digitCount);
+    // Every text of more than 39 significant digits is beyond the range; one of 39 may be.
     int scale = exponent - fractionDigits;
-    if (tooManyDigits || BeyondRealRange(mantissa) || scale < -74 || scale > 38)
+    if (significant > RangeLimitDigits.size() || scale < -74 || scale > 38)
         return failed;
-    if (mantissa.empty())
+    if (significant == 0)
         return RealReading{0, false};
 
-    // The digits and the scale as one decimal number, rounded correctly to a double.
-    char number[64];
-    std::size_t length = mantissa.copy(number, mantissa.size());
-    number[length++] = 'e';
-    auto written = std::to_chars(number + length, number + sizeof number, scale);
-    double value = 0;
-    std::from_chars(number, written.ptr, value);
+    double value;
+    if (significant <= GatheredDigits && gathered <= ExactMantissaLimit &&
+        scale >= -LargestExactPower && scale <= LargestExactPower) {
+        // Both operands are exact, so one division or multiplication rounds correctly.
+        double mantissa = static_cast<double>(gathered);
+        value = scale < 0 ? mantissa / ExactPowersOfTen[-scale] : mantissa * ExactPowersOfTen[scale];
+    } else {
+        if (significant == RangeLimitDigits.size() &&
+            BeyondRangeDigits(text.substr(mantissaStart, mantissaEnd - mantissaStart)))
+            return failed;
+        value = ConvertDigits(text, mantissaStart, mantissaEnd, scale);
+    }
     if (value >= RealRangeLimit)
         return failed;
     if (value < RealSmallest)

@@ -1,0 +1,105 @@
+// The fast paths of the number rules against the general ones: TextToReal's exact division
+// or multiplication against a correctly rounded conversion of the whole text, on random texts
+// and at the edges of the fast path.
+#include "text/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+// The value the Real reading rule gives for a text of valid grammar within the scale limits:
+// the correctly rounded double, held to the Real range.
+RealReading Expected(const std::string& text)
+{
+    double value = std::strtod(text.c_str(), nullptr);
+    if (std::abs(value) >= RealRangeLimit)
+        return RealReading{0, true};
+    if (std::abs(value) < RealSmallest)
+        value = 0;
+    return RealReading{value == 0 ? 0.0 : value, false};
+}
+
+void ExpectReadsLikeStrtod(const std::string& text)
+{
+    RealReading expected = Expected(text);
+    RealReading read = TextToReal(text);
+    ASSERT_EQ(read.Failed, expected.Failed) << text;
+    // Compared as bit patterns, so that a zero with a sign would show.
+    ASSERT_EQ(std::signbit(read.Value), std::signbit(expected.Value)) << text;
+    ASSERT_EQ(read.Value, expected.Value) << text;
+}
+
+} // namespace
+
+TEST(NumberPaths, RandomTextsReadAsTheirCorrectlyRoundedValue)
+{
+    std::mt19937_64 random(20240611);
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        if (random() % 4 == 0)
+            text += random() % 2 ? "-" : "+";
+        int wholeDigits = static_cast<int>(random() % 12);
+        int fractionDigits = static_cast<int>(random() % 14);
+        if (random() % 8 == 0)
+            fractionDigits += 10; // beyond 19 digits now and then
+        for (int i = 0; i < wholeDigits; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        if (fractionDigits > 0 || wholeDigits == 0)
+            text += '.';
+        for (int i = 0; i < fractionDigits; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        if (random() % 5 == 0) {
+            // Scales from -74 to 38 whatever the digits.
+            int low = -74 + fractionDigits;
+            int high = 38 + fractionDigits;
+            if (low < -63)
+                low = -63;
+            if (high > 63)
+                high = 63;
+            int exponent = low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+            text += random() % 2 ? 'e' : 'E';
+            text += std::to_string(exponent);
+        }
+        ExpectReadsLikeStrtod(text);
+    }
+}
+
+TEST(NumberPaths, EdgesOfTheExactPath)
+{
+    const char* texts[] = {
+        "9007199254740992",       // 2^53, the largest mantissa of the exact path
+        "9007199254740993",       // 2^53 + 1, which a double cannot hold
+        "9007199254740993e-5",
+        "18446744073709551615",   // 20 digits, beyond the gathered ones
+        "1234567890123456789",    // 19 digits
+        "12345678901234567891",
+        "1e22", "1e23", "1e-22", "1e-23", "3.5e22", "7e-23",
+        "0.1", "0.2", "0.3", "123.456789", "4503599627370497.5",
+        "0.0000000000000000000000000000000000001",
+        "1.7976931348623157e38", "1.7014118346046923e38", "1.7014118346046924e38",
+        "0000000000000000000000000000000000000000000000000000000012.5",
+        "0.000000000000000000000000000000000000000000000000000000000012",
+        "2.9387358770557188e-39", "2.938735877055719e-39", "1e-39", "3e-39",
+    };
+    for (const char* text : texts)
+        ExpectReadsLikeStrtod(text);
+}
+
+TEST(NumberPaths, ThirtyNineDigitMantissasAreTestedAgainstTheRangeExactly)
+{
+    // 2^127 itself fails, as a mantissa and as a value; the whole number below it rounds up
+    // to 2^127 and fails too; one below the midpoint to the next double reads.
+    EXPECT_TRUE(TextToReal("170141183460469231731687303715884105728").Failed);
+    EXPECT_TRUE(TextToReal("17014118346046923173168730371588410572.8e1").Failed);
+    EXPECT_TRUE(TextToReal("170141183460469231731687303715884105727").Failed);
+    EXPECT_FALSE(TextToReal("170141183460469220000000000000000000000").Failed);
+    EXPECT_FALSE(TextToReal("1701411834604692317316873037158841057.27e-5").Failed);
+    EXPECT_FALSE(TextToReal("0099999999999999999999999999999999999999e-10").Failed);
+    EXPECT_TRUE(TextToReal("1000000000000000000000000000000000000000e-10").Failed);
+}
