@@ -142,27 +142,29 @@ RealReading TextToReal(std::string_view text)
         ++at;
 
     // One pass over the mantissa: the grammar, the count of significant digits (those after
-    // the leading zeros, point dropped) and the first 19 of them as a whole number.
+    // the leading zeros, point dropped) and the digits as a whole number, which is exact while
+    // there are at most 19 of them.
     const std::size_t mantissaStart = at;
     std::uint64_t gathered = 0;
-    std::size_t significant = 0;
-    int fractionDigits = 0;
-    for (; at < size && IsDigit(p[at]); ++at) {
-        unsigned digit = static_cast<unsigned>(p[at] - '0');
-        if (significant < GatheredDigits)
-            gathered = gathered * 10 + digit;
-        significant += significant > 0 || digit != 0;
-    }
+    while (at < size && p[at] == '0')
+        ++at;
+    std::size_t firstSignificant = at;
+    for (; at < size && IsDigit(p[at]); ++at)
+        gathered = gathered * 10 + static_cast<unsigned>(p[at] - '0');
+    std::size_t significant = at - firstSignificant;
     bool sawMantissa = at > mantissaStart;
+    int fractionDigits = 0;
     if (at < size && p[at] == '.') {
         sawMantissa = true;
-        for (++at; at < size && IsDigit(p[at]); ++at) {
-            unsigned digit = static_cast<unsigned>(p[at] - '0');
-            if (significant < GatheredDigits)
-                gathered = gathered * 10 + digit;
-            significant += significant > 0 || digit != 0;
-            ++fractionDigits;
-        }
+        std::size_t fractionStart = ++at;
+        if (significant == 0)
+            while (at < size && p[at] == '0')
+                ++at;
+        firstSignificant = at;
+        for (; at < size && IsDigit(p[at]); ++at)
+            gathered = gathered * 10 + static_cast<unsigned>(p[at] - '0');
+        significant += at - firstSignificant;
+        fractionDigits = static_cast<int>(at - fractionStart);
     }
     if (!sawMantissa)
         return failed;
