@@ -6,6 +6,7 @@
 #include "text/text.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,10 @@
 struct LineReader {
     PlatformFile File;
     std::string Location;           // names the file in a failure: "reading LS file demo.ls"
-    std::vector<char> Buffer;       // filled from the file, its size fixed when the reader starts
+    std::vector<char> Storage;      // holds Buffer, aligned to a page
+    char* Buffer = nullptr;         // filled from the file, its size fixed when the reader starts
+    std::size_t BufferSize = 0;
+    std::vector<std::uint64_t> Marks; // one bit for each carriage return and Ctrl-Z in Buffer
     std::size_t Next = 0;           // first byte of Buffer not yet read
     std::size_t End = 0;            // one past the last byte the file gave
     bool FileDrained = false;       // the file has no more bytes
