@@ -114,7 +114,7 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
     reader.SpillLength = 0;
 }
 
-std::string_view ReadLine(LineReader& reader)
+std::string_view ReadLineSlowly(LineReader& reader)
 {
     if (reader.LineFeedPending)
         SkipPendingLineFeed(reader);
@@ -132,7 +132,7 @@ std::string_view ReadLine(LineReader& reader)
     return ReadSpilledLine(reader);
 }
 
-bool EndOfFile(LineReader& reader)
+bool EndOfFileSlowly(LineReader& reader)
 {
     if (reader.LineFeedPending)
         SkipPendingLineFeed(reader);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "platform/files.h"
+#include "text/line_ends.h"
 #include "text/text.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,7 +35,48 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
                      std::size_t bufferSize);
 
 // The next line, valid until the next call on the reader; the empty text at the end.
-std::string_view ReadLine(LineReader& reader);
+inline std::string_view ReadLine(LineReader& reader);
 
 // True when no character is left to read or the next one is Ctrl-Z.
-bool EndOfFile(LineReader& reader);
+inline bool EndOfFile(LineReader& reader);
+
+// The general paths of the two, out of line: refills, a line that runs past the buffer,
+// a pending line feed, a Ctrl-Z, the end of the file.
+std::string_view ReadLineSlowly(LineReader& reader);
+bool EndOfFileSlowly(LineReader& reader);
+
+// Below, the common case inline: a line that ends in a carriage return and a line feed
+// within the buffer, found in the marks.
+
+inline bool InsideBuffer(const LineReader& reader)
+{
+    return reader.Next < reader.End && !reader.LineFeedPending && !reader.Stopped;
+}
+
+inline std::string_view ReadLine(LineReader& reader)
+{
+    if (InsideBuffer(reader)) {
+        std::size_t next = reader.Next;
+        std::size_t word = next / MarkBitsPerWord;
+        std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << next % MarkBitsPerWord);
+        std::size_t words = MarkWords(reader.End);
+        while (bits == 0 && ++word < words)
+            bits = reader.Marks[word];
+        std::size_t end = word * MarkBitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+        if (bits != 0 && end + 1 < reader.End && reader.Buffer[end] == '\r' &&
+            reader.Buffer[end + 1] == '\n') {
+            reader.Next = end + 2;
+            std::size_t length = end - next;
+            return std::string_view(reader.Buffer + next,
+                                    length < MaxTextLength ? length : MaxTextLength);
+        }
+    }
+    return ReadLineSlowly(reader);
+}
+
+inline bool EndOfFile(LineReader& reader)
+{
+    if (InsideBuffer(reader))
+        return reader.Buffer[reader.Next] == CtrlZ;
+    return EndOfFileSlowly(reader);
+}
