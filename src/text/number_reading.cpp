@@ -5,8 +5,10 @@
 #include "app/failure.h"
 #include "text/text.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -125,6 +127,65 @@ double ConvertDigits(std::string_view text, std::size_t first, std::size_t end, 
     return value;
 }
 
+// Eight characters as a word, the first in the lowest byte.
+std::uint64_t LoadEight(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The value of eight digits, each a byte from 0 to 9, the first in the lowest byte: pairs,
+// then fours, then all eight, by multiplications that add neighbouring bytes.
+std::uint64_t EightDigitsValue(std::uint64_t digits)
+{
+    digits = digits * 10 + (digits >> 8);
+    constexpr std::uint64_t pairs = 0x000000FF000000FF;
+    digits = ((digits & pairs) * (100 + (1000000ull << 32)) +
+              ((digits >> 16) & pairs) * (1 + (10000ull << 32))) >> 32;
+    return digits & 0xFFFFFFFF;
+}
+
+constexpr std::uint64_t PowersOfTenWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                              100000000};
+
+// The digits from at on, eight at a time where the text has eight characters: each becomes a
+// byte from 0 to 9, and a byte of any other character has a bit in its upper half, the first
+// of which counts the digits (a borrow or carry only runs on to later bytes). Appends them to
+// gathered, whose value is exact while it holds at most 19 digits; answers where they end.
+// Inline in the one function that calls it, which keeps gathered in a register.
+[[gnu::always_inline]] inline std::size_t GatherDigits(const char* text, std::size_t at,
+                                                      std::size_t size, std::uint64_t& gathered)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (at < size) {
+            std::size_t available = size - at;
+            std::uint64_t word;
+            if (available >= 8)
+                word = LoadEight(text + at);
+            else if (size >= 8)
+                word = LoadEight(text + size - 8) >> (8 * (8 - available)); // zeros after the end
+            else
+                break;
+            std::uint64_t digits = word - 0x3030303030303030;
+            std::uint64_t others = (digits | (digits + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+            if (others == 0) {
+                gathered = gathered * 100000000 + EightDigitsValue(digits);
+                at += 8;
+                continue;
+            }
+            auto count = static_cast<std::size_t>(std::countr_zero(others)) / 8;
+            if (count > 0)
+                gathered = gathered * PowersOfTenWhole[count] +
+                           EightDigitsValue(digits << (64 - 8 * count));
+            return at + count;
+        }
+    }
+    for (; at < size && IsDigit(text[at]); ++at)
+        gathered = gathered * 10 + static_cast<unsigned>(text[at] - '0');
+    return at;
+}
+
 } // namespace
 
 RealReading TextToReal(std::string_view text)
@@ -149,8 +210,7 @@ RealReading TextToReal(std::string_view text)
     while (at < size && p[at] == '0')
         ++at;
     std::size_t firstSignificant = at;
-    for (; at < size && IsDigit(p[at]); ++at)
-        gathered = gathered * 10 + static_cast<unsigned>(p[at] - '0');
+    at = GatherDigits(p, at, size, gathered);
     std::size_t significant = at - firstSignificant;
     bool sawMantissa = at > mantissaStart;
     int fractionDigits = 0;
@@ -161,8 +221,7 @@ RealReading TextToReal(std::string_view text)
             while (at < size && p[at] == '0')
                 ++at;
         firstSignificant = at;
-        for (; at < size && IsDigit(p[at]); ++at)
-            gathered = gathered * 10 + static_cast<unsigned>(p[at] - '0');
+        at = GatherDigits(p, at, size, gathered);
         significant += at - firstSignificant;
         fractionDigits = static_cast<int>(at - fractionStart);
     }
