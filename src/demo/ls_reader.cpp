@@ -53,9 +53,10 @@ std::string_view ColumnsToEnd(std::string_view line, std::size_t first, std::siz
 // The next line of a block; the file ending here is an error.
 std::string_view ReadBlockLine(Run& run)
 {
-    if (EndOfFile(run.Ls))
+    std::string_view line;
+    if (!ReadLineBeforeEnd(run.Ls, line))
         FailWith("Unexpected end of LS file");
-    return ReadLine(run.Ls);
+    return line;
 }
 
 // Columns 3 to 10 name a coordinate, columns 12 to L - 1 hold its value.
@@ -178,12 +179,12 @@ bool ReadBlock(Run& run, bool blockFinishedBefore)
 {
     bool heldRecordOrTime = false;
     while (true) {
-        if (EndOfFile(run.Ls)) {
+        std::string_view line;
+        if (!ReadLineBeforeEnd(run.Ls, line)) {
             if (blockFinishedBefore && !heldRecordOrTime)
                 return false;
             FailWith("Unexpected end of LS file");
         }
-        std::string_view line = ReadLine(run.Ls);
         if (ColumnsHold(line, 2, "time")) {
             ReadTimeLine(run, line);
             heldRecordOrTime = true;

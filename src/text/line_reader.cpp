@@ -62,7 +62,8 @@ std::size_t FindLineEnd(const LineReader& reader)
 void PassLineEnd(LineReader& reader, std::size_t end)
 {
     if (reader.Buffer[end] != '\r') {
-        reader.Next = end;
+        reader.Next = reader.End = end;
+        reader.FileDrained = true;
         reader.Stopped = true;
         return;
     }

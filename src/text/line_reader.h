@@ -21,10 +21,10 @@ struct LineReader {
     std::size_t BufferSize = 0;
     std::vector<std::uint64_t> Marks; // one bit for each carriage return and Ctrl-Z in Buffer
     std::size_t Next = 0;           // first byte of Buffer not yet read
-    std::size_t End = 0;            // one past the last byte the file gave
-    bool FileDrained = false;       // the file has no more bytes
+    std::size_t End = 0;            // one past the last byte the file gave; Next after a Ctrl-Z
+    bool FileDrained = false;       // the file has no more bytes, or a Ctrl-Z ended them
     bool Stopped = false;           // a Ctrl-Z ended the readable text
-    bool LineFeedPending = false;   // the last line ended in a carriage return
+    bool LineFeedPending = false;   // the last line ended in a carriage return at End
     char Spill[MaxTextLength] = {}; // the kept characters of a line that ran past the buffer
     std::size_t SpillLength = 0;
 };
@@ -40,43 +40,60 @@ inline std::string_view ReadLine(LineReader& reader);
 // True when no character is left to read or the next one is Ctrl-Z.
 inline bool EndOfFile(LineReader& reader);
 
-// The general paths of the two, out of line: refills, a line that runs past the buffer,
-// a pending line feed, a Ctrl-Z, the end of the file.
+// EndOfFile, and when that says no, ReadLine: false at the end of the readable text.
+inline bool ReadLineBeforeEnd(LineReader& reader, std::string_view& line);
+
+// The general paths of these, out of line: refills, a line that runs past the buffer, a
+// pending line feed, a Ctrl-Z, the end of the file.
 std::string_view ReadLineSlowly(LineReader& reader);
 bool EndOfFileSlowly(LineReader& reader);
 
 // Below, the common case inline: a line that ends in a carriage return and a line feed
-// within the buffer, found in the marks.
+// within the buffer, found in the marks. Where Next has reached End, after a Ctrl-Z too,
+// the general path takes over.
 
-inline bool InsideBuffer(const LineReader& reader)
+// The line from Next when it ends in CR LF inside the buffer; false otherwise.
+inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
 {
-    return reader.Next < reader.End && !reader.LineFeedPending && !reader.Stopped;
+    std::size_t next = reader.Next;
+    if (next >= reader.End)
+        return false;
+    std::size_t word = next / MarkBitsPerWord;
+    std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << next % MarkBitsPerWord);
+    std::size_t words = MarkWords(reader.End);
+    while (bits == 0 && ++word < words)
+        bits = reader.Marks[word];
+    std::size_t end = word * MarkBitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+    if (bits == 0 || end + 1 >= reader.End || reader.Buffer[end] != '\r' ||
+        reader.Buffer[end + 1] != '\n')
+        return false;
+    reader.Next = end + 2;
+    std::size_t length = end - next;
+    line = std::string_view(reader.Buffer + next, length < MaxTextLength ? length : MaxTextLength);
+    return true;
 }
 
 inline std::string_view ReadLine(LineReader& reader)
 {
-    if (InsideBuffer(reader)) {
-        std::size_t next = reader.Next;
-        std::size_t word = next / MarkBitsPerWord;
-        std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << next % MarkBitsPerWord);
-        std::size_t words = MarkWords(reader.End);
-        while (bits == 0 && ++word < words)
-            bits = reader.Marks[word];
-        std::size_t end = word * MarkBitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
-        if (bits != 0 && end + 1 < reader.End && reader.Buffer[end] == '\r' &&
-            reader.Buffer[end + 1] == '\n') {
-            reader.Next = end + 2;
-            std::size_t length = end - next;
-            return std::string_view(reader.Buffer + next,
-                                    length < MaxTextLength ? length : MaxTextLength);
-        }
-    }
+    std::string_view line;
+    if (ReadWholeLine(reader, line))
+        return line;
     return ReadLineSlowly(reader);
 }
 
 inline bool EndOfFile(LineReader& reader)
 {
-    if (InsideBuffer(reader))
+    if (reader.Next < reader.End)
         return reader.Buffer[reader.Next] == CtrlZ;
     return EndOfFileSlowly(reader);
+}
+
+inline bool ReadLineBeforeEnd(LineReader& reader, std::string_view& line)
+{
+    if (ReadWholeLine(reader, line))
+        return true;
+    if (EndOfFile(reader))
+        return false;
+    line = ReadLineSlowly(reader);
+    return true;
 }

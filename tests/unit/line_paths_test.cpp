@@ -102,8 +102,8 @@ struct TempFile {
     ~TempFile() { std::remove(Name.c_str()); }
 };
 
-// Reads the file both ways, asking EndOfFile before some of the lines, then reads on past
-// the end.
+// Reads the file both ways, the lines through ReadLine, through EndOfFile and ReadLine, or
+// through ReadLineBeforeEnd, then reads on past the end.
 void ExpectSameLines(const std::string& bytes, std::size_t bufferSize, std::mt19937& random)
 {
     TempFile temp(bytes);
@@ -113,14 +113,25 @@ void ExpectSameLines(const std::string& bytes, std::size_t bufferSize, std::mt19
     StartLineReader(reader, file, "reading test file", bufferSize);
     ModelReader model{bytes};
     for (int line = 1; !ModelEndOfFile(model); ++line) {
-        if (random() % 2) {
-            ASSERT_FALSE(EndOfFile(reader)) << "before line " << line;
-        }
         std::string expected = ModelReadLine(model);
-        ASSERT_EQ(std::string(ReadLine(reader)), expected)
-            << "line " << line << " buffer " << bufferSize;
+        std::string_view read;
+        switch (random() % 3) {
+        case 0:
+            read = ReadLine(reader);
+            break;
+        case 1:
+            ASSERT_FALSE(EndOfFile(reader)) << "before line " << line;
+            read = ReadLine(reader);
+            break;
+        default:
+            ASSERT_TRUE(ReadLineBeforeEnd(reader, read)) << "line " << line;
+            break;
+        }
+        ASSERT_EQ(std::string(read), expected) << "line " << line << " buffer " << bufferSize;
     }
     for (int extra = 0; extra < 3; ++extra) {
+        std::string_view read = "unchanged";
+        ASSERT_FALSE(ReadLineBeforeEnd(reader, read));
         ASSERT_TRUE(EndOfFile(reader));
         ASSERT_EQ(ReadLine(reader), "");
     }
