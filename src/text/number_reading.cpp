@@ -39,19 +39,11 @@ std::size_t SkipBlanks(std::string_view text)
 // 2^127, the first whole number beyond the Real range.
 constexpr std::string_view RangeLimitDigits = "170141183460469231731687303715884105728";
 
-// A mantissa text of 39 significant digits (the point anywhere, leading zeros before them)
-// that reads as 2^127 or more.
-bool BeyondRangeDigits(std::string_view mantissa)
+bool BeyondRealRange(std::string_view digits)
 {
-    std::size_t digit = 0;
-    for (char c : mantissa) {
-        if (c == '.' || (digit == 0 && c == '0'))
-            continue;
-        if (c != RangeLimitDigits[digit])
-            return c > RangeLimitDigits[digit];
-        ++digit;
-    }
-    return true; // exactly 2^127
+    if (digits.size() != RangeLimitDigits.size())
+        return digits.size() > RangeLimitDigits.size();
+    return digits >= RangeLimitDigits;
 }
 
 WholeReading Fail()
@@ -110,22 +102,6 @@ constexpr double ExactPowersOfTen[] = {
 constexpr int LargestExactPower = 22;
 constexpr std::uint64_t ExactMantissaLimit = std::uint64_t{1} << 53;
 constexpr std::size_t GatheredDigits = 19; // always fit in 64 bits
-
-// The digits of the mantissa as a correctly rounded double times 10^scale, through the
-// standard library; for mantissas beyond 53 bits and scales beyond the exact powers.
-double ConvertDigits(std::string_view text, std::size_t first, std::size_t end, int scale)
-{
-    char number[RangeLimitDigits.size() + 16];
-    std::size_t length = 0;
-    for (std::size_t at = first; at < end; ++at)
-        if (text[at] != '.' && (length > 0 || text[at] != '0'))
-            number[length++] = text[at];
-    number[length++] = 'e';
-    auto written = std::to_chars(number + length, number + sizeof number, scale);
-    double value = 0;
-    std::from_chars(number, written.ptr, value);
-    return value;
-}
 
 // Eight characters as a word, the first in the lowest byte.
 std::uint64_t LoadEight(const char* bytes)
@@ -186,25 +162,19 @@ constexpr std::uint64_t PowersOfTenWhole[] = {1, 10, 100, 1000, 10000, 100000, 1
     return at;
 }
 
-} // namespace
-
-RealReading TextToReal(std::string_view text)
+// The common form, in one pass: an optional sign, digits with at most one point among them
+// and nothing else, at most 19 significant digits and at most 22 decimals. The digits as a
+// whole number, exact in a double up to 2^53, divided by an exact power of ten: one correctly
+// rounded division, never beyond the Real range nor below its smallest magnitude. False for
+// every other text, which the general reading then decides.
+bool ReadCommonReal(std::string_view text, Real& value)
 {
-    const RealReading failed{0, true};
     const char* const p = text.data();
     const std::size_t size = text.size();
-    std::size_t at = 0;
-    while (at < size && p[at] == ' ')
-        ++at;
-    if (at == size)
-        return failed;
-    bool negative = p[at] == '-';
-    if (p[at] == '+' || p[at] == '-')
-        ++at;
-
-    // One pass over the mantissa: the grammar, the count of significant digits (those after
-    // the leading zeros, point dropped) and the digits as a whole number, which is exact while
-    // there are at most 19 of them.
+    if (size == 0)
+        return false;
+    bool negative = p[0] == '-';
+    std::size_t at = p[0] == '+' || p[0] == '-' ? 1 : 0;
     const std::size_t mantissaStart = at;
     std::uint64_t gathered = 0;
     while (at < size && p[at] == '0')
@@ -212,10 +182,8 @@ RealReading TextToReal(std::string_view text)
     std::size_t firstSignificant = at;
     at = GatherDigits(p, at, size, gathered);
     std::size_t significant = at - firstSignificant;
-    bool sawMantissa = at > mantissaStart;
-    int fractionDigits = 0;
+    std::size_t fractionDigits = 0;
     if (at < size && p[at] == '.') {
-        sawMantissa = true;
         std::size_t fractionStart = ++at;
         if (significant == 0)
             while (at < size && p[at] == '0')
@@ -223,14 +191,61 @@ RealReading TextToReal(std::string_view text)
         firstSignificant = at;
         at = GatherDigits(p, at, size, gathered);
         significant += at - firstSignificant;
-        fractionDigits = static_cast<int>(at - fractionStart);
+        fractionDigits = at - fractionStart;
+    } else if (at == mantissaStart) {
+        return false;
+    }
+    if (at != size || significant > GatheredDigits || gathered > ExactMantissaLimit ||
+        fractionDigits > LargestExactPower)
+        return false;
+    double magnitude = static_cast<double>(gathered) / ExactPowersOfTen[fractionDigits];
+    value = negative && gathered != 0 ? -magnitude : magnitude;
+    return true;
+}
+
+// The Real reading rule in full: the digits gathered as text, then converted by the standard
+// library, correctly rounded. For whatever the common form leaves.
+[[gnu::noinline]] RealReading ReadRealGenerally(std::string_view text)
+{
+    const RealReading failed{0, true};
+    std::size_t at = SkipBlanks(text);
+    if (at == text.size())
+        return failed;
+    bool negative = text[at] == '-';
+    if (text[at] == '+' || text[at] == '-')
+        ++at;
+
+    // The mantissa's digits, point dropped, gathered without their leading zeros.
+    // More digits than fit here are far beyond the Real range.
+    char digits[RangeLimitDigits.size() + 1];
+    std::size_t digitCount = 0;
+    bool tooManyDigits = false;
+    bool sawMantissa = false;
+    int fractionDigits = 0;
+    auto gather = [&](char c) {
+        if (digitCount == 0 && c == '0')
+            return;
+        if (digitCount < sizeof digits)
+            digits[digitCount++] = c;
+        else
+            tooManyDigits = true;
+    };
+    for (; at < text.size() && IsDigit(text[at]); ++at) {
+        gather(text[at]);
+        sawMantissa = true;
+    }
+    if (at < text.size() && text[at] == '.') {
+        sawMantissa = true;
+        for (++at; at < text.size() && IsDigit(text[at]); ++at) {
+            gather(text[at]);
+            ++fractionDigits;
+        }
     }
     if (!sawMantissa)
         return failed;
-    const std::size_t mantissaEnd = at;
 
     int exponent = 0;
-    if (at < size && (p[at] == 'E' || p[at] == 'e')) {
+    if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
         std::string_view rest = text.substr(at + 1);
         if (rest.empty() || rest[0] == ' ')
             return failed;
@@ -238,35 +253,40 @@ RealReading TextToReal(std::string_view text)
         if (power.Failed || power.Value < -63 || power.Value > 63)
             return failed;
         exponent = power.Value;
-        at = size;
+        at = text.size();
     }
-    if (at != size)
+    if (at != text.size())
         return failed;
 
-    // Every text of more than 39 significant digits is beyond the range; one of 39 may be.
+    std::string_view mantissa(digits, digitCount);
     int scale = exponent - fractionDigits;
-    if (significant > RangeLimitDigits.size() || scale < -74 || scale > 38)
+    if (tooManyDigits || BeyondRealRange(mantissa) || scale < -74 || scale > 38)
         return failed;
-    if (significant == 0)
+    if (mantissa.empty())
         return RealReading{0, false};
 
-    double value;
-    if (significant <= GatheredDigits && gathered <= ExactMantissaLimit &&
-        scale >= -LargestExactPower && scale <= LargestExactPower) {
-        // Both operands are exact, so one division or multiplication rounds correctly.
-        double mantissa = static_cast<double>(gathered);
-        value = scale < 0 ? mantissa / ExactPowersOfTen[-scale] : mantissa * ExactPowersOfTen[scale];
-    } else {
-        if (significant == RangeLimitDigits.size() &&
-            BeyondRangeDigits(text.substr(mantissaStart, mantissaEnd - mantissaStart)))
-            return failed;
-        value = ConvertDigits(text, mantissaStart, mantissaEnd, scale);
-    }
+    // The digits and the scale as one decimal number, rounded correctly to a double.
+    char number[64];
+    std::size_t length = mantissa.copy(number, mantissa.size());
+    number[length++] = 'e';
+    auto written = std::to_chars(number + length, number + sizeof number, scale);
+    double value = 0;
+    std::from_chars(number, written.ptr, value);
     if (value >= RealRangeLimit)
         return failed;
     if (value < RealSmallest)
         value = 0;
     return RealReading{negative && value != 0 ? -value : value, false};
+}
+
+} // namespace
+
+RealReading TextToReal(std::string_view text)
+{
+    Real value;
+    if (ReadCommonReal(text, value))
+        return RealReading{value, false};
+    return ReadRealGenerally(text);
 }
 
 Real ParseNumber(std::string_view text)
