@@ -99,7 +99,9 @@ void ReadTimeLine(Run& run, std::string_view line)
         time = seconds.Value;
     }
     run.Demo.BlockTime = time;
-    run.Demo.TimeText = RealToText(time, 8);
+    // Into the text's own storage, which needs no new memory once it has held a time.
+    char text[RealTextRoom];
+    run.Demo.TimeText.assign(text, RealToChars(time, 8, text));
 }
 
 void ReadFocusRecord(Run& run)

@@ -103,3 +103,48 @@ TEST(NumberPaths, ThirtyNineDigitMantissasAreTestedAgainstTheRangeExactly)
     EXPECT_FALSE(TextToReal("0099999999999999999999999999999999999999e-10").Failed);
     EXPECT_TRUE(TextToReal("1000000000000000000000000000000000000000e-10").Failed);
 }
+
+namespace {
+
+// RealToText against the exact expansion for every number of decimals.
+void ExpectPrintsExactly(double value)
+{
+    for (int decimals = 0; decimals <= 11; ++decimals)
+        ASSERT_EQ(RealToText(value, decimals), RealToTextExactly(value, decimals))
+            << "value " << std::hexfloat << value << " decimals " << decimals;
+}
+
+} // namespace
+
+TEST(NumberPaths, PrintingMatchesTheExactExpansion)
+{
+    std::mt19937_64 random(99);
+    for (int round = 0; round < 100000; ++round) {
+        // Magnitudes from 2^-40 to 2^56, around the limits of the fast path too.
+        int exponent = static_cast<int>(random() % 97) - 40;
+        double value = std::ldexp(static_cast<double>(random() >> 11) / 0x1p53, exponent);
+        ExpectPrintsExactly(random() % 2 ? -value : value);
+    }
+}
+
+TEST(NumberPaths, PrintingMatchesAtTiesAndCarries)
+{
+    std::mt19937_64 random(5);
+    // Exact binary ties at the rounding place (k / 2^n), carries into a new digit, times as
+    // the LS reader reads them, and the edges of the range of the fast path.
+    for (int round = 0; round < 20000; ++round) {
+        int bits = static_cast<int>(random() % 40);
+        double tie = std::ldexp(static_cast<double>(random() % 100000000), -bits);
+        ExpectPrintsExactly(tie);
+        ExpectPrintsExactly(-tie);
+        double time = static_cast<double>(random() % 100000000000ull) / 1e5;
+        ExpectPrintsExactly(time);
+        ExpectPrintsExactly(std::nextafter(time, 0.0));
+        ExpectPrintsExactly(std::nextafter(time, 1e300));
+    }
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 99.5, 0.125, 1.0 / 64, 999.999999995,
+                             9999999999.5, 99999999999.5, 0x1p52, std::nextafter(0x1p52, 0.0),
+                             0x1p53, 1e-300, 5e-324, 0x1p-128, 1.7e38, 62.5, 1234.56789012};
+    for (double value : values)
+        ExpectPrintsExactly(value);
+}
