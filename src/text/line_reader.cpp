@@ -24,6 +24,12 @@ bool FillBuffer(LineReader& reader)
     if (code != 0)
         AbortRun(code, reader.Location);
     MarkLineEnds(reader.Buffer, got, reader.Marks.data());
+    // The stop behind the text: a byte that ends no line, marked, so that every search for a
+    // mark ends by End at the latest.
+    reader.Buffer[got] = 0;
+    std::uint64_t stop = std::uint64_t{1} << got % MarkBitsPerWord;
+    std::uint64_t& last = reader.Marks[got / MarkBitsPerWord];
+    last = got % MarkBitsPerWord == 0 ? stop : last | stop;
     reader.Next = 0;
     reader.End = got;
     reader.FileDrained = got == 0;
@@ -48,12 +54,8 @@ std::size_t FindLineEnd(const LineReader& reader)
 {
     std::size_t word = reader.Next / MarkBitsPerWord;
     std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << reader.Next % MarkBitsPerWord);
-    std::size_t words = MarkWords(reader.End);
-    while (bits == 0) {
-        if (++word == words)
-            return reader.End;
-        bits = reader.Marks[word];
-    }
+    while (bits == 0)
+        bits = reader.Marks[++word];
     return word * MarkBitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
@@ -105,11 +107,11 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
 {
     reader.File = file;
     reader.Location = std::move(location);
-    reader.Storage.assign(bufferSize + PageSize, 0);
+    reader.Storage.assign(PageSize + bufferSize + 1, 0); // the stop byte behind the text
     auto address = reinterpret_cast<std::uintptr_t>(reader.Storage.data());
     reader.Buffer = reader.Storage.data() + (PageSize - address % PageSize) % PageSize;
     reader.BufferSize = bufferSize;
-    reader.Marks.assign(MarkWords(bufferSize), 0);
+    reader.Marks.assign(MarkWords(bufferSize + 1), 0);
     reader.Next = reader.End = 0;
     reader.FileDrained = reader.Stopped = reader.LineFeedPending = false;
     reader.SpillLength = 0;

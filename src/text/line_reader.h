@@ -19,7 +19,8 @@ struct LineReader {
     std::vector<char> Storage;      // holds Buffer, aligned to a page
     char* Buffer = nullptr;         // filled from the file, its size fixed when the reader starts
     std::size_t BufferSize = 0;
-    std::vector<std::uint64_t> Marks; // one bit for each carriage return and Ctrl-Z in Buffer
+    std::vector<std::uint64_t> Marks; // one bit for each carriage return and Ctrl-Z in Buffer,
+                                      // and one for the stop byte at End
     std::size_t Next = 0;           // first byte of Buffer not yet read
     std::size_t End = 0;            // one past the last byte the file gave; Next after a Ctrl-Z
     bool FileDrained = false;       // the file has no more bytes, or a Ctrl-Z ended them
@@ -50,7 +51,7 @@ bool EndOfFileSlowly(LineReader& reader);
 
 // Below, the common case inline: a line that ends in a carriage return and a line feed
 // within the buffer, found in the marks. Where Next has reached End, after a Ctrl-Z too,
-// the general path takes over.
+// the general path takes over. Behind the text the buffer holds a stop byte, 0, marked.
 
 // The line from Next when it ends in CR LF inside the buffer; false otherwise.
 inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
@@ -60,12 +61,11 @@ inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
         return false;
     std::size_t word = next / MarkBitsPerWord;
     std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << next % MarkBitsPerWord);
-    std::size_t words = MarkWords(reader.End);
-    while (bits == 0 && ++word < words)
-        bits = reader.Marks[word];
+    while (bits == 0) // the stop at End is marked too
+        bits = reader.Marks[++word];
     std::size_t end = word * MarkBitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
-    if (bits == 0 || end + 1 >= reader.End || reader.Buffer[end] != '\r' ||
-        reader.Buffer[end + 1] != '\n')
+    // The stop byte is neither CR nor LF, so a line that reaches End goes the general way.
+    if (reader.Buffer[end] != '\r' || reader.Buffer[end + 1] != '\n')
         return false;
     reader.Next = end + 2;
     std::size_t length = end - next;
