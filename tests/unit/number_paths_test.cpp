@@ -1,7 +1,9 @@
 // The fast paths of the number rules against the general ones: TextToReal's exact division
 // or multiplication against a correctly rounded conversion of the whole text, on random texts
 // and at the edges of the fast path.
+#include "app/failure.h"
 #include "text/numbers.h"
+#include "text/real.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +149,78 @@ TEST(NumberPaths, PrintingMatchesAtTiesAndCarries)
                              0x1p53, 1e-300, 5e-324, 0x1p-128, 1.7e38, 62.5, 1234.56789012};
     for (double value : values)
         ExpectPrintsExactly(value);
+}
+
+namespace {
+
+// The distance step by step through the checked operations, or -1 when one of them ends the
+// run.
+double CheckedDistance(const Vec3& a, const Vec3& b)
+{
+    try {
+        Real x = RealSquare(RealDifference(a.x, b.x));
+        Real y = RealSquare(RealDifference(a.y, b.y));
+        Real z = RealSquare(RealDifference(a.z, b.z));
+        return RealRoot(RealSum(RealSum(x, y), z));
+    } catch (const RunEnd&) {
+        return -1;
+    }
+}
+
+double DistanceOrEnd(const Vec3& a, const Vec3& b)
+{
+    try {
+        return Distance(a, b);
+    } catch (const RunEnd& end) {
+        EXPECT_EQ(end.Status, 205);
+        return -1;
+    }
+}
+
+} // namespace
+
+TEST(NumberPaths, DistanceMatchesTheCheckedSteps)
+{
+    std::mt19937_64 random(17);
+    auto coordinate = [&random]() {
+        // Magnitudes from 2^-140 to 2^126, zeros and repeated values now and then.
+        if (random() % 8 == 0)
+            return 0.0;
+        int exponent = static_cast<int>(random() % 267) - 140;
+        double value = std::ldexp(static_cast<double>(random() >> 11) / 0x1p53, exponent);
+        return random() % 2 ? -value : value;
+    };
+    for (int round = 0; round < 200000; ++round) {
+        Vec3 a{coordinate(), coordinate(), coordinate()};
+        Vec3 b = random() % 4 == 0 ? a : Vec3{coordinate(), coordinate(), coordinate()};
+        if (random() % 3 == 0)
+            b.x = std::nextafter(a.x, 1.0); // differences at the edge of the tiny ones
+        double expected = CheckedDistance(a, b);
+        double distance = DistanceOrEnd(a, b);
+        ASSERT_EQ(distance, expected) << std::hexfloat << a.x << " " << a.y << " " << a.z
+                                      << " to " << b.x << " " << b.y << " " << b.z;
+    }
+}
+
+TEST(NumberPaths, WholeNumbersReadTheSameByEitherPath)
+{
+    // Texts of up to nine digits take the short path, longer ones and those with a sign or
+    // blanks the general one; both must agree with the value as a 64-bit number.
+    std::mt19937_64 random(23);
+    for (int round = 0; round < 100000; ++round) {
+        std::string text;
+        if (random() % 4 == 0)
+            text += random() % 2 ? "-" : "+";
+        int digits = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < digits; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        long long expected = std::strtoll(text.c_str(), nullptr, 10);
+        bool inRange = expected >= -2147483648LL && expected <= 2147483647LL;
+        WholeReading read = TextToWhole(text);
+        ASSERT_EQ(read.Failed, !inRange) << text;
+        if (inRange)
+            ASSERT_EQ(read.Value, expected) << text;
+        if (random() % 8 == 0) // a trailing character fails on both paths
+            ASSERT_TRUE(TextToWhole(text + (random() % 2 ? " " : "x")).Failed) << text;
+    }
 }
