@@ -218,9 +218,11 @@ TEST(NumberPaths, WholeNumbersReadTheSameByEitherPath)
         bool inRange = expected >= -2147483648LL && expected <= 2147483647LL;
         WholeReading read = TextToWhole(text);
         ASSERT_EQ(read.Failed, !inRange) << text;
-        if (inRange)
+        if (inRange) {
             ASSERT_EQ(read.Value, expected) << text;
-        if (random() % 8 == 0) // a trailing character fails on both paths
+        }
+        if (random() % 8 == 0) { // a trailing character fails on both paths
             ASSERT_TRUE(TextToWhole(text + (random() % 2 ? " " : "x")).Failed) << text;
+        }
     }
 }
