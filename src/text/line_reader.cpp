@@ -4,10 +4,10 @@
 #include "text/line_reader.h"
 
 #include "app/failure.h"
+#include "text/bits.h"
 #include "text/line_ends.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -56,7 +56,7 @@ std::size_t FindLineEnd(const LineReader& reader)
     std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << reader.Next % MarkBitsPerWord);
     while (bits == 0)
         bits = reader.Marks[++word];
-    return word * MarkBitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+    return word * MarkBitsPerWord + static_cast<std::size_t>(LowestSetBit(bits));
 }
 
 // Moves past the line end at end: a carriage return with its line feed, or a Ctrl-Z, which

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/files.h"
+#include "text/bits.h"
 #include "text/line_ends.h"
 #include "text/text.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,7 +63,7 @@ inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
     std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << next % MarkBitsPerWord);
     while (bits == 0) // the stop at End is marked too
         bits = reader.Marks[++word];
-    std::size_t end = word * MarkBitsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+    std::size_t end = word * MarkBitsPerWord + static_cast<std::size_t>(LowestSetBit(bits));
     // The stop byte is neither CR nor LF, so a line that reaches End goes the general way.
     if (reader.Buffer[end] != '\r' || reader.Buffer[end + 1] != '\n')
         return false;

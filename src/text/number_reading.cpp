@@ -3,6 +3,7 @@
 #include "text/numbers.h"
 
 #include "app/failure.h"
+#include "text/bits.h"
 #include "text/text.h"
 
 #include <bit>
@@ -159,7 +160,7 @@ constexpr std::uint64_t PowersOfTenWhole[] = {1, 10, 100, 1000, 10000, 100000, 1
                 at += 8;
                 continue;
             }
-            auto count = static_cast<std::size_t>(std::countr_zero(others)) / 8;
+            auto count = static_cast<std::size_t>(LowestSetBit(others)) / 8;
             if (count > 0)
                 gathered = gathered * PowersOfTenWhole[count] +
                            EightDigitsValue(digits << (64 - 8 * count));
