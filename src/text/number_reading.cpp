@@ -172,6 +172,65 @@ constexpr std::uint64_t PowersOfTenWhole[] = {1, 10, 100, 1000, 10000, 100000, 1
     return at;
 }
 
+// Up to eight characters from at on as digit bytes (0 to 9 where the text has a digit),
+// zeros past the end of the text; the text has at least eight characters.
+std::uint64_t DigitBytes(const char* text, std::size_t at, std::size_t size)
+{
+    std::size_t available = size - at;
+    std::uint64_t word = available >= 8 ? LoadEight(text + at)
+                                        : LoadEight(text + size - 8) >> (8 * (8 - available));
+    return word - 0x3030303030303030;
+}
+
+// How many of the digit bytes are digits: a byte of any other character has a bit in its
+// upper half (a borrow or carry only runs on to later bytes); 8 when all are.
+std::size_t DigitCount(std::uint64_t digits)
+{
+    std::uint64_t others = (digits | (digits + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+    return static_cast<std::size_t>(LowestSetBit(others)) / 8;
+}
+
+// The value of the first count digit bytes, count from 1 to 8.
+std::uint64_t LeadingDigitsValue(std::uint64_t digits, std::size_t count)
+{
+    return EightDigitsValue(digits << (64 - 8 * count));
+}
+
+// The shortest way for the commonest numbers: an optional sign, one to seven digits, a point
+// and up to eight digits, in a text of at least eight characters. One word holds the digits
+// before the point, one the digits after it. False for every other text.
+bool ReadShortReal(std::string_view text, Real& value)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const char* const p = text.data();
+    const std::size_t size = text.size();
+    if (size < 8 || size > 17)
+        return false;
+    bool negative = p[0] == '-';
+    std::size_t at = p[0] == '+' || p[0] == '-' ? 1 : 0;
+    std::uint64_t whole = DigitBytes(p, at, size);
+    std::size_t wholeCount = DigitCount(whole);
+    if (wholeCount == 0 || wholeCount == 8 || at + wholeCount == size || p[at + wholeCount] != '.')
+        return false;
+    std::uint64_t gathered = LeadingDigitsValue(whole, wholeCount);
+    at += wholeCount + 1;
+    std::size_t fractionDigits = size - at;
+    if (fractionDigits > 8)
+        return false;
+    if (fractionDigits > 0) {
+        std::uint64_t fraction = DigitBytes(p, at, size);
+        if (DigitCount(fraction) < fractionDigits)
+            return false;
+        gathered = gathered * PowersOfTenWhole[fractionDigits] +
+                   LeadingDigitsValue(fraction, fractionDigits);
+    }
+    // At most 15 digits, exact in a double.
+    double magnitude = static_cast<double>(gathered) / ExactPowersOfTen[fractionDigits];
+    value = negative && gathered != 0 ? -magnitude : magnitude;
+    return true;
+}
+
 // The common form, in one pass: an optional sign, digits with at most one point among them
 // and nothing else, at most 19 significant digits and at most 22 decimals. The digits as a
 // whole number, exact in a double up to 2^53, divided by an exact power of ten: one correctly
@@ -294,7 +353,7 @@ bool ReadCommonReal(std::string_view text, Real& value)
 RealReading TextToReal(std::string_view text)
 {
     Real value;
-    if (ReadCommonReal(text, value))
+    if (ReadShortReal(text, value) || ReadCommonReal(text, value))
         return RealReading{value, false};
     return ReadRealGenerally(text);
 }

@@ -93,6 +93,27 @@ TEST(NumberPaths, EdgesOfTheExactPath)
         ExpectReadsLikeStrtod(text);
 }
 
+TEST(NumberPaths, NothingPastTheEndOfTheTextIsRead)
+{
+    // Views into longer texts: what follows the view would change the number.
+    struct Case {
+        const char* Whole;
+        std::size_t Length;
+        double Value;
+    };
+    const Case cases[] = {
+        {"-1234567.25", 8, -1234567},    {"1234567.25", 7, 1234567},
+        {"12345678.5", 8, 12345678},     {"1234.56789", 7, 1234.56},
+        {"3020.9978359", 11, 3020.997835}, {"0.1234567899", 10, 0.12345678},
+        {"12.345678e5", 9, 12.345678},  {"-12.345678.", 10, -12.345678},
+    };
+    for (const Case& c : cases) {
+        RealReading read = TextToReal(std::string_view(c.Whole, c.Length));
+        EXPECT_FALSE(read.Failed) << c.Whole;
+        EXPECT_EQ(read.Value, c.Value) << c.Whole;
+    }
+}
+
 TEST(NumberPaths, ThirtyNineDigitMantissasAreTestedAgainstTheRangeExactly)
 {
     // 2^127 itself fails, as a mantissa and as a value; the whole number below it rounds up
