@@ -235,8 +235,9 @@ bool ReadShortReal(std::string_view text, Real& value)
 // and nothing else, at most 19 significant digits and at most 22 decimals. The digits as a
 // whole number, exact in a double up to 2^53, divided by an exact power of ten: one correctly
 // rounded division, never beyond the Real range nor below its smallest magnitude. False for
-// every other text, which the general reading then decides.
-bool ReadCommonReal(std::string_view text, Real& value)
+// every other text, which the general reading then decides. Out of line, so that TextToReal
+// keeps the short way free of the registers this one needs.
+[[gnu::noinline]] bool ReadCommonReal(std::string_view text, Real& value)
 {
     const char* const p = text.data();
     const std::size_t size = text.size();
