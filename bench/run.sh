@@ -3,7 +3,8 @@
 # resident memory, how the cost grows with the LS size and the number of areas, and user-space
 # instructions per input byte under callgrind. bench/README.md explains the figures.
 #
-#   bench/run.sh [main] [growth] [callgrind]     (no argument: all three)
+#   bench/run.sh [main] [growth] [callgrind]     (no argument: main and growth; main
+#                                                 includes the callgrind figures)
 #
 # Environment: BUILD (build directory, default build), RUNS (runs of each program, default 5),
 # LENSTEST (the 32-bit program; default: the first of BUILD/lenstest, build32/lenstest,
@@ -93,11 +94,13 @@ RunLensmith() { # RunLensmith PROGRAM LS ZDF
     cd "$ROOT"
 }
 
-# The main figures: the programs in turn, RUNS rounds, medians.
+# The main figures: the programs in turn, RUNS rounds, medians; then the instructions per
+# byte beside them.
 MainSeries() {
     local ls zdf bytes round
     ls=$(LsFile 1024)
     zdf=$(AreaFile $AREAS)
+    LsFile 20 >/dev/null
     bytes=$(stat -c %s "$ls")
     cat "$ls" >/dev/null # into the page cache
     local -a wc_us=() cat_us=() ls_us=() lt_us=() wc_kb=() cat_kb=() ls_kb=() lt_kb=()
@@ -134,6 +137,7 @@ MainSeries() {
     else
         echo "lenstest: not built, skipped (set LENSTEST or build it into $BUILD, build32 or build-m32)"
     fi
+    CallgrindSeries
 }
 
 # How the cost grows: LS files of 64 MiB to 1 GiB; area files of 10 to 100,000 areas on the
@@ -141,6 +145,8 @@ MainSeries() {
 GrowthSeries() {
     local mib count ls zdf bytes round
     local -a us=() kb=()
+    for mib in 64 128 256 512 1024; do LsFile $mib >/dev/null; done
+    for count in 10 100 1000 10000 100000; do AreaFile $count >/dev/null; done
     echo "Cost against the LS size ($AREAS areas; medians of $RUNS runs)"
     printf '%-10s %10s %10s %10s %12s\n' "LS MiB" seconds MB/s "ns/byte" "peak RSS"
     zdf=$(AreaFile $AREAS)
@@ -211,7 +217,7 @@ CallgrindSeries() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -eq 0 ] && sections=(main growth callgrind)
+[ ${#sections[@]} -eq 0 ] && sections=(main growth)
 [ $HAVE_TIME = no ] && echo "bench: /usr/bin/time is missing, no peak memory (apt-get install time)"
 for section in "${sections[@]}"; do
     case $section in
