@@ -6,14 +6,14 @@
 #include <cstdint>
 
 // The number of zero bits below the lowest set bit; 64 when no bit is set.
-inline int LowestSetBit(std::uint64_t bits)
+inline unsigned LowestSetBit(std::uint64_t bits)
 {
     if constexpr (sizeof(void*) >= 8) {
-        return std::countr_zero(bits);
+        return static_cast<unsigned>(std::countr_zero(bits));
     } else {
         auto low = static_cast<std::uint32_t>(bits);
         if (low != 0)
-            return std::countr_zero(low);
-        return 32 + std::countr_zero(static_cast<std::uint32_t>(bits >> 32));
+            return static_cast<unsigned>(std::countr_zero(low));
+        return 32 + static_cast<unsigned>(std::countr_zero(static_cast<std::uint32_t>(bits >> 32)));
     }
 }

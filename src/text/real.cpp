@@ -47,7 +47,7 @@ namespace {
 bool Moderate(Real difference)
 {
     Real magnitude = std::fabs(difference);
-    return difference == 0 || (magnitude >= 0x1p-60 && magnitude <= 0x1p60);
+    return magnitude <= 0x1p60 && (magnitude >= 0x1p-60 || magnitude == 0);
 }
 
 } // namespace
