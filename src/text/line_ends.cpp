@@ -33,7 +33,8 @@ void MarkLineEndsPortable(const char* bytes, std::size_t size, std::uint64_t* ma
 
 namespace {
 
-// The marks of 64 bytes, 16 at a time.
+// The marks of 64 bytes, 16 at a time; with withCtrlZ false only the carriage returns.
+template <bool withCtrlZ>
 inline std::uint64_t MarkWord(const char* bytes)
 {
     const __m128i carriageReturn = _mm_set1_epi8(CarriageReturn);
@@ -41,28 +42,39 @@ inline std::uint64_t MarkWord(const char* bytes)
     std::uint64_t bits = 0;
     for (int part = 0; part < 4; ++part) {
         __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn),
-                                    _mm_cmpeq_epi8(chunk, endOfText));
+        __m128i hits = _mm_cmpeq_epi8(chunk, carriageReturn);
+        if constexpr (withCtrlZ)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, endOfText));
         auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
         bits |= static_cast<std::uint64_t>(mask) << (16 * part);
     }
     return bits;
 }
 
-} // namespace
-
-void MarkLineEndsSse2(const char* bytes, std::size_t size, std::uint64_t* marks)
+template <bool withCtrlZ>
+void MarkBuffer(const char* bytes, std::size_t size, std::uint64_t* marks)
 {
     std::size_t whole = size / MarkBitsPerWord;
     for (std::size_t word = 0; word < whole; ++word)
-        marks[word] = MarkWord(bytes + word * MarkBitsPerWord);
+        marks[word] = MarkWord<withCtrlZ>(bytes + word * MarkBitsPerWord);
     std::size_t rest = size - whole * MarkBitsPerWord;
     if (rest > 0) {
         // The last bytes through a zeroed copy, so that nothing past size is read.
         char tail[MarkBitsPerWord] = {};
         std::memcpy(tail, bytes + whole * MarkBitsPerWord, rest);
-        marks[whole] = MarkWord(tail);
+        marks[whole] = MarkWord<withCtrlZ>(tail);
     }
+}
+
+} // namespace
+
+void MarkLineEndsSse2(const char* bytes, std::size_t size, std::uint64_t* marks)
+{
+    // A Ctrl-Z is rare, and the C library finds one faster than a second compare per chunk.
+    if (std::memchr(bytes, EndOfText, size) == nullptr)
+        MarkBuffer<false>(bytes, size, marks);
+    else
+        MarkBuffer<true>(bytes, size, marks);
 }
 
 void MarkLineEnds(const char* bytes, std::size_t size, std::uint64_t* marks)
