@@ -4,6 +4,7 @@
 
 #include "app/failure.h"
 #include "text/bits.h"
+#include "text/digit_words.h"
 #include "text/text.h"
 
 #include <bit>
@@ -121,17 +122,6 @@ std::uint64_t LoadEight(const char* bytes)
     return word;
 }
 
-// The value of eight digits, each a byte from 0 to 9, the first in the lowest byte: pairs,
-// then fours, then all eight, by multiplications that add neighbouring bytes.
-std::uint64_t EightDigitsValue(std::uint64_t digits)
-{
-    digits = digits * 10 + (digits >> 8);
-    constexpr std::uint64_t pairs = 0x000000FF000000FF;
-    digits = ((digits & pairs) * (100 + (1000000ull << 32)) +
-              ((digits >> 16) & pairs) * (1 + (10000ull << 32))) >> 32;
-    return digits & 0xFFFFFFFF;
-}
-
 constexpr std::uint64_t PowersOfTenWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
                                               100000000};
 
@@ -190,10 +180,11 @@ std::size_t DigitCount(std::uint64_t digits)
     return static_cast<std::size_t>(LowestSetBit(others)) / 8;
 }
 
-// The value of the first count digit bytes, count from 1 to 8.
-std::uint64_t LeadingDigitsValue(std::uint64_t digits, std::size_t count)
+// The first count digit bytes, count from 0 to 8, as a word of eight digit bytes: zeros in
+// front of them.
+std::uint64_t LeadingDigits(std::uint64_t digits, std::size_t count)
 {
-    return EightDigitsValue(digits << (64 - 8 * count));
+    return count == 0 ? 0 : digits << (64 - 8 * count);
 }
 
 // The shortest way for the commonest numbers: an optional sign, one to seven digits, a point
@@ -213,18 +204,17 @@ bool ReadShortReal(std::string_view text, Real& value)
     std::size_t wholeCount = DigitCount(whole);
     if (wholeCount == 0 || wholeCount == 8 || at + wholeCount == size || p[at + wholeCount] != '.')
         return false;
-    std::uint64_t gathered = LeadingDigitsValue(whole, wholeCount);
     at += wholeCount + 1;
     std::size_t fractionDigits = size - at;
     if (fractionDigits > 8)
         return false;
-    if (fractionDigits > 0) {
-        std::uint64_t fraction = DigitBytes(p, at, size);
-        if (DigitCount(fraction) < fractionDigits)
-            return false;
-        gathered = gathered * PowersOfTenWhole[fractionDigits] +
-                   LeadingDigitsValue(fraction, fractionDigits);
-    }
+    std::uint64_t fraction = fractionDigits > 0 ? DigitBytes(p, at, size) : 0;
+    if (fractionDigits > 0 && DigitCount(fraction) < fractionDigits)
+        return false;
+    std::uint32_t wholeValue, fractionValue;
+    TwoEightDigitsValues(LeadingDigits(whole, wholeCount), LeadingDigits(fraction, fractionDigits),
+                         wholeValue, fractionValue);
+    std::uint64_t gathered = wholeValue * PowersOfTenWhole[fractionDigits] + fractionValue;
     // At most 15 digits, exact in a double.
     double magnitude = static_cast<double>(gathered) / ExactPowersOfTen[fractionDigits];
     value = negative && gathered != 0 ? -magnitude : magnitude;

@@ -2,6 +2,7 @@
 // or multiplication against a correctly rounded conversion of the whole text, on random texts
 // and at the edges of the fast path.
 #include "app/failure.h"
+#include "text/digit_words.h"
 #include "text/numbers.h"
 #include "text/real.h"
 
@@ -246,4 +247,36 @@ TEST(NumberPaths, WholeNumbersReadTheSameByEitherPath)
             ASSERT_TRUE(TextToWhole(text + (random() % 2 ? " " : "x")).Failed) << text;
         }
     }
+}
+
+TEST(NumberPaths, DigitWordsGiveTheirValueOnEveryPath)
+{
+    std::mt19937_64 random(31);
+    for (int round = 0; round < 100000; ++round) {
+        std::uint64_t words[2] = {};
+        std::uint32_t expected[2] = {};
+        for (int w = 0; w < 2; ++w) {
+            // Leading zeros now and then, as the shorter runs of digits give them.
+            int zeros = static_cast<int>(random() % 9);
+            for (int digit = 0; digit < 8; ++digit) {
+                std::uint64_t value = digit < zeros && random() % 2 ? 0 : random() % 10;
+                words[w] |= value << (8 * digit);
+                expected[w] = expected[w] * 10 + static_cast<std::uint32_t>(value);
+            }
+        }
+        ASSERT_EQ(EightDigitsValue(words[0]), expected[0]);
+        std::uint32_t first = 0, second = 0;
+        TwoEightDigitsValuesPortable(words[0], words[1], first, second);
+        ASSERT_EQ(first, expected[0]);
+        ASSERT_EQ(second, expected[1]);
+#ifdef LENSMITH_SSE2_DIGITS
+        TwoEightDigitsValuesSse2(words[0], words[1], first, second);
+        ASSERT_EQ(first, expected[0]);
+        ASSERT_EQ(second, expected[1]);
+#endif
+    }
+    std::uint32_t first = 0, second = 0;
+    TwoEightDigitsValues(0x0909090909090909, 0, first, second);
+    EXPECT_EQ(first, 99999999u);
+    EXPECT_EQ(second, 0u);
 }
