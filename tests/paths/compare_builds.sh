@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs lensmith and the build with the portable line-end marks and digit words (no SSE2) on
-# generated demos, whole and
-# damaged (Ctrl-Z, LF or CR alone, cut short, a line longer than the read buffer), with
-# several sets of switches, and fails when their consoles, exit statuses or CAM files differ.
+# generated demos, whole and damaged (Ctrl-Z, LF or CR alone, cut short, a line longer than
+# the read buffer), with several sets of switches, and fails when their consoles, exit
+# statuses or CAM files differ.
 #   compare_builds.sh LENSMITH LENSMITH_PORTABLE DEMOGEN WORKDIR
 set -eu
 fast=$1
