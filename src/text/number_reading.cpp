@@ -125,43 +125,6 @@ std::uint64_t LoadEight(const char* bytes)
 constexpr std::uint64_t PowersOfTenWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
                                               100000000};
 
-// The digits from at on, eight at a time where the text has eight characters: each becomes a
-// byte from 0 to 9, and a byte of any other character has a bit in its upper half, the first
-// of which counts the digits (a borrow or carry only runs on to later bytes). Appends them to
-// gathered, whose value is exact while it holds at most 19 digits; answers where they end.
-// Inline in the one function that calls it, which keeps gathered in a register.
-[[gnu::always_inline]] inline std::size_t GatherDigits(const char* text, std::size_t at,
-                                                      std::size_t size, std::uint64_t& gathered)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        while (at < size) {
-            std::size_t available = size - at;
-            std::uint64_t word;
-            if (available >= 8)
-                word = LoadEight(text + at);
-            else if (size >= 8)
-                word = LoadEight(text + size - 8) >> (8 * (8 - available)); // zeros after the end
-            else
-                break;
-            std::uint64_t digits = word - 0x3030303030303030;
-            std::uint64_t others = (digits | (digits + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
-            if (others == 0) {
-                gathered = gathered * 100000000 + EightDigitsValue(digits);
-                at += 8;
-                continue;
-            }
-            auto count = static_cast<std::size_t>(LowestSetBit(others)) / 8;
-            if (count > 0)
-                gathered = gathered * PowersOfTenWhole[count] +
-                           EightDigitsValue(digits << (64 - 8 * count));
-            return at + count;
-        }
-    }
-    for (; at < size && IsDigit(text[at]); ++at)
-        gathered = gathered * 10 + static_cast<unsigned>(text[at] - '0');
-    return at;
-}
-
 // Up to eight characters from at on as digit bytes (0 to 9 where the text has a digit),
 // zeros past the end of the text; the text has at least eight characters.
 std::uint64_t DigitBytes(const char* text, std::size_t at, std::size_t size)
@@ -185,6 +148,28 @@ std::size_t DigitCount(std::uint64_t digits)
 std::uint64_t LeadingDigits(std::uint64_t digits, std::size_t count)
 {
     return count == 0 ? 0 : digits << (64 - 8 * count);
+}
+
+// The digits from at on, eight at a time where the text has eight characters, appended to
+// gathered, whose value is exact while it holds at most 19 digits; answers where they end.
+// Inline in the one function that calls it, which keeps gathered in a register.
+[[gnu::always_inline]] inline std::size_t GatherDigits(const char* text, std::size_t at,
+                                                      std::size_t size, std::uint64_t& gathered)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (at < size && size >= 8) {
+            std::uint64_t digits = DigitBytes(text, at, size);
+            std::size_t count = DigitCount(digits);
+            gathered = gathered * PowersOfTenWhole[count] +
+                       EightDigitsValue(LeadingDigits(digits, count));
+            at += count;
+            if (count < 8)
+                return at;
+        }
+    }
+    for (; at < size && IsDigit(text[at]); ++at)
+        gathered = gathered * 10 + static_cast<unsigned>(text[at] - '0');
+    return at;
 }
 
 // The shortest way for the commonest numbers: an optional sign, one to seven digits, a point
