@@ -111,7 +111,7 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
     auto address = reinterpret_cast<std::uintptr_t>(reader.Storage.data());
     reader.Buffer = reader.Storage.data() + (PageSize - address % PageSize) % PageSize;
     reader.BufferSize = bufferSize;
-    reader.Marks.assign(MarkWords(bufferSize + 1), 0);
+    reader.Marks.assign(MarkWords(bufferSize + 1) + 1, 0); // the inline path reads a word ahead
     reader.Next = reader.End = 0;
     reader.FileDrained = reader.Stopped = reader.LineFeedPending = false;
     reader.SpillLength = 0;

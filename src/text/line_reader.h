@@ -20,7 +20,7 @@ struct LineReader {
     char* Buffer = nullptr;         // filled from the file, its size fixed when the reader starts
     std::size_t BufferSize = 0;
     std::vector<std::uint64_t> Marks; // one bit for each carriage return and Ctrl-Z in Buffer,
-                                      // and one for the stop byte at End
+                                      // one for the stop byte at End, and a word to spare
     std::size_t Next = 0;           // first byte of Buffer not yet read
     std::size_t End = 0;            // one past the last byte the file gave; Next after a Ctrl-Z
     bool FileDrained = false;       // the file has no more bytes, or a Ctrl-Z ended them
@@ -59,11 +59,14 @@ inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
     std::size_t next = reader.Next;
     if (next >= reader.End)
         return false;
+    // The 64 marks from Next on, out of two words, so that a line that crosses a word needs
+    // no loop, whose branch could not be foreseen. A line of 64 or more goes the general way.
     std::size_t word = next / MarkBitsPerWord;
-    std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << next % MarkBitsPerWord);
-    while (bits == 0) // the stop at End is marked too
-        bits = reader.Marks[++word];
-    std::size_t end = word * MarkBitsPerWord + static_cast<std::size_t>(LowestSetBit(bits));
+    unsigned shift = next % MarkBitsPerWord;
+    std::uint64_t bits = reader.Marks[word] >> shift | (reader.Marks[word + 1] << 1) << (63 - shift);
+    if (bits == 0)
+        return false;
+    std::size_t end = next + LowestSetBit(bits);
     // The stop byte is neither CR nor LF, so a line that reaches End goes the general way.
     if (reader.Buffer[end] != '\r' || reader.Buffer[end + 1] != '\n')
         return false;
