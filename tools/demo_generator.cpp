@@ -21,7 +21,12 @@ namespace {
 constexpr double RoomSize = 512;
 constexpr double RoomPitch = 640; // room and gap
 constexpr double RoomHeight = 256;
-constexpr double FloorHeight = 24;
+// The level starts at this corner, so that coordinates come with either sign, as in real
+// levels; the same for every size of level, so that area files of any size fit one LS file.
+constexpr double LevelX = -2048;
+constexpr double LevelY = -2048;
+constexpr double LevelZ = -128;
+constexpr double FloorHeight = LevelZ + 24;
 constexpr int PoolSize = 60;      // other entities that can appear in a block
 constexpr int FirstProjectile = 400;
 constexpr int ProjectileNumbers = 100;
@@ -151,8 +156,8 @@ Level MakeLevel(long areas)
 
 Point RoomCorner(const Level& level, long room)
 {
-    return Point{static_cast<double>(room % level.Columns) * RoomPitch,
-                 static_cast<double>(room / level.Columns) * RoomPitch, 0};
+    return Point{LevelX + static_cast<double>(room % level.Columns) * RoomPitch,
+                 LevelY + static_cast<double>(room / level.Columns) * RoomPitch, LevelZ};
 }
 
 Point RoomCentre(const Level& level, long room)
@@ -196,12 +201,12 @@ void PutTriple(Output& out, const Point& p)
 void PutStayLine(Output& out, const Point& corner, Random& random)
 {
     Point stay{corner.x + RandomBetween(random, 16, 96), corner.y + RandomBetween(random, 16, 96),
-               RoomHeight - RandomBetween(random, 16, 64)};
+               corner.z + RoomHeight - RandomBetween(random, 16, 64)};
     Put(out, "P ");
     PutTriple(out, stay);
     if (RandomBelow(random, 3) != 0) {
         Point view{corner.x + RandomBetween(random, 128, 384),
-                   corner.y + RandomBetween(random, 128, 384), 0};
+                   corner.y + RandomBetween(random, 128, 384), corner.z};
         Put(out, RandomBelow(random, 4) == 0 ? " view " : " V ");
         PutTriple(out, view);
     }
@@ -229,13 +234,14 @@ void WriteAreaFile(const Options& options, const Level& level, Random& random)
         if (room == 0 || RandomBelow(random, 3) != 0)
             PutStayLine(out, corner, random);
         if (RandomBelow(random, 4) == 0) {
-            Point centre{corner.x + RoomSize / 2, corner.y + RoomSize / 2, RoomHeight / 2};
+            Point centre{corner.x + RoomSize / 2, corner.y + RoomSize / 2,
+                         corner.z + RoomHeight / 2};
             Put(out, RandomBelow(random, 2) ? "O " : "orb ");
             PutTriple(out, centre);
             Put(out, " ");
             PutWhole(out, 200 + RandomBelow(random, 120));
         } else {
-            Point far{corner.x + RoomSize, corner.y + RoomSize, RoomHeight};
+            Point far{corner.x + RoomSize, corner.y + RoomSize, corner.z + RoomHeight};
             Put(out, RandomBelow(random, 5) ? "C " : "cube ");
             // The corners in either order: the reader sorts them.
             if (RandomBelow(random, 2)) {
@@ -253,8 +259,8 @@ void WriteAreaFile(const Options& options, const Level& level, Random& random)
         // Now and then an alcove inside the room with a camera of its own.
         if (written < options.Areas && RandomBelow(random, 10) == 0) {
             PutStayLine(out, corner, random);
-            Point low{corner.x + 32, corner.y + 32, 0};
-            Point high{corner.x + 160, corner.y + 160, 128};
+            Point low{corner.x + 32, corner.y + 32, corner.z};
+            Point high{corner.x + 160, corner.y + 160, corner.z + 128};
             Put(out, "C ");
             PutTriple(out, low);
             Put(out, " ");
@@ -399,9 +405,9 @@ void PutOtherRecord(Output& out, Demo& demo, long index)
     other.Position.x += other.Velocity.x;
     other.Position.y += other.Velocity.y;
     // Walls at the level's edges turn the wanderers back.
-    if (other.Position.x < 0 || other.Position.x > demo.Width)
+    if (other.Position.x < LevelX || other.Position.x > LevelX + demo.Width)
         other.Velocity.x = -other.Velocity.x;
-    if (other.Position.y < 0 || other.Position.y > demo.Depth)
+    if (other.Position.y < LevelY || other.Position.y > LevelY + demo.Depth)
         other.Velocity.y = -other.Velocity.y;
     if (RandomBelow(dice, 20) == 0)
         other.Velocity = Point{RandomBetween(dice, -16, 16), RandomBetween(dice, -16, 16), 0};
@@ -483,8 +489,8 @@ void StartDemo(Demo& demo, const Options& options)
     demo.Depth = static_cast<double>(demo.Map.Rows) * RoomPitch;
     demo.Others.resize(PoolSize);
     for (Wanderer& other : demo.Others) {
-        other.Position = Point{RandomBetween(demo.Dice, 0, demo.Width),
-                               RandomBetween(demo.Dice, 0, demo.Depth),
+        other.Position = Point{RandomBetween(demo.Dice, LevelX, LevelX + demo.Width),
+                               RandomBetween(demo.Dice, LevelY, LevelY + demo.Depth),
                                FloorHeight};
         other.Velocity = Point{RandomBetween(demo.Dice, -16, 16), RandomBetween(demo.Dice, -16, 16), 0};
         other.Frame = static_cast<int>(RandomBelow(demo.Dice, 100));
