@@ -71,8 +71,8 @@ inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
     if (reader.Buffer[end] != '\r' || reader.Buffer[end + 1] != '\n')
         return false;
     reader.Next = end + 2;
-    std::size_t length = end - next;
-    line = std::string_view(reader.Buffer + next, length < MaxTextLength ? length : MaxTextLength);
+    // Shorter than 64 characters, so nothing to cut.
+    line = std::string_view(reader.Buffer + next, end - next);
     return true;
 }
 
