@@ -4,12 +4,13 @@
 #   make install PREFIX=dir  installs lensmith, lenstest and the manual page under dir
 #                            (without PREFIX, under the build's CMAKE_INSTALL_PREFIX)
 #   make map                 draws the bundled example with lensmap (SVG, and PNG)
+#   make bench               runs the benchmark (bench/README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?=
 
-.PHONY: all run map test install clean
+.PHONY: all run map test install bench clean
 
 all:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -28,6 +29,9 @@ test: all
 
 install: all
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+bench: all
+	BUILD=$(BUILD) bench/run.sh
 
 clean:
 	rm -rf $(BUILD)

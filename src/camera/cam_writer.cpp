@@ -51,10 +51,11 @@ void WriteCamLine(Run& run, std::initializer_list<std::string_view> pieces)
 
 void WritePointLine(Run& run, std::string_view instruction, const Vec3& point)
 {
-    std::string x = RealToText(point.x, 5);
-    std::string y = RealToText(point.y, 5);
-    std::string z = RealToText(point.z, 5);
-    WriteCamLine(run, {run.Demo.TimeText, instruction, x, " ", y, " ", z});
+    char x[RealTextRoom], y[RealTextRoom], z[RealTextRoom];
+    std::string_view xText(x, RealToChars(point.x, 5, x));
+    std::string_view yText(y, RealToChars(point.y, 5, y));
+    std::string_view zText(z, RealToChars(point.z, 5, z));
+    WriteCamLine(run, {run.Demo.TimeText, instruction, xText, " ", yText, " ", zText});
 }
 
 } // namespace

@@ -9,36 +9,60 @@
 #include "text/numbers.h"
 #include "text/text.h"
 
+#include <cstring>
+
 namespace {
 
-constexpr std::string_view BlockOpening = "block {";
-constexpr std::string_view RecordOpening = " updateentity {";
-constexpr std::string_view RecordClosing = " }";
-constexpr std::string_view BlockClosing = "}";
+constexpr char BlockOpening[] = "block {";
+constexpr char RecordOpening[] = " updateentity {";
+constexpr char RecordClosing[] = " }";
+constexpr char BlockClosing[] = "}";
 
-// Columns first to first + text's length - 1 hold text.
-bool ColumnsHold(std::string_view line, std::size_t first, std::string_view text)
+// Columns first to first + text's length - 1 hold text. Tested in place: the length first,
+// then the characters, which a fixed-length compare does in a few whole-word loads.
+template <std::size_t N>
+bool ColumnsHold(std::string_view line, std::size_t first, const char (&text)[N])
 {
-    return line.size() >= first - 1 + text.size() && line.substr(first - 1, text.size()) == text;
+    constexpr std::size_t length = N - 1;
+    return line.size() >= first - 1 + length && std::memcmp(line.data() + first - 1, text, length) == 0;
 }
 
-bool EndsWith(std::string_view line, std::string_view text)
+template <std::size_t N>
+bool IsLine(std::string_view line, const char (&text)[N])
 {
-    return line.size() >= text.size() && line.substr(line.size() - text.size()) == text;
+    return line.size() == N - 1 && std::memcmp(line.data(), text, N - 1) == 0;
+}
+
+template <std::size_t N>
+bool EndsWith(std::string_view line, const char (&text)[N])
+{
+    constexpr std::size_t length = N - 1;
+    return line.size() >= length &&
+           std::memcmp(line.data() + line.size() - length, text, length) == 0;
+}
+
+// Columns first to L - dropped (L the line's length): empty where the line is too short, as
+// SubText(line, first, L - dropped - first + 1) gives them.
+std::string_view ColumnsToEnd(std::string_view line, std::size_t first, std::size_t dropped)
+{
+    if (line.size() < first + dropped)
+        return {};
+    return std::string_view(line.data() + first - 1, line.size() - dropped - first + 1);
 }
 
 // The next line of a block; the file ending here is an error.
 std::string_view ReadBlockLine(Run& run)
 {
-    if (EndOfFile(run.Ls))
+    std::string_view line;
+    if (!ReadLineBeforeEnd(run.Ls, line))
         FailWith("Unexpected end of LS file");
-    return ReadLine(run.Ls);
+    return line;
 }
 
 // Columns 3 to 10 name a coordinate, columns 12 to L - 1 hold its value.
 bool ReadOrigin(std::string_view line, Vec3& position)
 {
-    if (line.size() < 10 || !ColumnsHold(line, 3, "origin_"))
+    if (!ColumnsHold(line, 3, "origin_") || line.size() < 10)
         return false;
     Real* coordinate = nullptr;
     switch (line[9]) {
@@ -47,8 +71,7 @@ bool ReadOrigin(std::string_view line, Vec3& position)
     case 'z': coordinate = &position.z; break;
     default: return false;
     }
-    long length = static_cast<long>(line.size());
-    *coordinate = ParseNumber(SubText(line, 12, length - 12));
+    *coordinate = ParseNumber(ColumnsToEnd(line, 12, 1));
     return true;
 }
 
@@ -60,13 +83,12 @@ bool ReadOrigin(std::string_view line, Vec3& position)
 // The value stands in columns 7 to L - 2, either seconds or minutes:seconds.
 void ReadTimeLine(Run& run, std::string_view line)
 {
-    long length = static_cast<long>(line.size());
-    std::string_view value = SubText(line, 7, length - 8);
-    std::size_t colon = FindText(":", value);
+    std::string_view value = ColumnsToEnd(line, 7, 2);
+    std::size_t colon = value.find(':');
     Real time = 0;
-    if (colon != 0) {
-        WholeReading minutes = TextToWhole(value.substr(0, colon - 1));
-        RealReading seconds = TextToReal(value.substr(colon));
+    if (colon != std::string_view::npos) {
+        WholeReading minutes = TextToWhole(value.substr(0, colon));
+        RealReading seconds = TextToReal(value.substr(colon + 1));
         if (minutes.Failed || seconds.Failed)
             BadTime(value);
         time = RealSum(StoreWhole16(minutes.Value) * Real{60}, seconds.Value);
@@ -77,7 +99,9 @@ void ReadTimeLine(Run& run, std::string_view line)
         time = seconds.Value;
     }
     run.Demo.BlockTime = time;
-    run.Demo.TimeText = RealToText(time, 8);
+    // Into the text's own storage, which needs no new memory once it has held a time.
+    char text[RealTextRoom];
+    run.Demo.TimeText.assign(text, RealToChars(time, 8, text));
 }
 
 void ReadFocusRecord(Run& run)
@@ -91,15 +115,14 @@ void ReadFocusRecord(Run& run)
             continue;
         if (ColumnsHold(line, 3, "frame") && ColumnsHold(line, 9, "107"))
             demo.FocusFired = true;
-    } while (line != RecordClosing);
+    } while (!IsLine(line, RecordClosing));
 }
 
 // The entity line is read before the next line replaces it.
 void ReadOtherRecord(Run& run, std::string_view entityLine)
 {
     DemoState& demo = run.Demo;
-    long length = static_cast<long>(entityLine.size());
-    WholeReading entity = TextToWhole(SubText(entityLine, 10, length - 10));
+    WholeReading entity = TextToWhole(ColumnsToEnd(entityLine, 10, 1));
     if (entity.Failed)
         FailWith("Bad entity number");
     demo.OtherEntity = StoreWhole16(entity.Value);
@@ -111,7 +134,7 @@ void ReadOtherRecord(Run& run, std::string_view entityLine)
             continue;
         if (EndsWith(line, "grenade.mdl") || EndsWith(line, "missile.mdl"))
             demo.IsProjectile = true;
-    } while (line != RecordClosing);
+    } while (!IsLine(line, RecordClosing));
     demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
     TrackRecordEnd(run);
 }
@@ -146,7 +169,7 @@ bool SkipToFirstBlock(Run& run, bool& lineFeedSeen)
     lineFeedSeen = false;
     while (!EndOfFile(run.Ls)) {
         std::string_view line = ReadLine(run.Ls);
-        if (line == BlockOpening)
+        if (IsLine(line, BlockOpening))
             return true;
         if (line.find('\n') != std::string_view::npos)
             lineFeedSeen = true;
@@ -158,19 +181,19 @@ bool ReadBlock(Run& run, bool blockFinishedBefore)
 {
     bool heldRecordOrTime = false;
     while (true) {
-        if (EndOfFile(run.Ls)) {
+        std::string_view line;
+        if (!ReadLineBeforeEnd(run.Ls, line)) {
             if (blockFinishedBefore && !heldRecordOrTime)
                 return false;
             FailWith("Unexpected end of LS file");
         }
-        std::string_view line = ReadLine(run.Ls);
         if (ColumnsHold(line, 2, "time")) {
             ReadTimeLine(run, line);
             heldRecordOrTime = true;
-        } else if (line == RecordOpening) {
+        } else if (IsLine(line, RecordOpening)) {
             ReadEntityRecord(run);
             heldRecordOrTime = true;
-        } else if (line == BlockClosing) {
+        } else if (IsLine(line, BlockClosing)) {
             return true;
         }
     }

@@ -1,23 +1,35 @@
-// The line reader: large reads into a fixed buffer, lines handed out in place where they can
-// be and through a small spill area where one runs past the buffer's end.
+// The line reader: large reads into a page-aligned buffer, whose carriage returns and Ctrl-Z
+// are marked in one pass after each read; lines are handed out in place where they can be and
+// through a small spill area where one runs past the buffer's end.
 #include "text/line_reader.h"
 
 #include "app/failure.h"
+#include "text/bits.h"
+#include "text/line_ends.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Refills the emptied buffer; false at the end of the file.
+constexpr std::size_t PageSize = 4096;
+
+// Refills the emptied buffer and marks its line ends; false at the end of the file.
 bool FillBuffer(LineReader& reader)
 {
     if (reader.FileDrained)
         return false;
     std::size_t got = 0;
-    int code = ReadSome(reader.File, reader.Buffer.data(), reader.Buffer.size(), got);
+    int code = ReadSome(reader.File, reader.Buffer, reader.BufferSize, got);
     if (code != 0)
         AbortRun(code, reader.Location);
+    MarkLineEnds(reader.Buffer, got, reader.Marks.data());
+    // The stop behind the text: a byte that ends no line, marked, so that every search for a
+    // mark ends by End at the latest.
+    reader.Buffer[got] = 0;
+    std::uint64_t stop = std::uint64_t{1} << got % MarkBitsPerWord;
+    std::uint64_t& last = reader.Marks[got / MarkBitsPerWord];
+    last = got % MarkBitsPerWord == 0 ? stop : last | stop;
     reader.Next = 0;
     reader.End = got;
     reader.FileDrained = got == 0;
@@ -29,22 +41,39 @@ bool HaveByte(LineReader& reader)
     return reader.Next < reader.End || FillBuffer(reader);
 }
 
+// Only a carriage return at the very end of the buffer leaves its line feed to the next fill.
 void SkipPendingLineFeed(LineReader& reader)
 {
-    if (!reader.LineFeedPending)
-        return;
     reader.LineFeedPending = false;
     if (HaveByte(reader) && reader.Buffer[reader.Next] == '\n')
         ++reader.Next;
 }
 
-// Offset of the first carriage return or Ctrl-Z, or size when there is none.
-std::size_t FindLineEnd(const char* bytes, std::size_t size)
+// Offset of the first carriage return or Ctrl-Z from Next on, or End when there is none.
+std::size_t FindLineEnd(const LineReader& reader)
 {
-    const void* carriageReturn = std::memchr(bytes, '\r', size);
-    std::size_t limit = carriageReturn ? static_cast<const char*>(carriageReturn) - bytes : size;
-    const void* ctrlZ = std::memchr(bytes, CtrlZ, limit);
-    return ctrlZ ? static_cast<const char*>(ctrlZ) - bytes : limit;
+    std::size_t word = reader.Next / MarkBitsPerWord;
+    std::uint64_t bits = reader.Marks[word] & (~std::uint64_t{0} << reader.Next % MarkBitsPerWord);
+    while (bits == 0)
+        bits = reader.Marks[++word];
+    return word * MarkBitsPerWord + static_cast<std::size_t>(LowestSetBit(bits));
+}
+
+// Moves past the line end at end: a carriage return with its line feed, or a Ctrl-Z, which
+// stays unread.
+void PassLineEnd(LineReader& reader, std::size_t end)
+{
+    if (reader.Buffer[end] != '\r') {
+        reader.Next = reader.End = end;
+        reader.FileDrained = true;
+        reader.Stopped = true;
+        return;
+    }
+    reader.Next = end + 1;
+    if (reader.Next == reader.End)
+        reader.LineFeedPending = true;
+    else if (reader.Buffer[reader.Next] == '\n')
+        ++reader.Next;
 }
 
 void Spill(LineReader& reader, const char* bytes, std::size_t size)
@@ -55,6 +84,22 @@ void Spill(LineReader& reader, const char* bytes, std::size_t size)
     reader.SpillLength += taken;
 }
 
+// A line that runs past the end of the buffer, gathered in the spill area over the refills.
+std::string_view ReadSpilledLine(LineReader& reader)
+{
+    reader.SpillLength = 0;
+    while (HaveByte(reader)) {
+        std::size_t end = FindLineEnd(reader);
+        Spill(reader, reader.Buffer + reader.Next, end - reader.Next);
+        if (end < reader.End) {
+            PassLineEnd(reader, end);
+            break;
+        }
+        reader.Next = reader.End;
+    }
+    return std::string_view(reader.Spill, reader.SpillLength);
+}
+
 } // namespace
 
 void StartLineReader(LineReader& reader, PlatformFile file, std::string location,
@@ -62,46 +107,37 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
 {
     reader.File = file;
     reader.Location = std::move(location);
-    reader.Buffer.assign(bufferSize, 0);
+    reader.Storage.assign(PageSize + bufferSize + 1, 0); // the stop byte behind the text
+    auto address = reinterpret_cast<std::uintptr_t>(reader.Storage.data());
+    reader.Buffer = reader.Storage.data() + (PageSize - address % PageSize) % PageSize;
+    reader.BufferSize = bufferSize;
+    reader.Marks.assign(MarkWords(bufferSize + 1) + 1, 0); // the inline path reads a word ahead
     reader.Next = reader.End = 0;
     reader.FileDrained = reader.Stopped = reader.LineFeedPending = false;
     reader.SpillLength = 0;
 }
 
-std::string_view ReadLine(LineReader& reader)
+std::string_view ReadLineSlowly(LineReader& reader)
 {
-    SkipPendingLineFeed(reader);
+    if (reader.LineFeedPending)
+        SkipPendingLineFeed(reader);
     if (reader.Stopped)
         return {};
-    bool spilled = false;
-    reader.SpillLength = 0;
-    while (HaveByte(reader)) {
-        const char* start = reader.Buffer.data() + reader.Next;
-        std::size_t available = reader.End - reader.Next;
-        std::size_t length = FindLineEnd(start, available);
-        if (length == available) {
-            Spill(reader, start, length);
-            spilled = true;
-            reader.Next = reader.End;
-            continue;
-        }
-        reader.Next += length;
-        if (start[length] == '\r') {
-            ++reader.Next;
-            reader.LineFeedPending = true;
-        } else {
-            reader.Stopped = true; // the Ctrl-Z stays unread
-        }
-        if (!spilled)
+    if (reader.Next < reader.End) {
+        std::size_t end = FindLineEnd(reader);
+        if (end < reader.End) {
+            const char* start = reader.Buffer + reader.Next;
+            std::size_t length = end - reader.Next;
+            PassLineEnd(reader, end);
             return std::string_view(start, std::min(length, MaxTextLength));
-        Spill(reader, start, length);
-        break;
+        }
     }
-    return std::string_view(reader.Spill, reader.SpillLength);
+    return ReadSpilledLine(reader);
 }
 
-bool EndOfFile(LineReader& reader)
+bool EndOfFileSlowly(LineReader& reader)
 {
-    SkipPendingLineFeed(reader);
+    if (reader.LineFeedPending)
+        SkipPendingLineFeed(reader);
     return reader.Stopped || !HaveByte(reader) || reader.Buffer[reader.Next] == CtrlZ;
 }

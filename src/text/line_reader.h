@@ -3,9 +3,12 @@
 #pragma once
 
 #include "platform/files.h"
+#include "text/bits.h"
+#include "text/line_ends.h"
 #include "text/text.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +16,16 @@
 struct LineReader {
     PlatformFile File;
     std::string Location;           // names the file in a failure: "reading LS file demo.ls"
-    std::vector<char> Buffer;       // filled from the file, its size fixed when the reader starts
+    std::vector<char> Storage;      // holds Buffer, aligned to a page
+    char* Buffer = nullptr;         // filled from the file, its size fixed when the reader starts
+    std::size_t BufferSize = 0;
+    std::vector<std::uint64_t> Marks; // one bit for each carriage return and Ctrl-Z in Buffer,
+                                      // one for the stop byte at End, and a word to spare
     std::size_t Next = 0;           // first byte of Buffer not yet read
-    std::size_t End = 0;            // one past the last byte the file gave
-    bool FileDrained = false;       // the file has no more bytes
+    std::size_t End = 0;            // one past the last byte the file gave; Next after a Ctrl-Z
+    bool FileDrained = false;       // the file has no more bytes, or a Ctrl-Z ended them
     bool Stopped = false;           // a Ctrl-Z ended the readable text
-    bool LineFeedPending = false;   // the last line ended in a carriage return
+    bool LineFeedPending = false;   // the last line ended in a carriage return at End
     char Spill[MaxTextLength] = {}; // the kept characters of a line that ran past the buffer
     std::size_t SpillLength = 0;
 };
@@ -29,7 +36,67 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
                      std::size_t bufferSize);
 
 // The next line, valid until the next call on the reader; the empty text at the end.
-std::string_view ReadLine(LineReader& reader);
+inline std::string_view ReadLine(LineReader& reader);
 
 // True when no character is left to read or the next one is Ctrl-Z.
-bool EndOfFile(LineReader& reader);
+inline bool EndOfFile(LineReader& reader);
+
+// EndOfFile, and when that says no, ReadLine: false at the end of the readable text.
+inline bool ReadLineBeforeEnd(LineReader& reader, std::string_view& line);
+
+// The general paths of these, out of line: refills, a line that runs past the buffer, a
+// pending line feed, a Ctrl-Z, the end of the file.
+std::string_view ReadLineSlowly(LineReader& reader);
+bool EndOfFileSlowly(LineReader& reader);
+
+// Below, the common case inline: a line that ends in a carriage return and a line feed
+// within the buffer, found in the marks. Where Next has reached End, after a Ctrl-Z too,
+// the general path takes over. Behind the text the buffer holds a stop byte, 0, marked.
+
+// The line from Next when it ends in CR LF inside the buffer; false otherwise.
+inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
+{
+    std::size_t next = reader.Next;
+    if (next >= reader.End)
+        return false;
+    // The 64 marks from Next on, out of two words, so that a line that crosses a word needs
+    // no loop, whose branch could not be foreseen. A line of 64 or more goes the general way.
+    std::size_t word = next / MarkBitsPerWord;
+    unsigned shift = next % MarkBitsPerWord;
+    std::uint64_t bits = reader.Marks[word] >> shift | (reader.Marks[word + 1] << 1) << (63 - shift);
+    if (bits == 0)
+        return false;
+    std::size_t end = next + LowestSetBit(bits);
+    // The stop byte is neither CR nor LF, so a line that reaches End goes the general way.
+    if (reader.Buffer[end] != '\r' || reader.Buffer[end + 1] != '\n')
+        return false;
+    reader.Next = end + 2;
+    // Shorter than 64 characters, so nothing to cut.
+    line = std::string_view(reader.Buffer + next, end - next);
+    return true;
+}
+
+inline std::string_view ReadLine(LineReader& reader)
+{
+    std::string_view line;
+    if (ReadWholeLine(reader, line))
+        return line;
+    return ReadLineSlowly(reader);
+}
+
+inline bool EndOfFile(LineReader& reader)
+{
+    if (reader.Next < reader.End)
+        return reader.Buffer[reader.Next] == CtrlZ;
+    return EndOfFileSlowly(reader);
+}
+
+inline bool ReadLineBeforeEnd(LineReader& reader, std::string_view& line)
+{
+    if (ReadWholeLine(reader, line))
+        return true;
+    if (EndOfFile(reader))
+        return false;
+    line = ReadLineSlowly(reader);
+    return true;
+}

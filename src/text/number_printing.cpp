@@ -26,7 +26,7 @@ int ExactDecimals(double magnitude)
 
 } // namespace
 
-std::string RealToText(Real value, int decimals)
+std::string RealToTextExactly(Real value, int decimals)
 {
     // The exact decimal expansion: at most 309 whole digits, a point and 1074 decimals.
     char exact[1400];
@@ -84,6 +84,111 @@ std::string RealToText(Real value, int decimals)
         text += decimalPart;
     }
     return text;
+}
+
+namespace {
+
+constexpr std::uint64_t PowersOfTen[] = {
+    1ull,           10ull,           100ull,           1000ull,           10000ull,
+    100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull, 10000000000000000ull,
+};
+constexpr std::uint64_t PowersOfFive[] = {1,      5,       25,       125,       625,      3125,
+                                          15625,  78125,   390625,   1953125,   9765625,  48828125};
+
+// The whole digits of a magnitude below 2^53 (below 10^16): none below 1.
+int WholeDigits(double magnitude)
+{
+    if (magnitude < 1)
+        return 0;
+    auto whole = static_cast<std::uint64_t>(magnitude);
+    int digits = 1;
+    while (digits < 16 && whole >= PowersOfTen[digits])
+        ++digits;
+    return digits;
+}
+
+// The common values by whole-number arithmetic: a magnitude m * 2^e (m below 2^53) times
+// 10^k is m * 5^k * 2^(e + k), which takes 79 bits at most, held in two words; shifting it
+// right with half of the last place added rounds half away from zero, exactly. Values too
+// large for the significant digits, and those beyond 2^52, go the exact way.
+bool FastRealToChars(Real value, int decimals, char* out, std::size_t& length)
+{
+    double magnitude = std::fabs(value);
+    if (!(magnitude < 0x1p52) || decimals < 0 || decimals > SignificantDigits)
+        return false;
+    int wholeDigits = WholeDigits(magnitude);
+    int kept = decimals;
+    if (wholeDigits > 0 && wholeDigits + decimals > SignificantDigits)
+        kept = SignificantDigits - wholeDigits;
+    if (kept < 0)
+        return false;
+
+    std::uint64_t rounded = 0;
+    if (magnitude != 0) {
+        int exponent = 0;
+        double fraction = std::frexp(magnitude, &exponent);
+        auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+        int shift = 53 - exponent - kept; // the value is mantissa * 5^kept / 2^shift
+        if (shift <= 0)
+            return false;
+        std::uint64_t five = PowersOfFive[kept];
+        std::uint64_t high = (mantissa >> 32) * five; // below 2^47
+        std::uint64_t low = (mantissa & 0xFFFFFFFF) * five; // below 2^58
+        std::uint64_t productLow = low + (high << 32);
+        std::uint64_t productHigh = (high >> 32) + (productLow < low ? 1 : 0);
+        if (shift >= 80) {
+            rounded = 0; // the product is below 2^79, half the last place is 2^79 or more
+        } else {
+            // Add half of the last place, then shift.
+            if (shift - 1 < 64) {
+                std::uint64_t half = std::uint64_t{1} << (shift - 1);
+                std::uint64_t sum = productLow + half;
+                productHigh += sum < productLow ? 1 : 0;
+                productLow = sum;
+            } else {
+                productHigh += std::uint64_t{1} << (shift - 1 - 64);
+            }
+            rounded = shift < 64 ? (productLow >> shift) | (productHigh << (64 - shift))
+                                 : productHigh >> (shift - 64);
+        }
+    }
+
+    char* at = out;
+    if (value < 0)
+        *at++ = '-';
+    std::uint64_t whole = rounded / PowersOfTen[kept];
+    std::uint64_t part = rounded % PowersOfTen[kept];
+    at = std::to_chars(at, out + RealTextRoom, whole).ptr;
+    if (decimals > 0) {
+        *at++ = '.';
+        for (int place = kept - 1; place >= 0; --place) {
+            *at++ = static_cast<char>('0' + part / PowersOfTen[place]);
+            part %= PowersOfTen[place];
+        }
+        for (int place = kept; place < decimals; ++place)
+            *at++ = '0';
+    }
+    length = static_cast<std::size_t>(at - out);
+    return true;
+}
+
+} // namespace
+
+std::size_t RealToChars(Real value, int decimals, char* out)
+{
+    std::size_t length = 0;
+    if (FastRealToChars(value, decimals, out, length))
+        return length;
+    std::string text = RealToTextExactly(value, decimals);
+    return text.copy(out, RealTextRoom);
+}
+
+std::string RealToText(Real value, int decimals)
+{
+    char text[RealTextRoom];
+    return std::string(text, RealToChars(value, decimals, text));
 }
 
 std::string WholeToText(std::uint32_t value)

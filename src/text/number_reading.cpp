@@ -3,9 +3,14 @@
 #include "text/numbers.h"
 
 #include "app/failure.h"
+#include "text/bits.h"
+#include "text/digit_words.h"
 #include "text/text.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +57,15 @@ WholeReading Fail()
 
 WholeReading TextToWhole(std::string_view text)
 {
+    // The common form first: one to nine decimal digits and nothing else, always in range.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t value = 0;
+        std::size_t digit = 0;
+        for (; digit < text.size() && IsDigit(text[digit]); ++digit)
+            value = value * 10 + (text[digit] - '0');
+        if (digit == text.size())
+            return WholeReading{value, false};
+    }
     std::size_t at = SkipBlanks(text);
     if (at == text.size())
         return Fail();
@@ -89,7 +103,154 @@ WholeReading TextToWhole(std::string_view text)
     return WholeReading{static_cast<std::int32_t>(value), false};
 }
 
-RealReading TextToReal(std::string_view text)
+namespace {
+
+// The powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+constexpr int LargestExactPower = 22;
+constexpr std::uint64_t ExactMantissaLimit = std::uint64_t{1} << 53;
+constexpr std::size_t GatheredDigits = 19; // always fit in 64 bits
+
+// Eight characters as a word, the first in the lowest byte.
+std::uint64_t LoadEight(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+constexpr std::uint64_t PowersOfTenWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                              100000000};
+
+// Up to eight characters from at on as digit bytes (0 to 9 where the text has a digit),
+// zeros past the end of the text; the text has at least eight characters.
+std::uint64_t DigitBytes(const char* text, std::size_t at, std::size_t size)
+{
+    std::size_t available = size - at;
+    std::uint64_t word = available >= 8 ? LoadEight(text + at)
+                                        : LoadEight(text + size - 8) >> (8 * (8 - available));
+    return word - 0x3030303030303030;
+}
+
+// How many of the digit bytes are digits: a byte of any other character has a bit in its
+// upper half (a borrow or carry only runs on to later bytes); 8 when all are.
+std::size_t DigitCount(std::uint64_t digits)
+{
+    std::uint64_t others = (digits | (digits + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+    return static_cast<std::size_t>(LowestSetBit(others)) / 8;
+}
+
+// The first count digit bytes, count from 0 to 8, as a word of eight digit bytes: zeros in
+// front of them.
+std::uint64_t LeadingDigits(std::uint64_t digits, std::size_t count)
+{
+    return count == 0 ? 0 : digits << (64 - 8 * count);
+}
+
+// The digits from at on, eight at a time where the text has eight characters, appended to
+// gathered, whose value is exact while it holds at most 19 digits; answers where they end.
+// Inline in the one function that calls it, which keeps gathered in a register.
+[[gnu::always_inline]] inline std::size_t GatherDigits(const char* text, std::size_t at,
+                                                      std::size_t size, std::uint64_t& gathered)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (at < size && size >= 8) {
+            std::uint64_t digits = DigitBytes(text, at, size);
+            std::size_t count = DigitCount(digits);
+            gathered = gathered * PowersOfTenWhole[count] +
+                       EightDigitsValue(LeadingDigits(digits, count));
+            at += count;
+            if (count < 8)
+                return at;
+        }
+    }
+    for (; at < size && IsDigit(text[at]); ++at)
+        gathered = gathered * 10 + static_cast<unsigned>(text[at] - '0');
+    return at;
+}
+
+// The shortest way for the commonest numbers: an optional sign, one to seven digits, a point
+// and up to eight digits, in a text of at least eight characters. One word holds the digits
+// before the point, one the digits after it. False for every other text.
+bool ReadShortReal(std::string_view text, Real& value)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const char* const p = text.data();
+    const std::size_t size = text.size();
+    if (size < 8 || size > 17)
+        return false;
+    bool negative = p[0] == '-';
+    std::size_t at = p[0] == '+' || p[0] == '-' ? 1 : 0;
+    std::uint64_t whole = DigitBytes(p, at, size);
+    std::size_t wholeCount = DigitCount(whole);
+    if (wholeCount == 0 || wholeCount == 8 || at + wholeCount == size || p[at + wholeCount] != '.')
+        return false;
+    at += wholeCount + 1;
+    std::size_t fractionDigits = size - at;
+    if (fractionDigits > 8)
+        return false;
+    std::uint64_t fraction = fractionDigits > 0 ? DigitBytes(p, at, size) : 0;
+    if (fractionDigits > 0 && DigitCount(fraction) < fractionDigits)
+        return false;
+    std::uint32_t wholeValue, fractionValue;
+    TwoEightDigitsValues(LeadingDigits(whole, wholeCount), LeadingDigits(fraction, fractionDigits),
+                         wholeValue, fractionValue);
+    std::uint64_t gathered = wholeValue * PowersOfTenWhole[fractionDigits] + fractionValue;
+    // At most 15 digits, exact in a double.
+    double magnitude = static_cast<double>(gathered) / ExactPowersOfTen[fractionDigits];
+    value = negative && gathered != 0 ? -magnitude : magnitude;
+    return true;
+}
+
+// The common form, in one pass: an optional sign, digits with at most one point among them
+// and nothing else, at most 19 significant digits and at most 22 decimals. The digits as a
+// whole number, exact in a double up to 2^53, divided by an exact power of ten: one correctly
+// rounded division, never beyond the Real range nor below its smallest magnitude. False for
+// every other text, which the general reading then decides. Out of line, so that TextToReal
+// keeps the short way free of the registers this one needs.
+[[gnu::noinline]] bool ReadCommonReal(std::string_view text, Real& value)
+{
+    const char* const p = text.data();
+    const std::size_t size = text.size();
+    if (size == 0)
+        return false;
+    bool negative = p[0] == '-';
+    std::size_t at = p[0] == '+' || p[0] == '-' ? 1 : 0;
+    const std::size_t mantissaStart = at;
+    std::uint64_t gathered = 0;
+    while (at < size && p[at] == '0')
+        ++at;
+    std::size_t firstSignificant = at;
+    at = GatherDigits(p, at, size, gathered);
+    std::size_t significant = at - firstSignificant;
+    std::size_t fractionDigits = 0;
+    if (at < size && p[at] == '.') {
+        std::size_t fractionStart = ++at;
+        if (significant == 0)
+            while (at < size && p[at] == '0')
+                ++at;
+        firstSignificant = at;
+        at = GatherDigits(p, at, size, gathered);
+        significant += at - firstSignificant;
+        fractionDigits = at - fractionStart;
+    } else if (at == mantissaStart) {
+        return false;
+    }
+    if (at != size || significant > GatheredDigits || gathered > ExactMantissaLimit ||
+        fractionDigits > LargestExactPower)
+        return false;
+    double magnitude = static_cast<double>(gathered) / ExactPowersOfTen[fractionDigits];
+    value = negative && gathered != 0 ? -magnitude : magnitude;
+    return true;
+}
+
+// The Real reading rule in full: the digits gathered as text, then converted by the standard
+// library, correctly rounded. For whatever the common form leaves.
+[[gnu::noinline]] RealReading ReadRealGenerally(std::string_view text)
 {
     const RealReading failed{0, true};
     std::size_t at = SkipBlanks(text);
@@ -161,6 +322,16 @@ RealReading TextToReal(std::string_view text)
     if (value < RealSmallest)
         value = 0;
     return RealReading{negative && value != 0 ? -value : value, false};
+}
+
+} // namespace
+
+RealReading TextToReal(std::string_view text)
+{
+    Real value;
+    if (ReadShortReal(text, value) || ReadCommonReal(text, value))
+        return RealReading{value, false};
+    return ReadRealGenerally(text);
 }
 
 Real ParseNumber(std::string_view text)

@@ -33,4 +33,15 @@ inline std::uint16_t StoreWhole16(std::int32_t value)
 // value, and to 11 significant digits where the decimals would need more.
 std::string RealToText(Real value, int decimals);
 
+// The most characters RealToText gives: a sign, 309 whole digits, a point and 11 decimals.
+inline constexpr std::size_t RealTextRoom = 322;
+
+// RealToText's characters written to out, which has room for RealTextRoom; answers how many.
+// Allocates nothing.
+std::size_t RealToChars(Real value, int decimals, char* out);
+
+// The same by the exact decimal expansion alone, without the fast path that RealToText takes
+// for the common values; the tests compare the two.
+std::string RealToTextExactly(Real value, int decimals);
+
 std::string WholeToText(std::uint32_t value);

@@ -1,0 +1,92 @@
+// The line-end marks, portable and with SSE2. Both give the same bits for every buffer.
+#include "text/line_ends.h"
+
+#include <cstring>
+
+#ifdef LENSMITH_SSE2_LINE_ENDS
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr char CarriageReturn = 13;
+constexpr char EndOfText = 26; // Ctrl-Z
+
+} // namespace
+
+void MarkLineEndsPortable(const char* bytes, std::size_t size, std::uint64_t* marks)
+{
+    for (std::size_t word = 0; word < MarkWords(size); ++word) {
+        std::size_t first = word * MarkBitsPerWord;
+        std::size_t count = size - first < MarkBitsPerWord ? size - first : MarkBitsPerWord;
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            char c = bytes[first + i];
+            if (c == CarriageReturn || c == EndOfText)
+                bits |= std::uint64_t{1} << i;
+        }
+        marks[word] = bits;
+    }
+}
+
+#ifdef LENSMITH_SSE2_LINE_ENDS
+
+namespace {
+
+// The marks of 64 bytes, 16 at a time; with withCtrlZ false only the carriage returns.
+template <bool withCtrlZ>
+inline std::uint64_t MarkWord(const char* bytes)
+{
+    const __m128i carriageReturn = _mm_set1_epi8(CarriageReturn);
+    const __m128i endOfText = _mm_set1_epi8(EndOfText);
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 4; ++part) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        __m128i hits = _mm_cmpeq_epi8(chunk, carriageReturn);
+        if constexpr (withCtrlZ)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, endOfText));
+        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+        bits |= static_cast<std::uint64_t>(mask) << (16 * part);
+    }
+    return bits;
+}
+
+template <bool withCtrlZ>
+void MarkBuffer(const char* bytes, std::size_t size, std::uint64_t* marks)
+{
+    std::size_t whole = size / MarkBitsPerWord;
+    for (std::size_t word = 0; word < whole; ++word)
+        marks[word] = MarkWord<withCtrlZ>(bytes + word * MarkBitsPerWord);
+    std::size_t rest = size - whole * MarkBitsPerWord;
+    if (rest > 0) {
+        // The last bytes through a zeroed copy, so that nothing past size is read.
+        char tail[MarkBitsPerWord] = {};
+        std::memcpy(tail, bytes + whole * MarkBitsPerWord, rest);
+        marks[whole] = MarkWord<withCtrlZ>(tail);
+    }
+}
+
+} // namespace
+
+void MarkLineEndsSse2(const char* bytes, std::size_t size, std::uint64_t* marks)
+{
+    // A Ctrl-Z is rare, and the C library finds one faster than a second compare per chunk.
+    if (std::memchr(bytes, EndOfText, size) == nullptr)
+        MarkBuffer<false>(bytes, size, marks);
+    else
+        MarkBuffer<true>(bytes, size, marks);
+}
+
+void MarkLineEnds(const char* bytes, std::size_t size, std::uint64_t* marks)
+{
+    MarkLineEndsSse2(bytes, size, marks);
+}
+
+#else
+
+void MarkLineEnds(const char* bytes, std::size_t size, std::uint64_t* marks)
+{
+    MarkLineEndsPortable(bytes, size, marks);
+}
+
+#endif
