@@ -135,7 +135,8 @@ MainSeries() {
             echo "lenstest wrote a CAM file that differs from lensmith's"
         fi
     else
-        echo "lenstest: not built, skipped (set LENSTEST or build it into $BUILD, build32 or build-m32)"
+        echo "lenstest: not built, skipped" \
+            "(set LENSTEST or build it into $BUILD, build32 or build-m32)"
     fi
     CallgrindSeries
 }

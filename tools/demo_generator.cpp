@@ -492,7 +492,8 @@ void StartDemo(Demo& demo, const Options& options)
         other.Position = Point{RandomBetween(demo.Dice, LevelX, LevelX + demo.Width),
                                RandomBetween(demo.Dice, LevelY, LevelY + demo.Depth),
                                FloorHeight};
-        other.Velocity = Point{RandomBetween(demo.Dice, -16, 16), RandomBetween(demo.Dice, -16, 16), 0};
+        other.Velocity =
+            Point{RandomBetween(demo.Dice, -16, 16), RandomBetween(demo.Dice, -16, 16), 0};
         other.Frame = static_cast<int>(RandomBelow(demo.Dice, 100));
         other.Model = static_cast<int>(RandomBelow(demo.Dice, std::size(Models)));
     }

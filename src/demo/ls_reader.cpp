@@ -24,7 +24,8 @@ template <std::size_t N>
 bool ColumnsHold(std::string_view line, std::size_t first, const char (&text)[N])
 {
     constexpr std::size_t length = N - 1;
-    return line.size() >= first - 1 + length && std::memcmp(line.data() + first - 1, text, length) == 0;
+    return line.size() >= first - 1 + length &&
+           std::memcmp(line.data() + first - 1, text, length) == 0;
 }
 
 template <std::size_t N>

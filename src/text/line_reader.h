@@ -63,7 +63,8 @@ inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
     // no loop, whose branch could not be foreseen. A line of 64 or more goes the general way.
     std::size_t word = next / MarkBitsPerWord;
     unsigned shift = next % MarkBitsPerWord;
-    std::uint64_t bits = reader.Marks[word] >> shift | (reader.Marks[word + 1] << 1) << (63 - shift);
+    std::uint64_t bits =
+        reader.Marks[word] >> shift | (reader.Marks[word + 1] << 1) << (63 - shift);
     if (bits == 0)
         return false;
     std::size_t end = next + LowestSetBit(bits);

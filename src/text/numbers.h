@@ -37,7 +37,7 @@ std::string RealToText(Real value, int decimals);
 inline constexpr std::size_t RealTextRoom = 322;
 
 // RealToText's characters written to out, which has room for RealTextRoom; answers how many.
-// Allocates nothing.
+// Allocates nothing for the common values (magnitudes below 2^52, within 11 digits).
 std::size_t RealToChars(Real value, int decimals, char* out);
 
 // The same by the exact decimal expansion alone, without the fast path that RealToText takes

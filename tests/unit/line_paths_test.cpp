@@ -37,7 +37,8 @@ TEST(LinePaths, MarksAreTheSameOnEveryPath)
         std::size_t size = random() % 300;
         std::size_t offset = random() % 16; // starts off any alignment
         // Every other buffer without Ctrl-Z but for the odd random one.
-        std::string bytes = std::string(offset, 'x') + RandomBytes(random, size, round % 2 ? 20 : 0);
+        std::string bytes =
+            std::string(offset, 'x') + RandomBytes(random, size, round % 2 ? 20 : 0);
         const char* data = bytes.data() + offset;
         std::vector<std::uint64_t> portable(MarkWords(size) + 1, ~0ull);
         MarkLineEndsPortable(data, size, portable.data());
