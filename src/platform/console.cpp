@@ -11,9 +11,7 @@ int ConsoleHandle = STDOUT_FILENO;
 
 int WriteConsole(const char* data, std::size_t size)
 {
-    PlatformFile console{ConsoleHandle};
-    std::size_t written = 0;
-    return WriteAll(console, data, size, written);
+    return WriteAllToConsole(ConsoleHandle, data, size);
 }
 
 void RedirectConsole(int handle)
