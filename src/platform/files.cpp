@@ -162,8 +162,10 @@ bool IsReadableFile(const std::string& name)
     if (name.empty())
         return false;
     int handle = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without a free handle nothing can be told about the file, and calling it missing would
+    // name the wrong problem: the open that follows fails and says that too many are open.
     if (handle < 0)
-        return false;
+        return errno == EMFILE || errno == ENFILE;
     struct stat info {};
     bool readable = fstat(handle, &info) == 0 && !S_ISDIR(info.st_mode);
     close(handle);

@@ -37,7 +37,8 @@ int CloseFile(PlatformFile& file);
 // Closes without asking whether that worked, for a run that is already failing.
 void DropFile(PlatformFile& file);
 
-// True when the name is not empty and names a file, not a directory, that opens for reading.
+// True when the name is not empty and names a file, not a directory, that opens for reading;
+// true as well when no file handle is free to try, so that the open after it reports that.
 bool IsReadableFile(const std::string& name);
 
 // True when both names exist and lead to the same file, through whatever path or link.
