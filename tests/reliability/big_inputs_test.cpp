@@ -108,6 +108,32 @@ TEST_F(BigInputs, AMillionAreas)
                               "3.00000000 eyes\r\n");
 }
 
+// The same million areas in too little memory: the run ends with code 203 instead of
+// crashing, whichever allocation finds the memory gone. (The sanitizers need far more address
+// space than any limit that would show this.)
+TEST_F(BigInputs, AMillionAreasInTooLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address space limit does not work with AddressSanitizer";
+#endif
+    std::string areas = "P (1,2,3)\r\n";
+    for (int box = 0; box < 1000000; ++box)
+        areas += "C (" + std::to_string(2 * box) + ",0,0) (" + std::to_string(2 * box + 1) +
+                 ",1,1)\r\n";
+    WriteFile(Scratch / "level.zdf", areas);
+    WriteFile(Scratch / "demo.ls", InBoxBlock);
+    ProgramRun run;
+    run.Arguments = {"demo.ls", "out.cam", "level.zdf"};
+    run.Directory = Scratch.Path;
+    run.AddressSpaceLimit = 48 << 20;
+    ProgramEnd end = RunProgram(run);
+    EXPECT_EQ(end.Status, 203);
+    EXPECT_TRUE(end.Console == Banner + Progress + "Runtime error 203 at allocating an area record.\r\n" ||
+                end.Console == Banner + Progress + "Runtime error 203 at allocating memory.\r\n")
+        << end.Console;
+    EXPECT_EQ(Cam(), "");
+}
+
 // Lines of 100,000 characters are read on their first 255 and dropped up to their line end;
 // the lines after them are read as usual.
 TEST_F(BigInputs, LinesOfAHundredThousandCharacters)

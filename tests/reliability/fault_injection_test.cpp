@@ -3,6 +3,7 @@
 // failure and its diagnostic line last, and leave a CAM file made of whole lines that the same
 // run without the fault writes, in the same order.
 #include "app/run.h"
+#include "failing_new.h"
 #include "platform/console.h"
 #include "platform/faults.h"
 #include "scratch.h"
@@ -24,6 +25,7 @@ struct Outcome {
     std::string Console;
     std::optional<std::string> Cam;
     bool FaultFired = false;
+    long Allocations = 0; // made by the run itself
 };
 
 // The inputs of one run and its command line; file names are relative to the scratch
@@ -82,7 +84,9 @@ std::vector<RunCase> RepresentativeRuns()
     };
 }
 
-Outcome RunInScratch(const ScratchDir& scratch, const RunCase& run)
+// failAllocation and sticky are passed to FailAllocation for the run itself.
+Outcome RunInScratch(const ScratchDir& scratch, const RunCase& run, long failAllocation = 0,
+                     bool sticky = false)
 {
     WriteFile(scratch / "demo.ls", run.Ls);
     WriteFile(scratch / "level.zdf", run.Areas);
@@ -95,7 +99,10 @@ Outcome RunInScratch(const ScratchDir& scratch, const RunCase& run)
     int console = open(consoleName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     RedirectConsole(console);
     Outcome outcome;
+    FailAllocation(failAllocation, sticky);
     outcome.Status = RunLensmith(arguments);
+    outcome.Allocations = AllocationsCounted();
+    FailAllocation(0, false);
     RedirectConsole(-1);
     close(console);
     outcome.Console = ReadFile(consoleName).value_or("");
@@ -362,6 +369,40 @@ TEST_F(FaultInjection, ShortCamWritesLeaveOnlyWholeLines)
             Outcome retried = RunWith(run, {PlatformOperation::Write, nth, ENOSPC, room, false});
             EXPECT_EQ(retried.Status, 101);
             EXPECT_TRUE(SameText(retried.Cam, once.Cam)) << "the cut lost or doubled a line";
+        }
+    }
+}
+
+// Memory that runs out anywhere in a run, for an area record, a text or a buffer, ends it with
+// code 203, whether the heap comes back after one failure or stays empty.
+TEST_F(FaultInjection, EveryAllocationOfARun)
+{
+    std::vector<RunCase> runs = RepresentativeRuns();
+    for (const RunCase& run : runs) {
+        DisarmFaults();
+        Outcome clean = RunInScratch(Scratch, run);
+        ASSERT_GT(clean.Allocations, 3);
+        if (std::getenv("LENSMITH_SHOW_COUNTS"))
+            std::printf("%s: %ld allocations\n", run.Name.c_str(), clean.Allocations);
+        for (long nth = 1; nth <= clean.Allocations; ++nth) {
+            for (bool sticky : {false, true}) {
+                SCOPED_TRACE(run.Name + ": allocation " + std::to_string(nth) + " of " +
+                             std::to_string(clean.Allocations) + " fails" +
+                             (sticky ? ", and every later one" : ""));
+                Outcome faulted = RunInScratch(Scratch, run, nth, sticky);
+                EXPECT_EQ(faulted.Status, 203);
+                std::string_view console = faulted.Console;
+                bool named = false;
+                for (std::string_view last :
+                     {"Runtime error 203 at allocating memory.\r\n",
+                      "Runtime error 203 at allocating an area record.\r\n"})
+                    named = named ||
+                            (console.ends_with(last) &&
+                             IsPrefix(std::string(console.substr(0, console.size() - last.size())),
+                                      clean.Console));
+                EXPECT_TRUE(named) << faulted.Console;
+                ExpectCam(faulted, clean);
+            }
         }
     }
 }

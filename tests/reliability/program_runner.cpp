@@ -90,6 +90,7 @@ ProgramEnd RunProgram(const ProgramRun& run)
         close_range(3, ~0u, 0);
         SetLimit(RLIMIT_FSIZE, run.FileSizeLimit);
         SetLimit(RLIMIT_NOFILE, run.OpenFilesLimit);
+        SetLimit(RLIMIT_AS, run.AddressSpaceLimit);
         alarm(TimeLimitSeconds);
         execv(argv[0], argv.data());
         FailInChild("start the program");

@@ -19,6 +19,7 @@ struct ProgramRun {
     ConsoleKind Console = ConsoleKind::File;
     rlim_t FileSizeLimit = RLIM_INFINITY; // bytes; SIGXFSZ is ignored, so writes fail
     rlim_t OpenFilesLimit = RLIM_INFINITY;
+    rlim_t AddressSpaceLimit = RLIM_INFINITY; // bytes of memory the program may map
     bool Unprivileged = false;            // as the user nobody when the tests run as root
 };
 
