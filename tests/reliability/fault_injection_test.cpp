@@ -224,9 +224,9 @@ protected:
             EXPECT_TRUE(IsPrefix(console, clean.Console)) << console;
             return;
         }
-        std::size_t lastLine = console.rfind('\n', console.size() - 2) + 1;
-        if (console.size() < 2 || console.find('\n') == console.size() - 1)
-            lastLine = 0;
+        // The last line starts after the line feed before the final one.
+        std::size_t lastLine = console.size() < 2 ? 0 : console.rfind('\n', console.size() - 2);
+        lastLine = lastLine == std::string::npos ? 0 : lastLine + 1;
         std::string before = console.substr(0, lastLine);
         std::string last = console.substr(lastLine);
         EXPECT_TRUE(IsPrefix(before, clean.Console)) << console;
