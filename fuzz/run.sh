@@ -23,7 +23,8 @@ for target in numbers area_reader ls_reader whole_run; do
     mkdir -p "$corpus" "$findings" "$(dirname "$log")"
     # New inputs go into the build's own corpus; the seeds in the repository stay as they are.
     if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$target" \
+        -print_final_stats=1 -dict=fuzz/lensmith.dict -artifact_prefix="$findings/" \
+        "$corpus" "fuzz/corpus/$target" \
         >"$log" 2>&1; then
         outcome="no finding"
     else
