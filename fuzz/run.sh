@@ -16,7 +16,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DLENSMITH_FUZZ=ON -DLENSMIT
 cmake --build "$build" -j "$jobs" >/dev/null
 
 failed=0
-for target in numbers area_reader ls_reader whole_run; do
+for target in numbers area_reader ls_reader whole_run faulty_run; do
     corpus="$build/corpus/$target"
     findings="$build/findings/$target"
     log="$build/logs/$target.log"
@@ -40,7 +40,7 @@ for target in numbers area_reader ls_reader whole_run; do
     fi
 done
 if [ $failed -eq 0 ]; then
-    echo "fuzz: 4 passed, 0 failed"
+    echo "fuzz: 5 passed, 0 failed"
 else
     echo "fuzz: a target found a fault"
 fi

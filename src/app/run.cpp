@@ -62,7 +62,10 @@ void CloseRunFiles(Run& run)
 int EndAborted(Run& run, int status, std::string_view line)
 {
     FlushCamQuietly(run.Cam);
-    if (WriteConsole(line.data(), line.size()) == 0)
+    // A console line that a failed write cut short is ended first, so that this one stands
+    // alone.
+    bool consoleTakes = !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
+    if (consoleTakes && WriteConsole(line.data(), line.size()) == 0)
         WriteConsole("\r\n", 2);
     DropFile(run.Ls.File);
     DropFile(run.Cam.File);

@@ -117,9 +117,8 @@ int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t
     return WriteCounted(PlatformOperation::Write, file.Handle, data, size, written);
 }
 
-int WriteAllToConsole(int handle, const char* data, std::size_t size)
+int WriteAllToConsole(int handle, const char* data, std::size_t size, std::size_t& written)
 {
-    std::size_t written = 0;
     return WriteCounted(PlatformOperation::ConsoleWrite, handle, data, size, written);
 }
 

@@ -27,7 +27,7 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
 int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written);
 
 // The same for the console, whose writes a test build counts apart from the files'.
-int WriteAllToConsole(int handle, const char* data, std::size_t size);
+int WriteAllToConsole(int handle, const char* data, std::size_t size, std::size_t& written);
 
 // Shortens the file to size bytes and moves the write position there.
 int CutFile(PlatformFile& file, std::uint64_t size);

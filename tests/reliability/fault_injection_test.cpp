@@ -373,6 +373,28 @@ TEST_F(FaultInjection, ShortCamWritesLeaveOnlyWholeLines)
     }
 }
 
+// A console write that stops part-way leaves a cut line; the diagnostic line still stands on
+// a line of its own after it.
+TEST_F(FaultInjection, ShortConsoleWritesLeaveTheDiagnosticOnALineOfItsOwn)
+{
+    RunCase run = RepresentativeRuns()[1];
+    DisarmFaults();
+    Outcome clean = RunInScratch(Scratch, run);
+    long writes = CountedOperations(PlatformOperation::ConsoleWrite);
+    for (long nth = 1; nth <= writes; ++nth) {
+        for (std::size_t room : {1, 5, 20}) {
+            SCOPED_TRACE("console write " + std::to_string(nth) + " stops after " +
+                         std::to_string(room) + " bytes");
+            Outcome cut = RunWith(run, {PlatformOperation::ConsoleWrite, nth, ENOSPC, room, false});
+            EXPECT_EQ(cut.Status, 101);
+            const std::string last = "\r\nRuntime error 101 at writing to the console.\r\n";
+            ASSERT_TRUE(cut.Console.ends_with(last)) << cut.Console;
+            std::string before = cut.Console.substr(0, cut.Console.size() - last.size());
+            EXPECT_TRUE(IsPrefix(before, clean.Console)) << cut.Console;
+        }
+    }
+}
+
 // Memory that runs out anywhere in a run, for an area record, a text or a buffer, ends it with
 // code 203, whether the heap comes back after one failure or stays empty.
 TEST_F(FaultInjection, EveryAllocationOfARun)
