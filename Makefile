@@ -1,6 +1,7 @@
 # The commands that set up everything on a fresh machine:
 #   make run                 builds Lensmith and runs it on the bundled example
-#   make test                builds everything and runs every test
+#   make test                builds everything and runs every test, once as built and
+#                            once with AddressSanitizer and UBSan (in $(BUILD)-asan)
 #   make install PREFIX=dir  installs lensmith, lenstest and the manual page under dir
 #                            (without PREFIX, under the build's CMAKE_INSTALL_PREFIX)
 #   make map                 draws the bundled example with lensmap (SVG, and PNG)
@@ -26,6 +27,9 @@ map: all
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-asan -DLENSMITH_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 install: all
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
@@ -34,4 +38,4 @@ bench: all
 	BUILD=$(BUILD) bench/run.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

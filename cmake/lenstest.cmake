@@ -5,8 +5,14 @@
 # arithmetic rounds once, as on the host. Sets LENSTEST_BUILT.
 include(CheckCXXSourceCompiles)
 
-set(LENSTEST_COMPILE_OPTIONS -m32 -msse2 -mfpmath=sse)
 set(LENSTEST_BUILT OFF)
+# The sanitizer runtimes of the host build do not link into a static 32-bit program.
+if(LENSMITH_SANITIZE OR LENSMITH_FUZZ)
+    message(STATUS "lenstest is not built in a sanitizer or fuzzing build")
+    return()
+endif()
+
+set(LENSTEST_COMPILE_OPTIONS -m32 -msse2 -mfpmath=sse)
 
 # Uses the parts of the standard library that the program leans on, so that a 32-bit
 # compiler without its 32-bit libraries fails here and not in the build.

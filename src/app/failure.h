@@ -12,6 +12,7 @@ struct RunEnd {
 };
 
 inline constexpr int StatusDataError = 1;
+inline constexpr int CodeOutOfMemory = 203;
 
 [[noreturn]] void FailWith(std::string_view message);
 

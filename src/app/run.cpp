@@ -10,6 +10,8 @@
 #include "platform/console.h"
 #include "platform/files.h"
 
+#include <new>
+
 namespace {
 
 constexpr int StatusMissingInput = 2;
@@ -56,16 +58,20 @@ void CloseRunFiles(Run& run)
 }
 
 // An AbortRun: pending CAM lines go to the system as far as they can, the diagnostic line is
-// written if the console still takes it, and the files are let go unclosed.
-int EndAborted(Run& run, const RunEnd& end)
+// written if the console still takes it, and the files are let go unclosed. Nothing here
+// needs memory, which may be what the run failed for.
+int EndAborted(Run& run, int status, std::string_view line)
 {
     FlushCamQuietly(run.Cam);
-    std::string line = end.Line + "\r\n";
-    WriteConsole(line.data(), line.size());
+    // A console line that a failed write cut short is ended first, so that this one stands
+    // alone.
+    bool consoleTakes = !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
+    if (consoleTakes && WriteConsole(line.data(), line.size()) == 0)
+        WriteConsole("\r\n", 2);
     DropFile(run.Ls.File);
     DropFile(run.Cam.File);
     DropFile(run.AreaLines.File);
-    return end.Status;
+    return status;
 }
 
 // Steps that end the run before the files are open answer their status here.
@@ -115,10 +121,17 @@ int RunLensmith(std::span<const std::string> arguments)
 {
     Run run;
     int status = 0;
+    // The areas go first when the run fails: memory may be what it failed for.
     try {
         status = RunSequence(run, arguments);
     } catch (const RunEnd& end) {
-        status = EndAborted(run, end);
+        ReleaseAreaList(run.Areas);
+        status = EndAborted(run, end.Status, end.Line);
+    } catch (const std::bad_alloc&) {
+        // Memory for a text or a buffer ends the run as memory for an area record does; this
+        // line needs none of its own.
+        ReleaseAreaList(run.Areas);
+        status = EndAborted(run, CodeOutOfMemory, "Runtime error 203 at allocating memory.");
     }
     ReleaseAreaList(run.Areas);
     return status;

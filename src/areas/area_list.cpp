@@ -10,7 +10,7 @@ AreaRecord* NewAreaRecord()
 {
     void* memory = AllocateMemory(sizeof(AreaRecord));
     if (memory == nullptr)
-        AbortRun(203, "allocating an area record");
+        AbortRun(CodeOutOfMemory, "allocating an area record");
     return new (memory) AreaRecord{};
 }
 

@@ -7,16 +7,25 @@
 
 namespace {
 int ConsoleHandle = STDOUT_FILENO;
+bool MidLine = false; // the last byte the console took was not a line end
 }
 
 int WriteConsole(const char* data, std::size_t size)
 {
-    PlatformFile console{ConsoleHandle};
     std::size_t written = 0;
-    return WriteAll(console, data, size, written);
+    int code = WriteAllToConsole(ConsoleHandle, data, size, written);
+    if (written > 0)
+        MidLine = data[written - 1] != '\n';
+    return code;
+}
+
+bool ConsoleMidLine()
+{
+    return MidLine;
 }
 
 void RedirectConsole(int handle)
 {
     ConsoleHandle = handle < 0 ? STDOUT_FILENO : handle;
+    MidLine = false;
 }

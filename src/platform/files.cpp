@@ -1,6 +1,8 @@
 // Files over POSIX calls, with the system's error numbers turned into the run's codes.
 #include "platform/files.h"
 
+#include "platform/faults.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,10 +47,13 @@ int CodeFor(int error, const std::string& name)
     }
 }
 
-int OpenWith(const std::string& name, int flags, PlatformFile& file)
+int OpenWith(const std::string& name, int flags, PlatformOperation operation,
+             PlatformFile& file)
 {
     if (name.empty())
         return CodePathMissing;
+    if (int error = InjectedFault(operation))
+        return CodeFor(error, name);
     int handle;
     do
         handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
@@ -59,20 +64,42 @@ int OpenWith(const std::string& name, int flags, PlatformFile& file)
     return 0;
 }
 
+// A test build may let only part of the data through and then fail.
+int WriteCounted(PlatformOperation operation, int handle, const char* data, std::size_t size,
+                 std::size_t& written)
+{
+    std::size_t room = size;
+    bool failing = InjectedFault(operation, room) != 0;
+    written = 0;
+    while (written < room) {
+        ssize_t count = write(handle, data + written, room - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return CodeWriteFailed;
+        written += static_cast<std::size_t>(count);
+    }
+    return failing ? CodeWriteFailed : 0;
+}
+
 } // namespace
 
 int OpenForReading(const std::string& name, PlatformFile& file)
 {
-    return OpenWith(name, O_RDONLY, file);
+    return OpenWith(name, O_RDONLY, PlatformOperation::Open, file);
 }
 
 int CreateEmpty(const std::string& name, PlatformFile& file)
 {
-    return OpenWith(name, O_WRONLY | O_CREAT | O_TRUNC, file);
+    return OpenWith(name, O_WRONLY | O_CREAT | O_TRUNC, PlatformOperation::Create, file);
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
 {
+    if (int error = InjectedFault(PlatformOperation::Read)) {
+        got = 0;
+        return CodeFor(error, "");
+    }
     ssize_t count;
     do
         count = read(file.Handle, buffer, capacity);
@@ -87,16 +114,12 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
 
 int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written)
 {
-    written = 0;
-    while (written < size) {
-        ssize_t count = write(file.Handle, data + written, size - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return CodeWriteFailed;
-        written += static_cast<std::size_t>(count);
-    }
-    return 0;
+    return WriteCounted(PlatformOperation::Write, file.Handle, data, size, written);
+}
+
+int WriteAllToConsole(int handle, const char* data, std::size_t size, std::size_t& written)
+{
+    return WriteCounted(PlatformOperation::ConsoleWrite, handle, data, size, written);
 }
 
 int CutFile(PlatformFile& file, std::uint64_t size)
@@ -112,12 +135,18 @@ int CloseFile(PlatformFile& file)
 {
     int handle = file.Handle;
     file.Handle = -1;
-    if (handle < 0 || close(handle) == 0)
+    if (handle < 0)
+        return 0;
+    // The handle is gone after close whatever it answers, so a test fault comes after it.
+    int error = close(handle) == 0 ? 0 : errno;
+    if (int injected = InjectedFault(PlatformOperation::Close))
+        error = injected;
+    if (error == 0 || error == EINTR)
         return 0;
     // A close that reports a lost write is a write that did not complete.
-    if (errno == ENOSPC || errno == EDQUOT || errno == EIO)
+    if (error == ENOSPC || error == EDQUOT || error == EIO)
         return CodeWriteFailed;
-    return errno == EINTR ? 0 : CodeFor(errno, "");
+    return CodeFor(error, "");
 }
 
 void DropFile(PlatformFile& file)
@@ -133,8 +162,10 @@ bool IsReadableFile(const std::string& name)
         return false;
     // Non-blocking, so that a named pipe without a writer cannot hold the test up.
     int handle = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Without a free handle nothing can be told about the file, and calling it missing would
+    // name the wrong problem: the open that follows fails and says that too many are open.
     if (handle < 0)
-        return false;
+        return errno == EMFILE || errno == ENFILE;
     struct stat info {};
     bool readable = fstat(handle, &info) == 0 && !S_ISDIR(info.st_mode);
     close(handle);

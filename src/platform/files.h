@@ -26,6 +26,9 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
 // Writes all of data or fails with CodeWriteFailed; written tells how much reached the file.
 int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written);
 
+// The same for the console, whose writes a test build counts apart from the files'.
+int WriteAllToConsole(int handle, const char* data, std::size_t size, std::size_t& written);
+
 // Shortens the file to size bytes and moves the write position there.
 int CutFile(PlatformFile& file, std::uint64_t size);
 
@@ -34,7 +37,8 @@ int CloseFile(PlatformFile& file);
 // Closes without asking whether that worked, for a run that is already failing.
 void DropFile(PlatformFile& file);
 
-// True when the name is not empty and names a file, not a directory, that opens for reading.
+// True when the name is not empty and names a file, not a directory, that opens for reading;
+// true as well when no file handle is free to try, so that the open after it reports that.
 bool IsReadableFile(const std::string& name);
 
 // True when both names exist and lead to the same file, through whatever path or link.

@@ -1,0 +1,61 @@
+// The fuzz targets' shared helpers, over memfd files.
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+void FuzzCheck(bool holds, const char* what, std::string_view detail)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "FUZZ FINDING: %s\n", what);
+    std::fprintf(stderr, "  text (%zu bytes): \"", detail.size());
+    for (unsigned char c : detail.substr(0, 600)) {
+        if (c >= 32 && c < 127 && c != '"' && c != '\\')
+            std::fputc(c, stderr);
+        else
+            std::fprintf(stderr, "\\x%02x", c);
+    }
+    std::fprintf(stderr, "\"\n");
+    std::abort();
+}
+
+PlatformFile MemoryFile(std::string_view bytes)
+{
+    int handle = memfd_create("lensmith-fuzz", MFD_CLOEXEC);
+    FuzzCheck(handle >= 0, "memfd_create failed", "");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t count = write(handle, bytes.data() + done, bytes.size() - done);
+        FuzzCheck(count > 0, "cannot fill a memory file", "");
+        done += static_cast<std::size_t>(count);
+    }
+    lseek(handle, 0, SEEK_SET);
+    return PlatformFile{handle};
+}
+
+std::string FileContent(const PlatformFile& file)
+{
+    std::string content;
+    char buffer[65536];
+    ssize_t count;
+    off_t offset = 0;
+    while ((count = pread(file.Handle, buffer, sizeof buffer, offset)) > 0) {
+        content.append(buffer, static_cast<std::size_t>(count));
+        offset += count;
+    }
+    return content;
+}
+
+bool WholeCrLfLines(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))
+            return false;
+        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))
+            return false;
+    }
+    return text.empty() || text.back() == '\n';
+}

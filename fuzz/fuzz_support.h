@@ -1,0 +1,21 @@
+// What the fuzz targets share: a check that stops the fuzzer with a finding, and files made
+// in memory from the fuzzer's bytes.
+#pragma once
+
+#include "platform/files.h"
+
+#include <string>
+#include <string_view>
+
+// A broken property: prints what broke and the text involved, then aborts, which libFuzzer
+// reports as a finding and keeps the input that caused it.
+void FuzzCheck(bool holds, const char* what, std::string_view detail);
+
+// An anonymous file in memory that holds bytes, its position at the start.
+PlatformFile MemoryFile(std::string_view bytes);
+
+// The whole content of an open file, from its start.
+std::string FileContent(const PlatformFile& file);
+
+// True when text is made of whole lines that end in CR LF, with no CR or LF elsewhere.
+bool WholeCrLfLines(std::string_view text);

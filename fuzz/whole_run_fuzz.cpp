@@ -1,0 +1,134 @@
+// Fuzz target for a whole run in process. The input is the switches (one a line), the LS
+// file and the area file, separated by "@@@". The files go into a private scratch directory
+// and the console into a file there. Every run must end with status 0, 1 or 205 and the
+// console line that belongs to it last, and leave a CAM file of whole lines.
+#include "app/run.h"
+#include "fuzz_support.h"
+#include "lensmith_version.h"
+#include "platform/console.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Scratch {
+    std::string Directory;
+    int Console = -1;
+    Scratch()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lensmith-fuzz-XXXXXX").string();
+        FuzzCheck(mkdtemp(pattern.data()) != nullptr, "cannot make a scratch directory", "");
+        Directory = pattern;
+        Console = open((Directory + "/console").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                       0600);
+        FuzzCheck(Console >= 0, "cannot open the console file", "");
+    }
+    ~Scratch()
+    {
+        close(Console);
+        std::error_code ignored;
+        std::filesystem::remove_all(Directory, ignored);
+    }
+};
+
+Scratch& Place()
+{
+    static Scratch scratch;
+    return scratch;
+}
+
+void Put(const std::string& name, std::string_view bytes)
+{
+    int handle = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FuzzCheck(handle >= 0, "cannot write an input file", name);
+    FuzzCheck(write(handle, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+              "cannot write an input file", name);
+    close(handle);
+}
+
+std::string_view Part(std::string_view& rest)
+{
+    std::size_t marker = rest.find("@@@");
+    std::string_view part = rest.substr(0, marker);
+    rest = marker == std::string_view::npos ? std::string_view() : rest.substr(marker + 3);
+    return part;
+}
+
+// The last console line with its CR LF; a message holds no CR, the line reader ends lines
+// there.
+std::string_view LastLine(std::string_view console)
+{
+    std::size_t before = console.size() >= 3 ? console.rfind("\r\n", console.size() - 3) : 0;
+    return before == std::string_view::npos ? console : console.substr(before + 2);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Scratch& scratch = Place();
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    std::string_view switches = Part(rest);
+    std::string_view ls = Part(rest);
+    std::string_view areas = rest;
+
+    std::string lsName = scratch.Directory + "/demo.ls";
+    std::string camName = scratch.Directory + "/out.cam";
+    std::string areaName = scratch.Directory + "/level.zdf";
+    Put(lsName, ls);
+    Put(areaName, areas);
+    unlink(camName.c_str());
+    std::vector<std::string> arguments = {lsName, camName, areaName};
+    // A command line holds no NUL, so NUL separates switches as a line end does.
+    while (!switches.empty() && arguments.size() < 12) {
+        std::size_t end = switches.find_first_of(std::string_view("\n\0", 2));
+        arguments.emplace_back(switches.substr(0, end));
+        switches = end == std::string_view::npos ? std::string_view() : switches.substr(end + 1);
+    }
+
+    ftruncate(scratch.Console, 0);
+    lseek(scratch.Console, 0, SEEK_SET);
+    RedirectConsole(scratch.Console);
+    int status = RunLensmith(arguments);
+    RedirectConsole(-1);
+    std::string console = FileContent(PlatformFile{scratch.Console});
+
+    std::string banner = std::string("Lensmith v. ") + LensmithVersion +
+                         " for ReMaic\r\nby the Lensmith authors\r\n\r\n";
+    FuzzCheck(console.starts_with(banner), "the console does not begin with the banner", console);
+    FuzzCheck(console.ends_with("\r\n"), "the console ends inside a line", console);
+    std::string_view last = LastLine(console);
+    std::string progress = "Writing CAM file " + camName + " from LS file " + lsName +
+                           " using data from " + areaName + "...\r\n";
+    switch (status) {
+    case 0:
+        FuzzCheck(last == progress, "a normal end with another last line", console);
+        break;
+    case 1:
+        FuzzCheck(last.starts_with("Error: "), "status 1 without an error line last", console);
+        break;
+    case 205:
+        FuzzCheck(last == "Runtime error 205 at Real arithmetic.\r\n",
+                  "status 205 without its diagnostic line last", console);
+        break;
+    default:
+        FuzzCheck(false, "a run ended with an unexpected status", console);
+    }
+    std::string cam;
+    int camHandle = open(camName.c_str(), O_RDONLY | O_CLOEXEC);
+    FuzzCheck(camHandle >= 0, "the run left no CAM file", console);
+    cam = FileContent(PlatformFile{camHandle});
+    close(camHandle);
+    FuzzCheck(WholeCrLfLines(cam), "the CAM file is not made of whole lines", cam);
+    if (status == 0)
+        FuzzCheck(cam.starts_with("# created by Lensmith - "), "a normal end without a header",
+                  cam);
+    return 0;
+}

@@ -1,0 +1,54 @@
+// Fault injection: a test build of the platform layer can be told to fail the n-th operation
+// of one kind. In the program's own build the checks are empty inline functions.
+#pragma once
+
+#include <cstddef>
+
+enum class PlatformOperation {
+    Open,         // opening a file for reading
+    Create,       // creating or emptying a file
+    Read,
+    Write,        // a write to a file
+    ConsoleWrite, // a write to the console
+    Close,
+    Allocate,     // AllocateMemory
+};
+inline constexpr int PlatformOperationCount = 7;
+
+#ifdef LENSMITH_FAULTS
+
+struct PlatformFault {
+    PlatformOperation Operation = PlatformOperation::Open;
+    long Nth = 0;         // the n-th operation of the kind fails, counted from 1
+    int Error = 0;        // the system's error number it fails with
+    std::size_t Room = 0; // a write: how many bytes still reach the file before it fails
+                          // (the first failing write only)
+    bool Sticky = false;  // every later operation of the kind fails the same way
+};
+
+// Both reset the counts of every kind; ArmFault then waits for its operation.
+void ArmFault(const PlatformFault& fault);
+void DisarmFaults();
+
+// Operations of the kind counted since the last reset.
+long CountedOperations(PlatformOperation operation);
+bool FaultFired();
+
+// Called by the platform before each operation: the error number to fail with, or 0. For a
+// write, room comes in as the size and goes out as how many bytes are let through.
+int InjectedFault(PlatformOperation operation);
+int InjectedFault(PlatformOperation operation, std::size_t& room);
+
+#else
+
+inline int InjectedFault(PlatformOperation)
+{
+    return 0;
+}
+
+inline int InjectedFault(PlatformOperation, std::size_t&)
+{
+    return 0;
+}
+
+#endif
