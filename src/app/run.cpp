@@ -5,6 +5,7 @@
 #include "app/banner.h"
 #include "app/console_line.h"
 #include "app/failure.h"
+#include "app/run_files.h"
 #include "areas/area_reader.h"
 #include "demo/ls_reader.h"
 #include "platform/console.h"
@@ -14,25 +15,8 @@
 
 namespace {
 
-constexpr int StatusMissingInput = 2;
-constexpr std::size_t LsBufferSize = 256 * 1024;
-constexpr std::size_t AreaBufferSize = 64 * 1024;
-
-PlatformFile Open(const std::string& name, const std::string& what)
+void CreateCamFile(Run& run)
 {
-    PlatformFile file;
-    int code = OpenForReading(name, file);
-    if (code != 0)
-        AbortRun(code, "opening " + what + " " + name);
-    return file;
-}
-
-void OpenRunFiles(Run& run)
-{
-    PlatformFile ls = Open(run.LsName, "LS file");
-    StartLineReader(run.Ls, ls, "reading LS file " + run.LsName, LsBufferSize);
-    PlatformFile area = Open(run.AreaName, "area file");
-    StartLineReader(run.AreaLines, area, "reading area file " + run.AreaName, AreaBufferSize);
     PlatformFile cam;
     int code = CreateEmpty(run.CamName, cam);
     if (code != 0)
@@ -41,20 +25,13 @@ void OpenRunFiles(Run& run)
     StartCamWriter(run.Cam, cam, "writing CAM file " + run.CamName);
 }
 
-void Close(PlatformFile& file, const std::string& what)
-{
-    int code = CloseFile(file);
-    if (code != 0)
-        AbortRun(code, "closing " + what);
-}
-
 // The LS file, the CAM file and the area file, in this order.
 void CloseRunFiles(Run& run)
 {
-    Close(run.Ls.File, "LS file " + run.LsName);
+    CloseRunFile(run.Ls.File, "LS file " + run.LsName);
     FlushCam(run.Cam);
-    Close(run.Cam.File, "CAM file " + run.CamName);
-    Close(run.AreaLines.File, "area file " + run.AreaName);
+    CloseRunFile(run.Cam.File, "CAM file " + run.CamName);
+    CloseRunFile(run.AreaLines.File, "area file " + run.AreaName);
 }
 
 // An AbortRun: pending CAM lines go to the system as far as they can, the diagnostic line is
@@ -85,19 +62,16 @@ int RunSequence(Run& run, std::span<const std::string> arguments)
     run.LsName = arguments[0];
     run.CamName = arguments[1];
     run.AreaName = arguments[2];
-    for (const std::string* input : {&run.LsName, &run.AreaName}) {
-        if (!IsReadableFile(*input)) {
-            WriteConsoleLine("File " + *input + " does not exist.");
-            return StatusMissingInput;
-        }
-    }
+    if (!InputsExist(run))
+        return StatusMissingInput;
     // Creating the CAM file would empty an input before it is read.
-    if (NamesSameFile(run.CamName, run.LsName) || NamesSameFile(run.CamName, run.AreaName)) {
+    if (NamesAnInput(run, run.CamName)) {
         WriteConsoleLine("Error: CAM file is one of the input files");
         return StatusDataError;
     }
 
-    OpenRunFiles(run);
+    OpenInputFiles(run);
+    CreateCamFile(run);
     try {
         ReadRunSettings(run.Settings, arguments);
         WriteConsoleLine("Writing CAM file " + run.CamName + " from LS file " + run.LsName +

@@ -211,16 +211,23 @@ void StartDemo(Run& run)
                               : "No block found in LS file");
 }
 
+bool RunBlock(Run& run, bool blockFinishedBefore)
+{
+    TrackBlockStart(run);
+    if (!ReadBlock(run, blockFinishedBefore))
+        return false;
+    TrackBlockEnd(run);
+    CameraBlockEnd(run);
+    return true;
+}
+
 void ReadDemo(Run& run)
 {
     StartDemo(run);
     bool blockFinished = false;
     do {
-        TrackBlockStart(run);
-        if (!ReadBlock(run, blockFinished))
+        if (!RunBlock(run, blockFinished))
             return;
         blockFinished = true;
-        TrackBlockEnd(run);
-        CameraBlockEnd(run);
     } while (!EndOfFile(run.Ls));
 }

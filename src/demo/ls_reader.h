@@ -15,5 +15,9 @@ bool ReadBlock(Run& run, bool blockFinishedBefore);
 // The first block, the CAM header and the start values; fails when the file holds no block.
 void StartDemo(Run& run);
 
-// The whole demo: StartDemo, then the block loop.
+// One turn of the block loop: TrackBlockStart, ReadBlock, TrackBlockEnd and CameraBlockEnd.
+// False, with the last two left out, where ReadBlock found the normal end.
+bool RunBlock(Run& run, bool blockFinishedBefore);
+
+// The whole demo: StartDemo, then RunBlock until the end of the LS file.
 void ReadDemo(Run& run);

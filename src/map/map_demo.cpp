@@ -2,8 +2,6 @@
 #include "map/map_demo.h"
 
 #include "app/run.h"
-#include "camera/camera_cuts.h"
-#include "camera/tracking.h"
 #include "demo/ls_reader.h"
 #include "map/map_areas.h"
 
@@ -109,12 +107,9 @@ void ReadDemoForMap(Run& run, MapModel& map)
     run.Cam.Pending.clear(); // the header is no cut
     bool blockFinished = false;
     do {
-        TrackBlockStart(run);
-        if (!ReadBlock(run, blockFinished))
+        if (!RunBlock(run, blockFinished))
             return;
         blockFinished = true;
-        TrackBlockEnd(run);
-        CameraBlockEnd(run);
         ObserveBlockEnd(map, run);
     } while (!EndOfFile(run.Ls));
 }

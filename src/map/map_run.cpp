@@ -6,6 +6,7 @@
 #include "app/console_line.h"
 #include "app/failure.h"
 #include "app/run.h"
+#include "app/run_files.h"
 #include "areas/area_reader.h"
 #include "lensmith_version.h"
 #include "map/map_areas.h"
@@ -17,10 +18,6 @@
 #include "platform/files.h"
 
 namespace {
-
-constexpr int StatusMissingInput = 2;
-constexpr std::size_t LsBufferSize = 256 * 1024;
-constexpr std::size_t AreaBufferSize = 64 * 1024;
 
 void WriteMapBanner()
 {
@@ -50,34 +47,10 @@ void WriteMapUsage()
         WriteConsoleLine(line);
 }
 
-PlatformFile Open(const std::string& name, const std::string& what)
-{
-    PlatformFile file;
-    int code = OpenForReading(name, file);
-    if (code != 0)
-        AbortRun(code, "opening " + what + " " + name);
-    return file;
-}
-
-void OpenInputs(Run& run)
-{
-    PlatformFile ls = Open(run.LsName, "LS file");
-    StartLineReader(run.Ls, ls, "reading LS file " + run.LsName, LsBufferSize);
-    PlatformFile area = Open(run.AreaName, "area file");
-    StartLineReader(run.AreaLines, area, "reading area file " + run.AreaName, AreaBufferSize);
-}
-
-void Close(PlatformFile& file, const std::string& what)
-{
-    int code = CloseFile(file);
-    if (code != 0)
-        AbortRun(code, "closing " + what);
-}
-
 void CloseInputs(Run& run)
 {
-    Close(run.Ls.File, "LS file " + run.LsName);
-    Close(run.AreaLines.File, "area file " + run.AreaName);
+    CloseRunFile(run.Ls.File, "LS file " + run.LsName);
+    CloseRunFile(run.AreaLines.File, "area file " + run.AreaName);
 }
 
 void WriteSvgFile(const std::string& name, const std::string& text)
@@ -132,18 +105,14 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     run.LsName = map.LsName = arguments[0];
     run.AreaName = map.AreaName = arguments[1];
     map.SvgName = arguments[2];
-    for (const std::string* input : {&run.LsName, &run.AreaName}) {
-        if (!IsReadableFile(*input)) {
-            WriteConsoleLine("File " + *input + " does not exist.");
-            return StatusMissingInput;
-        }
-    }
-    if (NamesSameFile(map.SvgName, run.LsName) || NamesSameFile(map.SvgName, run.AreaName)) {
+    if (!InputsExist(run))
+        return StatusMissingInput;
+    if (NamesAnInput(run, map.SvgName)) {
         WriteConsoleLine("Error: SVG file is one of the input files");
         return StatusDataError;
     }
 
-    OpenInputs(run);
+    OpenInputFiles(run);
     try {
         ReadInputs(run, map, arguments);
     } catch (const RunEnd& end) {

@@ -1,0 +1,21 @@
+// The run's input files: the test that they exist, opening them for their readers, and
+// closing a file with its failure reported.
+#pragma once
+
+#include "app/run.h"
+
+#include <string>
+
+inline constexpr int StatusMissingInput = 2;
+
+// False after the console line "File NAME does not exist." for the first input that fails.
+bool InputsExist(const Run& run);
+
+// True when output names the LS file or the area file, through whatever path or link.
+bool NamesAnInput(const Run& run, const std::string& output);
+
+// Opens the LS file and the area file, in this order, each with its line reader.
+void OpenInputFiles(Run& run);
+
+// what names the file in a failure, as in "LS file demo.ls".
+void CloseRunFile(PlatformFile& file, const std::string& what);
