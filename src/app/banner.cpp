@@ -23,6 +23,15 @@ void WriteUsage()
         "datafile.zdf - the area definition file for the level in the demo",
         "",
         "Switches:",
+    };
+    for (const char* line : Lines)
+        WriteConsoleLine(line);
+    WriteSwitchUsage();
+}
+
+void WriteSwitchUsage()
+{
+    static const char* const Lines[] = {
         "/C           - use ChaseCam instead of player's view in undefined areas",
         "/Eentity     - focus on an entity different than 1",
         "/T           - track rockets and grenades fired by the player",

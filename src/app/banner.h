@@ -3,3 +3,6 @@
 
 void WriteBanner();
 void WriteUsage();
+
+// The usage text's lines for the switches, which lensmap shares.
+void WriteSwitchUsage();

@@ -3,6 +3,7 @@
 // file is created only once everything has been read, so a failed run leaves no picture.
 #include "map/map_run.h"
 
+#include "app/banner.h"
 #include "app/console_line.h"
 #include "app/failure.h"
 #include "app/run.h"
@@ -36,15 +37,10 @@ void WriteMapUsage()
         "mapfile.svg  - the picture to write: areas, cameras, path and cuts",
         "",
         "Switches, as for LENSMITH; the picture shows the camera it would write:",
-        "/C           - use ChaseCam instead of player's view in undefined areas",
-        "/Eentity     - focus on an entity different than 1",
-        "/T           - track rockets and grenades fired by the player",
-        "/Llength     - specify how long projectiles should be tracked in seconds",
-        "/P           - allow areas to have priorities",
-        "/V           - stop tracking projectiles when they fly out of current area",
     };
     for (const char* line : Lines)
         WriteConsoleLine(line);
+    WriteSwitchUsage();
 }
 
 void CloseInputs(Run& run)
