@@ -157,15 +157,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a fault that did not count changed the run", faulted.Console);
         return 0;
     }
-    // A run that ends with code 205 hands its CAM lines over once more as it ends; a fault
-    // there leaves the 205.
-    FuzzCheck(faulted.Status == failure.Status ||
-                  (clean.Status == 205 && faulted.Status == 205),
+    // A run that already ends with code 205 keeps it when a write of its ending fails: the
+    // CAM lines it hands over last, or its diagnostic line, are what is lost.
+    bool write = operation == PlatformOperation::Write ||
+                 operation == PlatformOperation::ConsoleWrite;
+    bool endingFailed = write && clean.Status == 205 && faulted.Status == 205;
+    FuzzCheck(faulted.Status == failure.Status || endingFailed,
               "a failed operation gave another status", faulted.Console);
 
     std::string_view console = faulted.Console;
     bool consoleGone = operation == PlatformOperation::ConsoleWrite && fault.Sticky;
-    if (consoleGone) {
+    if (consoleGone || endingFailed) {
         FuzzCheck(IsPrefix(console, clean.Console), "a failing console wrote other text",
                   faulted.Console);
     } else {

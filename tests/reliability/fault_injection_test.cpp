@@ -73,6 +73,10 @@ std::vector<RunCase> RepresentativeRuns()
     std::string demo = LongDemo();
     std::string badBlock = demo;
     badBlock.insert(demo.size() / 2, "block {\r\n time 12,5;\r\n}\r\n");
+    // The distance to the court's centre squared is beyond the Real range: code 205.
+    std::string outOfRange = demo;
+    outOfRange.insert(demo.size() / 2, "block {\r\n updateentity {\r\n  entity 1;\r\n"
+                                       "  origin_x 1e38;\r\n }\r\n}\r\n");
     return {
         {"long", demo, Level, {"demo.ls", "out.cam", "level.zdf", "/T", "/L2.5"}},
         {"chase", demo.substr(0, 20000) + "}\r\n", Level,
@@ -81,6 +85,7 @@ std::vector<RunCase> RepresentativeRuns()
         {"bad area", demo, Level + "X (0,0,0)\r\n", {"demo.ls", "out.cam", "level.zdf"}},
         {"missing input", demo, Level, {"demo.ls", "out.cam", "nothing.zdf"}},
         {"usage", demo, Level, {"demo.ls", "out.cam"}},
+        {"beyond the Real range", outOfRange, Level, {"demo.ls", "out.cam", "level.zdf"}},
     };
 }
 
@@ -281,6 +286,16 @@ protected:
                             continue;
                         }
                         ASSERT_TRUE(faulted.FaultFired);
+                        // A run that already ends with code 205 keeps it when a write of its
+                        // ending fails: the CAM lines it hands over last, or its diagnostic
+                        // line, are what is lost.
+                        bool write = operation == PlatformOperation::Write ||
+                                     operation == PlatformOperation::ConsoleWrite;
+                        if (write && clean.Status == 205 && faulted.Status == 205) {
+                            EXPECT_TRUE(IsPrefix(faulted.Console, clean.Console));
+                            ExpectCam(faulted, clean);
+                            continue;
+                        }
                         EXPECT_EQ(faulted.Status, failure.Status);
                         bool consoleGone = sticky && operation == PlatformOperation::ConsoleWrite;
                         ExpectConsole(faulted, clean, operation, failure.Status, consoleGone);
