@@ -143,9 +143,18 @@ MainSeries() {
 
 # How the cost grows: LS files of 64 MiB to 1 GiB; area files of 10 to 100,000 areas on the
 # 64 MiB LS file.
+# RUNS runs of lensmith on LS and ZDF: the medians in MEDIAN_US and MEDIAN_KB.
+MedianRun() { # MedianRun LS ZDF
+    local us=() kb=() round
+    for ((round = 0; round < RUNS; ++round)); do
+        RunLensmith "$LENSMITH" "$1" "$2"; us+=("$ELAPSED"); kb+=("$PEAK")
+    done
+    MEDIAN_US=$(Median "${us[@]}")
+    MEDIAN_KB=$(Median "${kb[@]}")
+}
+
 GrowthSeries() {
-    local mib count ls zdf bytes round
-    local -a us=() kb=()
+    local mib count ls zdf bytes
     for mib in 64 128 256 512 1024; do LsFile $mib >/dev/null; done
     for count in 10 100 1000 10000 100000; do AreaFile $count >/dev/null; done
     echo "Cost against the LS size ($AREAS areas; medians of $RUNS runs)"
@@ -155,17 +164,13 @@ GrowthSeries() {
         ls=$(LsFile $mib)
         bytes=$(stat -c %s "$ls")
         cat "$ls" >/dev/null
-        us=() kb=()
-        for ((round = 0; round < RUNS; ++round)); do
-            RunLensmith "$LENSMITH" "$ls" "$zdf"; us+=("$ELAPSED"); kb+=("$PEAK")
-        done
-        local median
-        median=$(Median "${us[@]}")
+        MedianRun "$ls" "$zdf"
+        local median=$MEDIAN_US
         printf '%-10s %10s %10s %10s %12s\n' $mib \
             "$(awk -v us="$median" 'BEGIN { printf "%.3f", us / 1e6 }')" \
             "$(MegabytesPerSecond "$bytes" "$median")" \
             "$(awk -v us="$median" -v b="$bytes" 'BEGIN { printf "%.3f", us * 1000 / b }')" \
-            "$(Mebibytes "$(Median "${kb[@]}")")"
+            "$(Mebibytes "$MEDIAN_KB")"
     done
     ls=$(LsFile 64)
     bytes=$(stat -c %s "$ls")
@@ -175,17 +180,13 @@ GrowthSeries() {
     blocks=$(grep -c '^block {' "$ls")
     for count in 10 100 1000 10000 100000; do
         zdf=$(AreaFile $count)
-        us=() kb=()
-        for ((round = 0; round < RUNS; ++round)); do
-            RunLensmith "$LENSMITH" "$ls" "$zdf"; us+=("$ELAPSED"); kb+=("$PEAK")
-        done
-        local median
-        median=$(Median "${us[@]}")
+        MedianRun "$ls" "$zdf"
+        local median=$MEDIAN_US
         printf '%-10s %10s %10s %14s %12s\n' $count \
             "$(awk -v us="$median" 'BEGIN { printf "%.3f", us / 1e6 }')" \
             "$(MegabytesPerSecond "$bytes" "$median")" \
             "$(awk -v us="$median" -v n="$blocks" 'BEGIN { printf "%.3f", us / n }')" \
-            "$(Mebibytes "$(Median "${kb[@]}")")"
+            "$(Mebibytes "$MEDIAN_KB")"
     done
 }
 

@@ -79,23 +79,6 @@ std::optional<std::string> Content(const std::string& name)
     return content;
 }
 
-void Put(const std::string& name, std::string_view bytes)
-{
-    int handle = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    FuzzCheck(handle >= 0 && write(handle, bytes.data(), bytes.size()) ==
-                                 static_cast<ssize_t>(bytes.size()),
-              "cannot write an input file", name);
-    close(handle);
-}
-
-std::string_view Part(std::string_view& rest)
-{
-    std::size_t marker = rest.find("@@@");
-    std::string_view part = rest.substr(0, marker);
-    rest = marker == std::string_view::npos ? std::string_view() : rest.substr(marker + 3);
-    return part;
-}
-
 Outcome RunOnce(const std::string& directory, const std::vector<std::string>& arguments)
 {
     std::string consoleName = directory + "/console";
@@ -130,11 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         static_cast<std::size_t>(data[3] | data[4] << 8), (data[5] & 1) != 0};
 
     std::string_view rest(reinterpret_cast<const char*>(data) + 6, size - 6);
-    std::string_view switches = Part(rest);
-    std::string_view ls = Part(rest);
+    std::string_view switches = NextPart(rest);
+    std::string_view ls = NextPart(rest);
     std::string_view areas = rest;
-    Put(scratch.Directory + "/demo.ls", ls);
-    Put(scratch.Directory + "/level.zdf", areas);
+    PutFile(scratch.Directory + "/demo.ls", ls);
+    PutFile(scratch.Directory + "/level.zdf", areas);
     std::vector<std::string> arguments = {scratch.Directory + "/demo.ls",
                                           scratch.Directory + "/out.cam",
                                           scratch.Directory + "/level.zdf"};

@@ -1,8 +1,9 @@
-// The fuzz targets' shared helpers, over memfd files.
+// The fuzz targets' shared helpers: findings, memfd files, input files and parts.
 #include "fuzz_support.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -58,4 +59,21 @@ bool WholeCrLfLines(std::string_view text)
             return false;
     }
     return text.empty() || text.back() == '\n';
+}
+
+void PutFile(const std::string& name, std::string_view bytes)
+{
+    int handle = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FuzzCheck(handle >= 0, "cannot write an input file", name);
+    FuzzCheck(write(handle, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
+              "cannot write an input file", name);
+    close(handle);
+}
+
+std::string_view NextPart(std::string_view& rest)
+{
+    std::size_t marker = rest.find("@@@");
+    std::string_view part = rest.substr(0, marker);
+    rest = marker == std::string_view::npos ? std::string_view() : rest.substr(marker + 3);
+    return part;
 }

@@ -19,3 +19,9 @@ std::string FileContent(const PlatformFile& file);
 
 // True when text is made of whole lines that end in CR LF, with no CR or LF elsewhere.
 bool WholeCrLfLines(std::string_view text);
+
+// Writes bytes as the file name, which the run then reads; a failure stops the fuzzer.
+void PutFile(const std::string& name, std::string_view bytes);
+
+// The text before the next "@@@" of rest, rest becoming what follows it (empty after the last).
+std::string_view NextPart(std::string_view& rest);

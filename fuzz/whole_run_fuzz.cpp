@@ -44,23 +44,6 @@ Scratch& Place()
     return scratch;
 }
 
-void Put(const std::string& name, std::string_view bytes)
-{
-    int handle = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    FuzzCheck(handle >= 0, "cannot write an input file", name);
-    FuzzCheck(write(handle, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
-              "cannot write an input file", name);
-    close(handle);
-}
-
-std::string_view Part(std::string_view& rest)
-{
-    std::size_t marker = rest.find("@@@");
-    std::string_view part = rest.substr(0, marker);
-    rest = marker == std::string_view::npos ? std::string_view() : rest.substr(marker + 3);
-    return part;
-}
-
 // The last console line with its CR LF; a message holds no CR, the line reader ends lines
 // there.
 std::string_view LastLine(std::string_view console)
@@ -75,15 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     Scratch& scratch = Place();
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    std::string_view switches = Part(rest);
-    std::string_view ls = Part(rest);
+    std::string_view switches = NextPart(rest);
+    std::string_view ls = NextPart(rest);
     std::string_view areas = rest;
 
     std::string lsName = scratch.Directory + "/demo.ls";
     std::string camName = scratch.Directory + "/out.cam";
     std::string areaName = scratch.Directory + "/level.zdf";
-    Put(lsName, ls);
-    Put(areaName, areas);
+    PutFile(lsName, ls);
+    PutFile(areaName, areas);
     unlink(camName.c_str());
     std::vector<std::string> arguments = {lsName, camName, areaName};
     // A command line holds no NUL, so NUL separates switches as a line end does.
