@@ -2,12 +2,8 @@
 #include "app/run.h"
 #include "platform/process.h"
 
-#include <string>
-#include <vector>
-
 int main(int argc, char** argv)
 {
     PrepareProcess();
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunLensmith(arguments);
+    return RunLensmith(ProgramArguments(argc, argv));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Hands the bytes to the system at once; answers 0 or CodeWriteFailed.
 int WriteConsole(const char* data, std::size_t size);
@@ -11,4 +12,4 @@ bool ConsoleMidLine();
 
 // Points the console at another open handle (tests capture it this way); -1 restores
 // standard output.
-void RedirectConsole(int handle);
+void RedirectConsole(std::intptr_t handle);

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+// The system's handle of an open file, -1 when none is open. It is as wide as a pointer,
+// since some systems' handles are pointers.
 struct PlatformFile {
-    int Handle = -1;
+    std::intptr_t Handle = -1;
 };
 
 // Error codes the run ends with when an operation fails.
@@ -27,7 +29,7 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
 int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written);
 
 // The same for the console, whose writes a test build counts apart from the files'.
-int WriteAllToConsole(int handle, const char* data, std::size_t size, std::size_t& written);
+int WriteAllToConsole(std::intptr_t handle, const char* data, std::size_t size, std::size_t& written);
 
 // Shortens the file to size bytes and moves the write position there.
 int CutFile(PlatformFile& file, std::uint64_t size);

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 namespace {
-int ConsoleHandle = STDOUT_FILENO;
+std::intptr_t ConsoleHandle = STDOUT_FILENO;
 bool MidLine = false; // the last byte the console took was not a line end
 }
 
@@ -24,7 +24,7 @@ bool ConsoleMidLine()
     return MidLine;
 }
 
-void RedirectConsole(int handle)
+void RedirectConsole(std::intptr_t handle)
 {
     ConsoleHandle = handle < 0 ? STDOUT_FILENO : handle;
     MidLine = false;

@@ -65,7 +65,7 @@ int OpenWith(const std::string& name, int flags, PlatformOperation operation,
 }
 
 // A test build may let only part of the data through and then fail.
-int WriteCounted(PlatformOperation operation, int handle, const char* data, std::size_t size,
+int WriteCounted(PlatformOperation operation, std::intptr_t handle, const char* data, std::size_t size,
                  std::size_t& written)
 {
     std::size_t room = size;
@@ -117,7 +117,7 @@ int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t
     return WriteCounted(PlatformOperation::Write, file.Handle, data, size, written);
 }
 
-int WriteAllToConsole(int handle, const char* data, std::size_t size, std::size_t& written)
+int WriteAllToConsole(std::intptr_t handle, const char* data, std::size_t size, std::size_t& written)
 {
     return WriteCounted(PlatformOperation::ConsoleWrite, handle, data, size, written);
 }

@@ -1,0 +1,61 @@
+# The Windows programs, cross-compiled with MinGW-w64 beside the host build: lensmith.exe
+# (x86-64) and lenstest.exe (32-bit x86), each in a build directory of its own under this
+# one, from its toolchain file. The target `windows` builds both. Sets
+# LENSMITH_WINDOWS_PROGRAMS to the names of those built, and LENSMITH_WINDOWS_EXE_<name> to
+# the path of each.
+include(ExternalProject)
+
+option(LENSMITH_REQUIRE_WINDOWS "Stop when the Windows programs cannot be built and tested" OFF)
+set(LENSMITH_WINDOWS_PROGRAMS)
+
+# Says why a Windows program is not built, and stops when it must be.
+function(lensmith_windows_missing text)
+    if(LENSMITH_REQUIRE_WINDOWS)
+        message(FATAL_ERROR ${text})
+    endif()
+    message(WARNING "${text} The rest is built as usual.")
+endfunction()
+
+# NAME.exe for PROCESSOR from cmake/toolchain-windows-PROCESSOR.cmake; DEBIAN_PACKAGE holds
+# its compiler.
+function(lensmith_windows_program name processor debian_package)
+    set(compiler ${processor}-w64-mingw32-g++-posix)
+    find_program(LENSMITH_MINGW_${processor} ${compiler})
+    if(NOT LENSMITH_MINGW_${processor})
+        unset(LENSMITH_MINGW_${processor} CACHE)
+        lensmith_windows_missing("${name}.exe is not built: the cross compiler ${compiler} is "
+                                 "missing. On Debian, install ${debian_package}.")
+        return()
+    endif()
+    set(dir ${CMAKE_BINARY_DIR}/windows-${processor})
+    # The build is asked each time whether its sources changed.
+    ExternalProject_Add(${name}-windows
+        SOURCE_DIR ${PROJECT_SOURCE_DIR}
+        BINARY_DIR ${dir}
+        CMAKE_ARGS
+            -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-windows-${processor}.cmake
+            -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+            -DLENSMITH_WERROR=${LENSMITH_WERROR}
+        BUILD_ALWAYS ON
+        BUILD_BYPRODUCTS ${dir}/${name}.exe
+        INSTALL_COMMAND "")
+    add_dependencies(windows ${name}-windows)
+    set(LENSMITH_WINDOWS_PROGRAMS ${LENSMITH_WINDOWS_PROGRAMS} ${name} PARENT_SCOPE)
+    set(LENSMITH_WINDOWS_EXE_${name} ${dir}/${name}.exe PARENT_SCOPE)
+endfunction()
+
+if(LENSMITH_SANITIZE OR LENSMITH_FUZZ)
+    message(STATUS "The Windows programs are not built in a sanitizer or fuzzing build")
+    return()
+endif()
+
+add_custom_target(windows)
+lensmith_windows_program(lensmith x86_64 g++-mingw-w64-x86-64)
+lensmith_windows_program(lenstest i686 g++-mingw-w64-i686)
+list(LENGTH LENSMITH_WINDOWS_PROGRAMS built)
+# Asked for by name, the target fails when a program cannot be built.
+if(built LESS 2)
+    add_custom_command(TARGET windows POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E echo "Not every Windows program can be built here: see the messages of cmake."
+        COMMAND ${CMAKE_COMMAND} -E false)
+endif()

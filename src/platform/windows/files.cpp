@@ -1,0 +1,254 @@
+// Files over the Windows API, with the system's error codes turned into the run's codes.
+// Names are UTF-8 and go to the system's wide calls, so that every name works.
+#include "platform/files.h"
+
+#include "platform/faults.h"
+#include "platform/windows/wide_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+// Every other program may go on reading and writing the files a run uses, as on other
+// systems; a CAM file is kept from other writers by its lock alone.
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// One call reads or writes at most this much, as its count is 32 bits wide; a console
+// window takes smaller pieces still.
+constexpr std::size_t LargestTransfer = 1u << 30;
+constexpr std::size_t LargestConsolePiece = 8192;
+
+HANDLE HandleOf(const PlatformFile& file)
+{
+    return reinterpret_cast<HANDLE>(file.Handle);
+}
+
+std::intptr_t HandleValue(HANDLE handle)
+{
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+// The error codes of Windows are the run's codes; a directory of the path that is not one
+// counts as a missing directory, as on every system.
+int CodeFor(DWORD error)
+{
+    if (error == ERROR_DIRECTORY)
+        return CodePathMissing;
+    return error >= 1 && error <= 255 ? static_cast<int>(error) : 255;
+}
+
+// The name as the wide calls take it. A path of MAX_PATH characters or more, once it is
+// made whole, is given in the \\?\ form that has no such limit, so that long names work.
+std::wstring SystemName(const std::string& name)
+{
+    std::wstring wide = WideFromUtf8(name);
+    if (wide.rfind(L"\\\\?\\", 0) == 0)
+        return wide;
+    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    // Directories are limited to 12 characters less, room for an 8.3 name in them.
+    if (needed == 0 || needed < MAX_PATH - 12)
+        return wide;
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return wide;
+    full.resize(length);
+    if (full.rfind(L"\\\\.\\", 0) == 0 || full.rfind(L"\\\\?\\", 0) == 0)
+        return full;
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+HANDLE OpenHandle(const std::string& name, DWORD access, DWORD disposition, DWORD flags)
+{
+    return CreateFileW(SystemName(name).c_str(), access, ShareAll, nullptr, disposition,
+                       flags, nullptr);
+}
+
+int OpenWith(const std::string& name, DWORD access, DWORD disposition,
+             PlatformOperation operation, PlatformFile& file)
+{
+    if (name.empty())
+        return CodePathMissing;
+    if (int error = InjectedFault(operation))
+        return CodeFor(static_cast<DWORD>(error));
+    HANDLE handle = OpenHandle(name, access, disposition, FILE_ATTRIBUTE_NORMAL);
+    if (handle == INVALID_HANDLE_VALUE)
+        return CodeFor(GetLastError());
+    file.Handle = HandleValue(handle);
+    return 0;
+}
+
+bool IsDiskFile(HANDLE handle)
+{
+    return GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+int SetSize(HANDLE handle, std::uint64_t size)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(size);
+    if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle))
+        return CodeFor(GetLastError());
+    return 0;
+}
+
+// The whole of data, in pieces the call can count; a test build may let only part of the
+// data through and then fail.
+int WriteCounted(PlatformOperation operation, HANDLE handle, const char* data,
+                 std::size_t size, std::size_t& written)
+{
+    std::size_t room = size;
+    bool failing = InjectedFault(operation, room) != 0;
+    written = 0;
+    while (written < room) {
+        DWORD piece = static_cast<DWORD>(std::min(room - written, LargestTransfer));
+        DWORD count = 0;
+        if (!WriteFile(handle, data + written, piece, &count, nullptr) || count == 0)
+            return CodeWriteFailed;
+        written += count;
+    }
+    return failing ? CodeWriteFailed : 0;
+}
+
+// A console window takes text in UTF-16, so that every character shows whatever its code
+// page; bytes that are not UTF-8 show as U+FFFD.
+int WriteToConsoleWindow(PlatformOperation operation, HANDLE handle, const char* data,
+                         std::size_t size, std::size_t& written)
+{
+    std::size_t room = size;
+    bool failing = InjectedFault(operation, room) != 0;
+    written = 0;
+    std::wstring wide = WideFromUtf8(std::string_view(data, room));
+    std::size_t done = 0;
+    while (done < wide.size()) {
+        DWORD piece = static_cast<DWORD>(std::min(wide.size() - done, LargestConsolePiece));
+        DWORD count = 0;
+        if (!WriteConsoleW(handle, wide.data() + done, piece, &count, nullptr) || count == 0)
+            return CodeWriteFailed;
+        done += count;
+    }
+    written = room;
+    return failing ? CodeWriteFailed : 0;
+}
+
+} // namespace
+
+int OpenForReading(const std::string& name, PlatformFile& file)
+{
+    return OpenWith(name, GENERIC_READ, OPEN_EXISTING, PlatformOperation::Open, file);
+}
+
+int CreateEmpty(const std::string& name, PlatformFile& file)
+{
+    int code = OpenWith(name, GENERIC_WRITE, OPEN_ALWAYS, PlatformOperation::Create, file);
+    if (code != 0 || !IsDiskFile(HandleOf(file)))
+        return code;
+    code = SetSize(HandleOf(file), 0);
+    if (code != 0)
+        DropFile(file);
+    return code;
+}
+
+int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
+{
+    got = 0;
+    if (int error = InjectedFault(PlatformOperation::Read))
+        return CodeFor(static_cast<DWORD>(error));
+    DWORD count = 0;
+    DWORD wanted = static_cast<DWORD>(std::min(capacity, LargestTransfer));
+    if (!ReadFile(HandleOf(file), buffer, wanted, &count, nullptr)) {
+        DWORD error = GetLastError();
+        // A pipe whose writer has gone has come to its end.
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
+            return 0;
+        return CodeFor(error);
+    }
+    got = count;
+    return 0;
+}
+
+int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written)
+{
+    return WriteCounted(PlatformOperation::Write, HandleOf(file), data, size, written);
+}
+
+int WriteAllToConsole(std::intptr_t handle, const char* data, std::size_t size,
+                      std::size_t& written)
+{
+    HANDLE console = reinterpret_cast<HANDLE>(handle);
+    DWORD mode = 0;
+    if (GetConsoleMode(console, &mode))
+        return WriteToConsoleWindow(PlatformOperation::ConsoleWrite, console, data, size,
+                                    written);
+    return WriteCounted(PlatformOperation::ConsoleWrite, console, data, size, written);
+}
+
+int CutFile(PlatformFile& file, std::uint64_t size)
+{
+    return SetSize(HandleOf(file), size);
+}
+
+int CloseFile(PlatformFile& file)
+{
+    HANDLE handle = HandleOf(file);
+    file.Handle = -1;
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    // The handle is gone after the call whatever it answers, so a test fault comes after it.
+    DWORD error = CloseHandle(handle) ? 0 : GetLastError();
+    if (int injected = InjectedFault(PlatformOperation::Close))
+        error = static_cast<DWORD>(injected);
+    if (error == 0)
+        return 0;
+    // A close that reports a lost write is a write that did not complete.
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+        return CodeWriteFailed;
+    return CodeFor(error);
+}
+
+void DropFile(PlatformFile& file)
+{
+    if (file.Handle != -1)
+        CloseHandle(HandleOf(file));
+    file.Handle = -1;
+}
+
+bool IsReadableFile(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    // A directory does not open this way (it needs backup semantics), so whatever opens is
+    // a file.
+    HANDLE handle = OpenHandle(name, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    // Without a free handle nothing can be told about the file, and calling it missing would
+    // name the wrong problem: the open that follows fails and says that too many are open.
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_TOO_MANY_OPEN_FILES;
+    CloseHandle(handle);
+    return true;
+}
+
+bool NamesSameFile(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty())
+        return false;
+    BY_HANDLE_FILE_INFORMATION info[2] {};
+    const std::string* names[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        // Asking for no access at all opens any file or directory, whoever holds it.
+        HANDLE handle = OpenHandle(*names[i], 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        bool known = GetFileInformationByHandle(handle, &info[i]);
+        CloseHandle(handle);
+        if (!known)
+            return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
