@@ -1,10 +1,11 @@
 // The end-to-end driver: runs every case directory of the cases tree against one built
 // program and compares the console, the exit status and the files the run leaves behind.
 //
-//   e2e_driver --program=PATH [--cases=DIR] [--scratch=DIR] [GoogleTest flags]
+//   e2e_driver --program=PATH [--system=posix|windows] [--cases=DIR] [--scratch=DIR]
+//              [GoogleTest flags]
 //
-// The program may also be named by LENSMITH_E2E_PROGRAM, the cases tree by LENSMITH_E2E_CASES
-// and the scratch base by LENSMITH_E2E_SCRATCH. The case format is in README.md beside this file.
+// The program may also be named by LENSMITH_E2E_PROGRAM, its system by LENSMITH_E2E_SYSTEM,
+// the cases tree by LENSMITH_E2E_CASES and the scratch base by LENSMITH_E2E_SCRATCH. The case format is in README.md beside this file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ namespace {
 
 struct DriverSettings {
     fs::path Program;
+    std::string System; // the system the program is built for: cases of another are skipped
     fs::path Cases;
     fs::path ScratchBase;
 };
@@ -354,6 +356,14 @@ class EndToEnd : public testing::TestWithParam<CaseDir> {};
 TEST_P(EndToEnd, Case)
 {
     const fs::path& dir = GetParam().Dir;
+    std::optional<std::string> onlySystem = ReadBytes(dir / "system");
+    if (onlySystem) {
+        std::vector<std::string> words = SplitLines(*onlySystem);
+        ASSERT_TRUE(words.size() == 1 && (words[0] == "posix" || words[0] == "windows"))
+            << "system must hold posix or windows on one line";
+        if (words[0] != Settings.System)
+            GTEST_SKIP() << "a case for a " << words[0] << " program";
+    }
     std::optional<std::string> cmd = ReadBytes(dir / "cmd");
     std::optional<std::string> console = ReadBytes(dir / "console");
     std::optional<std::string> statusText = ReadBytes(dir / "status");
@@ -442,11 +452,17 @@ int main(int argc, char** argv)
     std::string program = TakeOption(argc, argv, "program", "LENSMITH_E2E_PROGRAM");
     std::string cases = TakeOption(argc, argv, "cases", "LENSMITH_E2E_CASES");
     std::string scratch = TakeOption(argc, argv, "scratch", "LENSMITH_E2E_SCRATCH");
+    std::string system = TakeOption(argc, argv, "system", "LENSMITH_E2E_SYSTEM");
     if (program.empty()) {
         std::cerr << "e2e_driver: name the program with --program=PATH or LENSMITH_E2E_PROGRAM\n";
         return 2;
     }
     Settings.Program = fs::absolute(program);
+    Settings.System = system.empty() ? "posix" : system;
+    if (Settings.System != "posix" && Settings.System != "windows") {
+        std::cerr << "e2e_driver: the system is posix or windows, not " << system << "\n";
+        return 2;
+    }
     Settings.Cases = fs::absolute(cases.empty() ? LENSMITH_E2E_CASES_DIR : cases);
     Settings.ScratchBase = scratch.empty() ? fs::temp_directory_path() : fs::absolute(scratch);
     if (DiscoverCases().empty()) {

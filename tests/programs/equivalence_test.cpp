@@ -1,5 +1,6 @@
-// lensmith and lenstest, named on the command line, run on large generated demos under many
-// switch combinations: their console bytes, CAM bytes and exit status must be identical.
+// lensmith and another build of it (lenstest, or a Windows program through the script that runs
+// it under wine), named on the command line, run on large generated demos under many switch
+// combinations: their console bytes, CAM bytes and exit status must be identical.
 #include "demo_generator.h"
 #include "program_run.h"
 
@@ -14,7 +15,7 @@
 namespace {
 
 std::string Lensmith;
-std::string Lenstest;
+std::string Other; // the build compared with lensmith
 
 struct NamedPlan {
     const char* Name;
@@ -99,17 +100,17 @@ TEST_P(Equivalence, BothProgramsGiveTheSameBytes)
     const auto& [plan, switches] = GetParam();
     const GeneratedDemo& demo = DemoFor(plan);
     Outcome host = RunOn(Lensmith, demo, switches);
-    Outcome i386 = RunOn(Lenstest, demo, switches);
-    EXPECT_EQ(host.Run.Status, i386.Run.Status);
-    EXPECT_EQ(host.Run.Console, i386.Run.Console);
+    Outcome other = RunOn(Other, demo, switches);
+    EXPECT_EQ(host.Run.Status, other.Run.Status);
+    EXPECT_EQ(host.Run.Console, other.Run.Console);
     // The CAM files run to megabytes: compare them whole, but report only where they part.
-    EXPECT_EQ(host.Cam.size(), i386.Cam.size());
-    auto [left, right] = std::mismatch(host.Cam.begin(), host.Cam.end(), i386.Cam.begin(),
-                                       i386.Cam.end());
-    EXPECT_TRUE(left == host.Cam.end() && right == i386.Cam.end())
+    EXPECT_EQ(host.Cam.size(), other.Cam.size());
+    auto [left, right] = std::mismatch(host.Cam.begin(), host.Cam.end(), other.Cam.begin(),
+                                       other.Cam.end());
+    EXPECT_TRUE(left == host.Cam.end() && right == other.Cam.end())
         << "the CAM files differ from byte " << (left - host.Cam.begin()) << ": lensmith has \""
-        << std::string(left, std::min(left + 60, host.Cam.end())) << "\", lenstest \""
-        << std::string(right, std::min(right + 60, i386.Cam.end())) << "\"";
+        << std::string(left, std::min(left + 60, host.Cam.end())) << "\", the other \""
+        << std::string(right, std::min(right + 60, other.Cam.end())) << "\"";
 }
 
 std::string CaseName(const testing::TestParamInfo<Equivalence::ParamType>& info)
@@ -183,11 +184,11 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s [gtest options] LENSMITH LENSTEST\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [gtest options] LENSMITH OTHER\n", argv[0]);
         return 2;
     }
     // The programs run in scratch directories: their names must not depend on this one.
     Lensmith = std::filesystem::absolute(argv[1]).string();
-    Lenstest = std::filesystem::absolute(argv[2]).string();
+    Other = std::filesystem::absolute(argv[2]).string();
     return RUN_ALL_TESTS();
 }
