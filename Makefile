@@ -2,6 +2,8 @@
 #   make run                 builds Lensmith and runs it on the bundled example
 #   make test                builds everything and runs every test, once as built and
 #                            once with AddressSanitizer and UBSan (in $(BUILD)-asan)
+#   make windows             builds lensmith.exe and lenstest.exe for Windows with MinGW-w64
+#                            (in $(BUILD)/windows-x86_64 and $(BUILD)/windows-i686)
 #   make install PREFIX=dir  installs lensmith, lenstest and the manual page under dir
 #                            (without PREFIX, under the build's CMAKE_INSTALL_PREFIX)
 #   make map                 draws the bundled example with lensmap (SVG, and PNG)
@@ -11,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?=
 
-.PHONY: all run map test install bench clean
+.PHONY: all run map test windows install bench clean
 
 all:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -30,6 +32,10 @@ test: all
 	cmake -S . -B $(BUILD)-asan -DLENSMITH_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+windows:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target windows
 
 install: all
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")

@@ -8,8 +8,9 @@ include(ExternalProject)
 option(LENSMITH_REQUIRE_WINDOWS "Stop when the Windows programs cannot be built and tested" OFF)
 set(LENSMITH_WINDOWS_PROGRAMS)
 
-# Says why a Windows program is not built, and stops when it must be.
-function(lensmith_windows_missing text)
+# Says why a Windows program is not built (the arguments, joined), and stops when it must be.
+function(lensmith_windows_missing)
+    string(JOIN "" text ${ARGN})
     if(LENSMITH_REQUIRE_WINDOWS)
         message(FATAL_ERROR ${text})
     endif()
