@@ -57,7 +57,7 @@ int RunSequence(Run& run, std::span<const std::string> arguments)
     WriteBanner();
     if (arguments.size() < 3) {
         WriteUsage();
-        return 0;
+        return StatusUsage;
     }
     run.LsName = arguments[0];
     run.CamName = arguments[1];

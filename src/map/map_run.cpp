@@ -96,7 +96,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     WriteMapBanner();
     if (arguments.size() < 3) {
         WriteMapUsage();
-        return 0;
+        return StatusUsage;
     }
     run.LsName = map.LsName = arguments[0];
     run.AreaName = map.AreaName = arguments[1];

@@ -10,15 +10,16 @@ const std::string GoodAreas = CrLf({"P (100,200,64) V (100,400,0)", "C (0,0,0) (
 const std::string GoodDemo =
     CrLf({"// a demo"}) + LsBlock("1.000000", {{"1", 20, 10, 10, {}}});
 
-TEST(LensmapRun, FewerThanThreeArgumentsGiveTheUsage)
+TEST(LensmapRun, FewerThanThreeArgumentsGiveTheUsageAndStatus2)
 {
     for (std::vector<std::string> arguments :
-         {std::vector<std::string>{}, std::vector<std::string>{"demo.ls", "level.zdf"}}) {
+         {std::vector<std::string>{}, std::vector<std::string>{"demo.ls"},
+          std::vector<std::string>{"demo.ls", "level.zdf"}}) {
         Scratch scratch;
         scratch.Write("demo.ls", GoodDemo);
         scratch.Write("level.zdf", GoodAreas);
         Outcome outcome = RunLensmapIn(scratch, arguments);
-        EXPECT_EQ(outcome.Status, 0);
+        EXPECT_EQ(outcome.Status, 2);
         EXPECT_EQ(outcome.Console.rfind("Lensmap v. 1.32", 0), 0u) << outcome.Console;
         EXPECT_NE(outcome.Console.find(
                       "\r\n\r\nUSAGE: LENSMAP <infile.ls> <datafile.zdf> <mapfile.svg> [switches]\r\n"),
