@@ -53,6 +53,8 @@ const InputError InputErrors[] = {
     {"area instruction", GoodDemo, CrLf({"# hall", "P (1,2,3)", "X (0,0,0)"}),
      {}, "Error: Unknown instruction X at line 3", 1},
     {"area number", GoodDemo, CrLf({"C (0,0,0) (1,,3)"}), {}, "Error: Number expected - ", 1},
+    {"area line feed", GoodDemo, "# hall\nP (1,2,3)\nC (0,0,0) (1,1,1)\n", {},
+     "Error: Line feed in line 1 of the area file (its lines must end in CR LF)", 1},
     {"time value", CrLf({"block {", " time 1:x;", "}"}), GoodAreas, {},
      "Error: Bad time value: 1:", 1},
     {"entity number", CrLf({"block {", " updateentity {", "  entity 1 ;", " }", "}"}), GoodAreas,
