@@ -69,6 +69,12 @@ int RunSequence(Run& run, std::span<const std::string> arguments)
         WriteConsoleLine("Error: CAM file is one of the input files");
         return StatusDataError;
     }
+    // Swapping the last two names would otherwise empty the hand-written area file.
+    if (IsForeignFile(run.CamName, CamFileMarker)) {
+        WriteConsoleLine("Error: CAM file " + run.CamName +
+                         " exists and was not written by Lensmith");
+        return StatusDataError;
+    }
 
     OpenInputFiles(run);
     CreateCamFile(run);

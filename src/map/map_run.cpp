@@ -107,6 +107,11 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
         WriteConsoleLine("Error: SVG file is one of the input files");
         return StatusDataError;
     }
+    if (IsForeignFile(map.SvgName, SvgFileMarker)) {
+        WriteConsoleLine("Error: SVG file " + map.SvgName +
+                         " exists and was not written by Lensmap");
+        return StatusDataError;
+    }
 
     OpenInputFiles(run);
     try {

@@ -202,6 +202,34 @@ bool IsReadableFile(const std::string& name)
     return readable;
 }
 
+bool ReadRegularFileStart(const std::string& name, std::size_t count, std::string& start)
+{
+    start.clear();
+    // A device or a pipe is left unopened: opening one may do more than give access to it.
+    struct stat info {};
+    if (name.empty() || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    int handle = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0)
+        return false;
+    bool regular = fstat(handle, &info) == 0 && S_ISREG(info.st_mode);
+    start.resize(count);
+    std::size_t got = 0;
+    while (regular && got < count) {
+        ssize_t length = read(handle, start.data() + got, count - got);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            regular = false;
+        if (length <= 0)
+            break;
+        got += static_cast<std::size_t>(length);
+    }
+    close(handle);
+    start.resize(got);
+    return regular;
+}
+
 bool NamesSameFile(const std::string& first, const std::string& second)
 {
     struct stat a {}, b {};
