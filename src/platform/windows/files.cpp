@@ -39,27 +39,48 @@ int CodeFor(DWORD error)
     return error >= 1 && error <= 255 ? static_cast<int>(error) : 255;
 }
 
+// The whole path of a name, in the system's form; empty when it has none.
+std::wstring FullPath(const std::wstring& name)
+{
+    DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return {};
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return {};
+    full.resize(length);
+    return full;
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* start)
+{
+    return text.rfind(start, 0) == 0;
+}
+
 // The name as the wide calls take it. A path of MAX_PATH characters or more, once it is
 // made whole, is given in the \\?\ form that has no such limit, so that long names work.
+// (Directories are limited to 12 characters less, room for an 8.3 name in them.)
 std::wstring SystemName(const std::string& name)
 {
     std::wstring wide = WideFromUtf8(name);
-    if (wide.rfind(L"\\\\?\\", 0) == 0)
+    if (StartsWith(wide, L"\\\\?\\"))
         return wide;
-    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    // Directories are limited to 12 characters less, room for an 8.3 name in them.
-    if (needed == 0 || needed < MAX_PATH - 12)
+    std::wstring full = FullPath(wide);
+    if (full.size() < MAX_PATH - 12)
         return wide;
-    std::wstring full(needed, L'\0');
-    DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed)
-        return wide;
-    full.resize(length);
-    if (full.rfind(L"\\\\.\\", 0) == 0 || full.rfind(L"\\\\?\\", 0) == 0)
+    if (StartsWith(full, L"\\\\.\\") || StartsWith(full, L"\\\\?\\"))
         return full;
-    if (full.rfind(L"\\\\", 0) == 0)
+    if (StartsWith(full, L"\\\\"))
         return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
+}
+
+// Devices (NUL, CON, COM1) and pipes, which the system names in the \\.\ form.
+bool IsDeviceName(const std::string& name)
+{
+    std::wstring wide = WideFromUtf8(name);
+    return StartsWith(wide, L"\\\\.\\") || StartsWith(FullPath(wide), L"\\\\.\\");
 }
 
 HANDLE OpenHandle(const std::string& name, DWORD access, DWORD disposition, DWORD flags)
@@ -68,16 +89,25 @@ HANDLE OpenHandle(const std::string& name, DWORD access, DWORD disposition, DWOR
                        flags, nullptr);
 }
 
+// A file being created needs only its directories, so whatever the system did not find is
+// one (the system says "file not found" where a link leads into a missing directory).
+int OpenCodeFor(DWORD error, PlatformOperation operation)
+{
+    if (error == ERROR_FILE_NOT_FOUND && operation == PlatformOperation::Create)
+        return CodePathMissing;
+    return CodeFor(error);
+}
+
 int OpenWith(const std::string& name, DWORD access, DWORD disposition,
              PlatformOperation operation, PlatformFile& file)
 {
     if (name.empty())
         return CodePathMissing;
     if (int error = InjectedFault(operation))
-        return CodeFor(static_cast<DWORD>(error));
+        return OpenCodeFor(static_cast<DWORD>(error), operation);
     HANDLE handle = OpenHandle(name, access, disposition, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE)
-        return CodeFor(GetLastError());
+        return OpenCodeFor(GetLastError(), operation);
     file.Handle = HandleValue(handle);
     return 0;
 }
@@ -230,6 +260,35 @@ bool IsReadableFile(const std::string& name)
         return GetLastError() == ERROR_TOO_MANY_OPEN_FILES;
     CloseHandle(handle);
     return true;
+}
+
+bool ReadRegularFileStart(const std::string& name, std::size_t count, std::string& start)
+{
+    start.clear();
+    // A device or a pipe is left unopened: opening one may do more than give access to it.
+    if (name.empty() || IsDeviceName(name))
+        return false;
+    DWORD attributes = GetFileAttributesW(SystemName(name).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    HANDLE handle = OpenHandle(name, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool regular = IsDiskFile(handle);
+    start.resize(count);
+    std::size_t got = 0;
+    while (regular && got < count) {
+        DWORD length = 0;
+        DWORD wanted = static_cast<DWORD>(std::min(count - got, LargestTransfer));
+        if (!ReadFile(handle, start.data() + got, wanted, &length, nullptr))
+            regular = false;
+        if (length == 0)
+            break;
+        got += length;
+    }
+    CloseHandle(handle);
+    start.resize(got);
+    return regular;
 }
 
 bool NamesSameFile(const std::string& first, const std::string& second)
