@@ -28,6 +28,9 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
 // Writes all of data or fails with CodeWriteFailed; written tells how much reached the file.
 int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written);
 
+// The process's standard output, where the console goes unless it is redirected.
+std::intptr_t StandardOutput();
+
 // The same for the console, whose writes a test build counts apart from the files'.
 int WriteAllToConsole(std::intptr_t handle, const char* data, std::size_t size, std::size_t& written);
 

@@ -147,6 +147,11 @@ int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t
     return WriteCounted(PlatformOperation::Write, file.Handle, data, size, written);
 }
 
+std::intptr_t StandardOutput()
+{
+    return STDOUT_FILENO;
+}
+
 int WriteAllToConsole(std::intptr_t handle, const char* data, std::size_t size, std::size_t& written)
 {
     return WriteCounted(PlatformOperation::ConsoleWrite, handle, data, size, written);

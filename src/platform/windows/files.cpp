@@ -206,6 +206,12 @@ int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t
     return WriteCounted(PlatformOperation::Write, HandleOf(file), data, size, written);
 }
 
+// Asked for at each write, as a process may be given another standard output while it runs.
+std::intptr_t StandardOutput()
+{
+    return HandleValue(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
 int WriteAllToConsole(std::intptr_t handle, const char* data, std::size_t size,
                       std::size_t& written)
 {

@@ -3,17 +3,16 @@
 
 #include "platform/files.h"
 
-#include <unistd.h>
-
 namespace {
-std::intptr_t ConsoleHandle = STDOUT_FILENO;
+std::intptr_t ConsoleHandle = -1; // below 0: the process's standard output
 bool MidLine = false; // the last byte the console took was not a line end
 }
 
 int WriteConsole(const char* data, std::size_t size)
 {
     std::size_t written = 0;
-    int code = WriteAllToConsole(ConsoleHandle, data, size, written);
+    std::intptr_t handle = ConsoleHandle < 0 ? StandardOutput() : ConsoleHandle;
+    int code = WriteAllToConsole(handle, data, size, written);
     if (written > 0)
         MidLine = data[written - 1] != '\n';
     return code;
@@ -26,6 +25,6 @@ bool ConsoleMidLine()
 
 void RedirectConsole(std::intptr_t handle)
 {
-    ConsoleHandle = handle < 0 ? STDOUT_FILENO : handle;
+    ConsoleHandle = handle;
     MidLine = false;
 }
