@@ -1,8 +1,9 @@
 # The Windows programs, cross-compiled with MinGW-w64 beside the host build: lensmith.exe
 # (x86-64) and lenstest.exe (32-bit x86), each in a build directory of its own under this
-# one, from its toolchain file. The target `windows` builds both. Sets
-# LENSMITH_WINDOWS_PROGRAMS to the names of those built, and LENSMITH_WINDOWS_EXE_<name> to
-# the path of each.
+# one, from its toolchain file, with the tests of its platform layer. The target `windows`
+# builds both. Sets LENSMITH_WINDOWS_PROGRAMS to the names of those built,
+# LENSMITH_WINDOWS_EXE_<name> to the path of each and LENSMITH_WINDOWS_TESTS_<name> to its
+# platform tests.
 include(ExternalProject)
 
 option(LENSMITH_REQUIRE_WINDOWS "Stop when the Windows programs cannot be built and tested" OFF)
@@ -37,12 +38,14 @@ function(lensmith_windows_program name processor debian_package)
             -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-windows-${processor}.cmake
             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
             -DLENSMITH_WERROR=${LENSMITH_WERROR}
+            -DLENSMITH_TESTS=${LENSMITH_TESTS}
         BUILD_ALWAYS ON
-        BUILD_BYPRODUCTS ${dir}/${name}.exe
+        BUILD_BYPRODUCTS ${dir}/${name}.exe ${dir}/windows_platform_tests.exe
         INSTALL_COMMAND "")
     add_dependencies(windows ${name}-windows)
     set(LENSMITH_WINDOWS_PROGRAMS ${LENSMITH_WINDOWS_PROGRAMS} ${name} PARENT_SCOPE)
     set(LENSMITH_WINDOWS_EXE_${name} ${dir}/${name}.exe PARENT_SCOPE)
+    set(LENSMITH_WINDOWS_TESTS_${name} ${dir}/windows_platform_tests.exe PARENT_SCOPE)
 endfunction()
 
 if(LENSMITH_SANITIZE OR LENSMITH_FUZZ)

@@ -10,9 +10,30 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
     if(NOT IS_ABSOLUTE "${LENSMITH_MINGW_FP8}" OR NOT EXISTS "${LENSMITH_MINGW_FP8}")
         message(FATAL_ERROR "lenstest.exe needs CRT_fp8.o of MinGW-w64, which is missing")
     endif()
-    lensmith_program(lenstest
-        COMPILE_OPTIONS -msse2 -mfpmath=sse
-        LINK_OPTIONS -static ${LENSMITH_MINGW_FP8})
+    set(program lenstest)
+    set(program_compile_options -msse2 -mfpmath=sse)
+    set(program_link_options -static ${LENSMITH_MINGW_FP8})
 else()
-    lensmith_program(lensmith LINK_OPTIONS -static)
+    set(program lensmith)
+    set(program_compile_options)
+    set(program_link_options -static)
+endif()
+lensmith_program(${program}
+    COMPILE_OPTIONS ${program_compile_options} LINK_OPTIONS ${program_link_options})
+
+# The Windows platform layer's own tests, which the host build runs under wine, with
+# GoogleTest built from the sources that Debian's libgtest-dev ships.
+set(LENSMITH_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+if(LENSMITH_TESTS AND EXISTS ${LENSMITH_GTEST_SOURCE}/CMakeLists.txt)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${LENSMITH_GTEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+    lensmith_library(${program}_core_faults FAULTS
+        COMPILE_OPTIONS ${program_compile_options} LINK_OPTIONS ${program_link_options})
+    add_executable(windows_platform_tests tests/windows/platform_test.cpp)
+    target_link_libraries(windows_platform_tests PRIVATE ${program}_core_faults gtest gtest_main)
+    lensmith_warnings(windows_platform_tests)
+elseif(LENSMITH_TESTS)
+    message(WARNING "The Windows platform tests are not built: GoogleTest's sources are not in "
+                    "${LENSMITH_GTEST_SOURCE}. On Debian, install libgtest-dev.")
 endif()
