@@ -1,8 +1,8 @@
-// The banner every run begins with, and the usage text for too few arguments.
+// The banner every run begins with, and the usage text for too few arguments, for the
+// program the texts describe.
 #pragma once
 
-void WriteBanner();
-void WriteUsage();
+#include "app/program_texts.h"
 
-// The usage text's lines for the switches, which lensmap shares.
-void WriteSwitchUsage();
+void WriteBanner(const ProgramTexts& texts);
+void WriteUsage(const ProgramTexts& texts);
