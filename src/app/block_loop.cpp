@@ -49,8 +49,9 @@ bool PlayBlock(Run& run)
             SetCamTime(run.Cam, run.Demo.TimeText);
             break;
         case BlockPart::OtherRecord:
-            TrackRecordEnd(run.Track, run.Cam, run.Camera, run.Areas, switches,
-                           SightingOf(run.Demo));
+            if (TracksRecord(switches, run.Demo.IsProjectile))
+                TrackRecordEnd(run.Track, run.Cam, run.Camera, run.Areas, switches,
+                               SightingOf(run.Demo));
             break;
         case BlockPart::Closed:
             TrackBlockEnd(run.Track, run.Cam, switches);

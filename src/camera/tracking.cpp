@@ -42,7 +42,7 @@ void TrackBlockStart(TrackState& track, const CameraSwitches& switches)
 void TrackRecordEnd(TrackState& track, CamWriter& cam, const CameraState& camera,
                     const AreaList& areas, const CameraSwitches& switches, const Sighting& seen)
 {
-    if (!switches.TrackProjectiles)
+    if (!TracksRecord(switches, seen.IsProjectile))
         return;
     if (GoesOn(track, camera, areas, switches, seen)) {
         track.KeepTracking = true;

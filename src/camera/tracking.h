@@ -11,3 +11,10 @@ void TrackBlockStart(TrackState& track, const CameraSwitches& switches);
 void TrackRecordEnd(TrackState& track, CamWriter& cam, const CameraState& camera,
                     const AreaList& areas, const CameraSwitches& switches, const Sighting& seen);
 void TrackBlockEnd(TrackState& track, CamWriter& cam, const CameraSwitches& switches);
+
+// Whether TrackRecordEnd can do anything with a record: only a projectile, under /T, starts
+// or keeps the tracking. The block loop asks first, so that it gathers a Sighting only then.
+inline bool TracksRecord(const CameraSwitches& switches, bool isProjectile)
+{
+    return switches.TrackProjectiles && isProjectile;
+}

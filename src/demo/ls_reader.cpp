@@ -50,7 +50,7 @@ std::string_view ColumnsToEnd(std::string_view line, std::size_t first, std::siz
 }
 
 // The next line of a block; the file ending here is an error.
-std::string_view ReadBlockLine(LineReader& ls)
+inline std::string_view ReadBlockLine(LineReader& ls)
 {
     std::string_view line;
     if (!ReadLineBeforeEnd(ls, line))
