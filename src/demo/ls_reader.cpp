@@ -49,7 +49,8 @@ std::string_view ColumnsToEnd(std::string_view line, std::size_t first, std::siz
     return std::string_view(line.data() + first - 1, line.size() - dropped - first + 1);
 }
 
-// The next line of a block; the file ending here is an error.
+// The next line of a block; the file ending here is an error. Inline, as the reading of
+// nearly every line of the file goes through it.
 inline std::string_view ReadBlockLine(LineReader& ls)
 {
     std::string_view line;
