@@ -1,9 +1,11 @@
 // ProgramTexts: what tells lensmith and lensmap apart in the run skeleton they share, their
-// names, their usage texts and the place of each file on the command line.
+// names, their usage texts, the place of each file on the command line and how their output
+// begins.
 #pragma once
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 struct ProgramTexts {
     const char* Name;                        // "Lensmith", for the banner
@@ -12,6 +14,7 @@ struct ProgramTexts {
     std::size_t AreaArgument;                // where the area file stands among the three names
     std::size_t OutputArgument;              // and where the output file stands
     const char* OutputKind;                  // "CAM file", for the output that names an input
+    std::string_view OutputMarker;           // how every output the program writes begins
     const char* Doing;                       // "Writing CAM file", the progress line's start
 };
 

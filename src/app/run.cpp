@@ -20,7 +20,7 @@ const char* const UsageLines[] = {
 };
 
 const ProgramTexts LensmithTexts = {
-    "Lensmith", " for ReMaic", UsageLines, 2, 1, "CAM file", "Writing CAM file",
+    "Lensmith", " for ReMaic", UsageLines, 2, 1, "CAM file", CamFileMarker, "Writing CAM file",
 };
 
 void CreateCamFile(Run& run)

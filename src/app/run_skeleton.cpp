@@ -14,6 +14,7 @@ bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> 
     WriteBanner(texts);
     if (arguments.size() < 3) {
         WriteUsage(texts);
+        status = StatusUsage;
         return false;
     }
     run.LsName = arguments[LsArgument];
@@ -26,6 +27,13 @@ bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> 
     // Creating the output would empty an input before it is read.
     if (NamesAnInput(run, run.OutputName)) {
         WriteConsoleLine(std::string("Error: ") + texts.OutputKind + " is one of the input files");
+        status = StatusDataError;
+        return false;
+    }
+    // Swapping two names would otherwise empty a hand-written file.
+    if (IsForeignFile(run.OutputName, texts.OutputMarker)) {
+        WriteConsoleLine(std::string("Error: ") + texts.OutputKind + " " + run.OutputName +
+                         " exists and was not written by " + texts.Name);
         status = StatusDataError;
         return false;
     }

@@ -13,7 +13,8 @@
 #include <string>
 
 // The banner, then the usage text for fewer than three names; else the names, the tests that
-// the inputs exist and that the output is none of them, and the inputs opened. False with
+// the inputs exist, that the output is none of them and is no file the program did not
+// write, and the inputs opened. False with
 // the run's status when the run ends here.
 bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> arguments,
               int& status);

@@ -5,6 +5,8 @@
 // Exit statuses of runs that end on their own account.
 inline constexpr int StatusDataError = 1;    // bad data or a bad switch: "Error: ..."
 inline constexpr int StatusMissingInput = 2; // "File NAME does not exist."
+inline constexpr int StatusUsage = 2;        // the command line was not complete: a script
+                                             // must be able to tell
 
 // Runtime-error codes: the exit status and the number in "Runtime error NNN at ...".
 inline constexpr int CodeFileMissing = 2;

@@ -97,7 +97,7 @@ bool WritesToFile(const CamWriter& cam)
 
 void WriteCamHeader(CamWriter& cam)
 {
-    WriteCamLine(cam, {"# created by Lensmith - ", LensmithHomePage});
+    WriteCamLine(cam, {CamFileMarker, " - ", LensmithHomePage});
     WriteCamLine(cam, {"0 view e", cam.FocusText});
     WriteCamLine(cam, {"0 ", cam.DefaultView});
 }

@@ -23,6 +23,10 @@ struct CamWriter {
     std::string DefaultView = "eyes";
 };
 
+// Every CAM file the program writes begins with these bytes, and a file that begins with
+// them may be replaced by the next run.
+inline constexpr std::string_view CamFileMarker = "# created by Lensmith";
+
 // A writer into the file, or into memory; either with time "0" and the given texts.
 void StartCamWriter(CamWriter& cam, PlatformFile file, std::string location);
 void StartCamWriterInMemory(CamWriter& cam, std::vector<std::string>& lines);

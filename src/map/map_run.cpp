@@ -27,7 +27,8 @@ const char* const UsageLines[] = {
 };
 
 const ProgramTexts LensmapTexts = {
-    "Lensmap", " - the map of a Lensmith run", UsageLines, 1, 2, "SVG file", "Drawing map",
+    "Lensmap", " - the map of a Lensmith run", UsageLines, 1, 2, "SVG file", SvgFileMarker,
+    "Drawing map",
 };
 
 void WriteSvgFile(const std::string& name, const std::string& text)
