@@ -1,13 +1,16 @@
 // lensmith and lenstest, named on the command line, run on large generated demos under many
 // switch combinations: their console bytes, CAM bytes and exit status must be identical.
 #include "demo_generator.h"
-#include "program_run.h"
+#include "child_program.h"
+#include "program_texts.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -62,19 +65,19 @@ const GeneratedDemo& DemoFor(const NamedPlan& plan)
 }
 
 struct Outcome {
-    ProgramResult Run;
+    ChildEnd Run;
     std::string Cam;
 };
 
 Outcome RunOn(const std::string& program, const GeneratedDemo& demo, const Switches& switches)
 {
-    ScratchDirectory scratch;
-    WriteFileBytes(scratch.Path / "demo.ls", demo.LsFile);
-    WriteFileBytes(scratch.Path / "level.zdf", demo.AreaFile);
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", demo.LsFile);
+    WriteFile(scratch / "level.zdf", demo.AreaFile);
     Switches arguments{"demo.ls", "out.cam", "level.zdf"};
     arguments.insert(arguments.end(), switches.begin(), switches.end());
-    ProgramResult run = RunProgram(program, arguments, scratch.Path);
-    return Outcome{run, ReadFileBytes(scratch.Path / "out.cam")};
+    ChildEnd run = RunChild({.Program = program, .Arguments = arguments, .Directory = scratch.Path});
+    return Outcome{run, ReadFile(scratch / "out.cam").value_or(MissingFile)};
 }
 
 std::size_t Count(const std::string& text, const std::string& piece)
@@ -101,7 +104,7 @@ TEST_P(Equivalence, BothProgramsGiveTheSameBytes)
     Outcome host = RunOn(Lensmith, demo, switches);
     Outcome i386 = RunOn(Lenstest, demo, switches);
     EXPECT_EQ(host.Run.Status, i386.Run.Status);
-    EXPECT_EQ(host.Run.Console, i386.Run.Console);
+    EXPECT_EQ(host.Run.Output, i386.Run.Output);
     // The CAM files run to megabytes: compare them whole, but report only where they part.
     EXPECT_EQ(host.Cam.size(), i386.Cam.size());
     auto [left, right] = std::mismatch(host.Cam.begin(), host.Cam.end(), i386.Cam.begin(),
@@ -172,8 +175,8 @@ TEST(GeneratedDemo, EndsAtEachPlantedFault)
     for (const Expected& fault : faults) {
         Outcome run = RunOn(Lensmith, DemoFor(fault.Plan), {});
         EXPECT_EQ(run.Run.Status, fault.Status) << fault.Plan.Name;
-        EXPECT_EQ(LastLine(run.Run.Console).rfind(fault.LastLineStart, 0), 0u)
-            << fault.Plan.Name << ": " << LastLine(run.Run.Console);
+        EXPECT_EQ(LastLine(run.Run.Output).rfind(fault.LastLineStart, 0), 0u)
+            << fault.Plan.Name << ": " << LastLine(run.Run.Output);
     }
 }
 
