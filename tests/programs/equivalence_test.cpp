@@ -24,14 +24,23 @@ struct NamedPlan {
     DemoPlan Plan;
 };
 
+// Demos that seek out the boundaries, with a dozen other entities: big enough to reach every
+// kind of CAM line many times, small enough for many runs.
+constexpr DemoPlan Plan(std::uint64_t seed, std::uint64_t blocks, long areas,
+                        DemoFault fault = DemoFault::None)
+{
+    return {.Seed = seed, .Blocks = blocks, .Areas = areas, .Fault = fault, .Boundaries = true,
+            .Others = 12};
+}
+
 const NamedPlan Plans[] = {
-    {"Small", {1, 2000, 25, DemoFault::None}},
-    {"Crowded", {2, 6000, 200, DemoFault::None}},
-    {"Wide", {3, 4000, 60, DemoFault::None}},
-    {"BadCoordinate", {4, 3000, 60, DemoFault::BadCoordinate}},
-    {"EndsInsideRecord", {5, 3000, 60, DemoFault::EndsInsideRecord}},
-    {"CoordinateTooLarge", {6, 3000, 60, DemoFault::CoordinateTooLarge}},
-    {"UnknownAreaInstruction", {7, 3000, 60, DemoFault::UnknownAreaInstruction}},
+    {"Small", Plan(1, 2000, 25)},
+    {"Crowded", Plan(2, 6000, 200)},
+    {"Wide", Plan(3, 4000, 60)},
+    {"BadCoordinate", Plan(4, 3000, 60, DemoFault::BadCoordinate)},
+    {"EndsInsideRecord", Plan(5, 3000, 60, DemoFault::EndsInsideRecord)},
+    {"CoordinateTooLarge", Plan(6, 3000, 60, DemoFault::CoordinateTooLarge)},
+    {"UnknownAreaInstruction", Plan(7, 3000, 60, DemoFault::UnknownAreaInstruction)},
 };
 
 void PrintTo(const NamedPlan& plan, std::ostream* out)
@@ -152,7 +161,8 @@ TEST(GeneratedDemo, ReachesEveryKindOfCamLine)
     Outcome outside = RunOn(Lensmith, demo, {"/T", "/V"});
     for (const Outcome* run : {&tracking, &outside}) {
         std::size_t projectileLines = 0;
-        for (int entity = 100; entity <= 400; ++entity)
+        for (long entity = FirstProjectileEntity;
+             entity < FirstProjectileEntity + ProjectileEntities; ++entity)
             projectileLines += Count(run->Cam, " view e" + std::to_string(entity) + "\r\n");
         EXPECT_GT(projectileLines, 10u);
     }
