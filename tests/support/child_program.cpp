@@ -77,6 +77,8 @@ struct ChildHandles {
                               const ChildHandles& handles, UserIds nobody)
 {
     StartReportHandle = handles.Report;
+    // A group of its own, so that a hang is ended with everything the child started.
+    setpgid(0, 0);
     PlaceHandle(handles.Errors, STDERR_FILENO, "set up standard error");
     PlaceHandle(open("/dev/null", O_RDONLY), STDIN_FILENO, "read standard input from /dev/null");
     if (run.Output == ChildOutput::Closed)
@@ -318,7 +320,7 @@ void WaitForChildren(std::vector<ChildProcess*> children)
                 child->DelayedSignal = 0;
             }
             if (!child->End.TimedOut && now >= child->Started + child->TimeLimit) {
-                kill(child->Id, SIGKILL);
+                kill(-child->Id, SIGKILL);
                 child->End.TimedOut = true;
             }
             for (int pipe : {child->OutputPipe, child->ErrorPipe})

@@ -36,7 +36,8 @@ struct ChildRun {
     // As the user nobody when the tests run as root. The program is first copied into a
     // scratch directory that user can reach, since the checkout may lie where it cannot.
     bool Unprivileged = false;
-    std::chrono::milliseconds TimeLimit = std::chrono::minutes(2); // then SIGKILL
+    // Then the child and all it started get SIGKILL.
+    std::chrono::milliseconds TimeLimit = std::chrono::minutes(2);
     int DelayedSignal = 0; // sent once SignalDelay has passed since the start, when not 0
     std::chrono::milliseconds SignalDelay{0};
     // When set, the forked child calls this instead of starting Program, and ends with the
