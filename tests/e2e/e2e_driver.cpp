@@ -266,6 +266,9 @@ TEST_P(EndToEnd, Case)
     std::string stdoutKind = SplitLines(ReadBytes(dir / "stdout").value_or("file")).at(0);
     ASSERT_TRUE(stdoutKind == "file" || stdoutKind == "full")
         << "stdout must hold file or full, not " << stdoutKind;
+    std::string workDirKind = SplitLines(ReadBytes(dir / "workdir").value_or("kept")).at(0);
+    ASSERT_TRUE(workDirKind == "kept" || workDirKind == "removed")
+        << "workdir must hold kept or removed, not " << workDirKind;
     bool asNobody = fs::exists(dir / "user") && RunningAsRoot();
     if (asNobody && !UnprivilegedRunProblem().empty())
         GTEST_SKIP() << "the case runs as an unprivileged user: " << UnprivilegedRunProblem();
@@ -295,6 +298,7 @@ TEST_P(EndToEnd, Case)
                  .OutputFile = scratch / "stdout",
                  .ErrorFile = scratch / "stderr",
                  .Limits = limits,
+                 .RemoveDirectory = workDirKind == "removed",
                  .Unprivileged = asNobody,
                  .TimeLimit = RunTimeLimit};
     ChildEnd end = RunChild(run);

@@ -117,7 +117,7 @@ TEST_F(RealFaults, ReadOnlyCamFileIsNotTouched)
     ScratchDir open(ScratchReach::Everyone);
     WriteFile(open / "demo.ls", Block("1.000000", "10.000000"));
     WriteFile(open / "level.zdf", Level);
-    WriteFile(open / "out.cam", "old lines\r\n");
+    WriteFile(open / "out.cam", "# created by Lensmith - old lines\r\n");
     chmod((open / "out.cam").c_str(), 0444);
     ChildEnd end = RunChild({.Program = LENSMITH_PROGRAM,
                              .Arguments = {"demo.ls", "out.cam", "level.zdf"},
@@ -126,7 +126,7 @@ TEST_F(RealFaults, ReadOnlyCamFileIsNotTouched)
     ASSERT_EQ(end.Failure, "");
     EXPECT_EQ(end.Status, 5);
     EXPECT_EQ(end.Output, Banner + "Runtime error 005 at creating CAM file out.cam.\r\n");
-    EXPECT_EQ(ReadFile(open / "out.cam"), "old lines\r\n");
+    EXPECT_EQ(ReadFile(open / "out.cam"), "# created by Lensmith - old lines\r\n");
 }
 
 TEST_F(RealFaults, CamFileThatCannotBeCreated)

@@ -87,6 +87,8 @@ struct ChildHandles {
         PlaceHandle(handles.Output, STDOUT_FILENO, "set up standard output");
     if (!run.Directory.empty() && chdir(run.Directory.c_str()) != 0)
         FailInChild("enter the working directory");
+    if (run.RemoveDirectory && rmdir(run.Directory.c_str()) != 0)
+        FailInChild("remove the working directory");
     // A clean signal state: nothing blocked, nothing ignored that the tests ignore, so that
     // the program must guard itself against SIGPIPE and SIGXFSZ.
     sigset_t none;

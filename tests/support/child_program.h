@@ -33,6 +33,9 @@ struct ChildRun {
     std::string OutputFile{};    // for ChildOutput::File
     std::string ErrorFile{};     // where standard error goes; empty: into ChildEnd::Errors
     ChildLimits Limits{};
+    // Remove the working directory once the child is in it, just before the program starts,
+    // so that every name relative to it fails.
+    bool RemoveDirectory = false;
     // As the user nobody when the tests run as root. The program is first copied into a
     // scratch directory that user can reach, since the checkout may lie where it cannot.
     bool Unprivileged = false;
