@@ -9,6 +9,7 @@ struct RunEnd {
     bool DataError = false; // FailWith: the run closes its files; AbortRun: it does not
     int Status = 0;
     std::string Line;       // the console line, without its line end
+    bool Stopped = false;   // StopRun: the run closes its files, then writes the line
 };
 
 inline constexpr int StatusDataError = 1;
@@ -17,4 +18,8 @@ inline constexpr int CodeOutOfMemory = 203;
 [[noreturn]] void FailWith(std::string_view message);
 
 // code is 1 to 255; location names what failed, as in "creating CAM file out/x.cam".
+// CodeStopped, from an operation that a stop request cut short, stops the run instead.
 [[noreturn]] void AbortRun(int code, std::string_view location);
+
+// Ends the run for a stop request: "Stopped by SIGINT.", exit status 128 + the request.
+[[noreturn]] void StopRun(int request);

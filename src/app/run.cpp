@@ -19,6 +19,10 @@ void CreateCamFile(Run& run)
 {
     PlatformFile cam;
     int code = CreateEmpty(run.CamName, cam);
+    // A data error, but with the name whole, where FailWith would cut the line.
+    if (code == CodeFileLocked)
+        throw RunEnd{true, StatusDataError,
+                     "Error: CAM file " + run.CamName + " is being written by another run"};
     if (code != 0)
         AbortRun(code, run.CamName.empty() ? std::string("creating a CAM file of no name")
                                            : "creating CAM file " + run.CamName);
@@ -34,20 +38,21 @@ void CloseRunFiles(Run& run)
     CloseRunFile(run.AreaLines.File, "area file " + run.AreaName);
 }
 
-// An AbortRun: pending CAM lines go to the system as far as they can, the diagnostic line is
-// written if the console still takes it, and the files are let go unclosed. Nothing here
-// needs memory, which may be what the run failed for.
+// An AbortRun, or a stop request while no file was open or closing them failed: pending CAM
+// lines go to the system as far as they can, the files are let go unclosed, and the
+// diagnostic line is written if the console still takes it. Nothing here needs memory,
+// which may be what the run failed for.
 int EndAborted(Run& run, int status, std::string_view line)
 {
     FlushCamQuietly(run.Cam);
     // A console line that a failed write cut short is ended first, so that this one stands
     // alone.
     bool consoleTakes = !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
-    if (consoleTakes && WriteConsole(line.data(), line.size()) == 0)
-        WriteConsole("\r\n", 2);
     DropFile(run.Ls.File);
     DropFile(run.Cam.File);
     DropFile(run.AreaLines.File);
+    if (consoleTakes)
+        WriteConsoleText(line);
     return status;
 }
 
@@ -71,14 +76,21 @@ int RunSequence(Run& run, std::span<const std::string> arguments)
     }
 
     OpenInputFiles(run);
-    CreateCamFile(run);
     try {
+        CreateCamFile(run);
         ReadRunSettings(run.Settings, arguments);
         WriteConsoleLine("Writing CAM file " + run.CamName + " from LS file " + run.LsName +
                          " using data from " + run.AreaName + "...");
         ReadAreaFile(run.AreaLines, run.Areas);
         ReadDemo(run);
     } catch (const RunEnd& end) {
+        // The block in hand is finished, or a wait was cut short: the run ends as at its
+        // normal end, with the line after the files are closed.
+        if (end.Stopped) {
+            CloseRunFiles(run);
+            WriteConsoleLine(end.Line);
+            return end.Status;
+        }
         if (!end.DataError)
             throw;
         WriteConsoleLine(end.Line);

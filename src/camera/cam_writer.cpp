@@ -32,6 +32,10 @@ int HandOver(CamWriter& cam)
         CutFile(cam.File, cam.Committed + whole);
     cam.Committed += whole;
     cam.Pending.erase(cam.Pending.begin(), cam.Pending.begin() + static_cast<long>(whole));
+    // A pipe whose reader takes nothing held the write until a stop request cut it short;
+    // handing the rest over again as the run stops would wait again.
+    if (code == CodeStopped)
+        cam.Pending.clear();
     return code;
 }
 
@@ -98,8 +102,8 @@ void WriteDefaultViewLine(Run& run)
 
 void FlushCam(CamWriter& cam)
 {
-    if (HandOver(cam) != 0)
-        AbortRun(CodeWriteFailed, cam.Location);
+    if (int code = HandOver(cam))
+        AbortRun(code, cam.Location);
 }
 
 void FlushCamQuietly(CamWriter& cam)

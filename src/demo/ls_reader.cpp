@@ -6,6 +6,7 @@
 #include "app/run.h"
 #include "camera/camera_cuts.h"
 #include "camera/tracking.h"
+#include "platform/process.h"
 #include "text/numbers.h"
 #include "text/text.h"
 
@@ -213,6 +214,9 @@ void StartDemo(Run& run)
 
 bool RunBlock(Run& run, bool blockFinishedBefore)
 {
+    // Stop requests are obeyed between blocks, so the last block's lines are whole.
+    if (int request = StopRequested())
+        StopRun(request);
     TrackBlockStart(run);
     if (!ReadBlock(run, blockFinishedBefore))
         return false;

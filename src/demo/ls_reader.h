@@ -15,7 +15,8 @@ bool ReadBlock(Run& run, bool blockFinishedBefore);
 // The first block, the CAM header and the start values; fails when the file holds no block.
 void StartDemo(Run& run);
 
-// One turn of the block loop: TrackBlockStart, ReadBlock, TrackBlockEnd and CameraBlockEnd.
+// One turn of the block loop: a stop request ends the run here through StopRun; then
+// TrackBlockStart, ReadBlock, TrackBlockEnd and CameraBlockEnd.
 // False, with the last two left out, where ReadBlock found the normal end.
 bool RunBlock(Run& run, bool blockFinishedBefore);
 

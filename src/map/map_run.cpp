@@ -17,6 +17,9 @@
 #include "map/svg_writer.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/process.h"
+
+#include <new>
 
 namespace {
 
@@ -53,6 +56,9 @@ void WriteSvgFile(const std::string& name, const std::string& text)
 {
     PlatformFile file;
     int code = CreateEmpty(name, file);
+    if (code == CodeFileLocked)
+        throw RunEnd{true, StatusDataError,
+                     "Error: SVG file " + name + " is being written by another run"};
     if (code != 0)
         AbortRun(code, "creating SVG file " + name);
     std::size_t written = 0;
@@ -64,6 +70,17 @@ void WriteSvgFile(const std::string& name, const std::string& text)
     code = CloseFile(file);
     if (code != 0)
         AbortRun(code, "closing SVG file " + name);
+}
+
+// The inputs are let go and the line written if the console takes it; nothing here needs
+// memory.
+int EndMapRun(Run& run, int status, std::string_view line)
+{
+    DropFile(run.Ls.File);
+    DropFile(run.AreaLines.File);
+    if (!ConsoleMidLine() || WriteConsole("\r\n", 2) == 0)
+        WriteConsoleText(line);
+    return status;
 }
 
 std::string SwitchText(std::span<const std::string> arguments)
@@ -121,6 +138,9 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     CloseInputs(run);
 
     CheckAreas(map);
+    // Drawing a long demo takes a while: a stop request that came meanwhile leaves no picture.
+    if (int request = StopRequested())
+        StopRun(request);
     WriteSvgFile(map.SvgName, DrawMap(map));
     WriteConsoleLine("Map written: " + SummaryText(map));
     for (const std::string& check : map.Checks)
@@ -138,11 +158,10 @@ int RunLensmap(std::span<const std::string> arguments)
     try {
         status = MapSequence(run, map, arguments);
     } catch (const RunEnd& end) {
-        std::string line = end.Line + "\r\n";
-        WriteConsole(line.data(), line.size());
-        DropFile(run.Ls.File);
-        DropFile(run.AreaLines.File);
-        status = end.Status;
+        status = EndMapRun(run, end.Status, end.Line);
+    } catch (const std::bad_alloc&) {
+        ReleaseAreaList(run.Areas);
+        status = EndMapRun(run, CodeOutOfMemory, "Runtime error 203 at allocating memory.");
     }
     ReleaseAreaList(run.Areas);
     return status;

@@ -17,7 +17,16 @@ inline constexpr int CodeTooManyFiles = 4;
 inline constexpr int CodeAccessDenied = 5;
 inline constexpr int CodeWriteFailed = 101;
 
+// Outcomes beyond the system's codes (1 to 255): a stop request cut short a read, a write or
+// an open that was waiting; another run holds the lock of the file to be created.
+inline constexpr int CodeStopped = 256;
+inline constexpr int CodeFileLocked = 257;
+
 int OpenForReading(const std::string& name, PlatformFile& file);
+
+// Creates the file, or empties it, for this run alone: a regular file is locked for as long
+// as it is open, and found locked by another run it is left as it is (CodeFileLocked).
+// Devices and pipes are neither locked nor emptied.
 int CreateEmpty(const std::string& name, PlatformFile& file);
 
 // Reads up to capacity bytes; got is 0 at the end of the file.
