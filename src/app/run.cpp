@@ -17,6 +17,9 @@ namespace {
 
 void CreateCamFile(Run& run)
 {
+    // Formed first: memory that runs out after the file is created would leave it open and
+    // locked.
+    std::string location = "writing CAM file " + run.CamName;
     PlatformFile cam;
     int code = CreateEmpty(run.CamName, cam);
     // A data error, but with the name whole, where FailWith would cut the line.
@@ -26,7 +29,7 @@ void CreateCamFile(Run& run)
     if (code != 0)
         AbortRun(code, run.CamName.empty() ? std::string("creating a CAM file of no name")
                                            : "creating CAM file " + run.CamName);
-    StartCamWriter(run.Cam, cam, "writing CAM file " + run.CamName);
+    StartCamWriter(run.Cam, cam, std::move(location));
 }
 
 // The LS file, the CAM file and the area file, in this order.
