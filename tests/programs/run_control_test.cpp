@@ -354,7 +354,10 @@ TEST_F(RunControl, SignalsIgnoredAtStartStayIgnored)
 TEST_F(RunControl, AnOutputFileLockedByAnotherRunIsLeftAlone)
 {
     WriteFileBytes(At("demo.ls"), Demo(10));
-    std::string before = "# created by Lensmith - a file another run is writing\r\n";
+    Complete("demo.ls", "complete.out");
+    // A file the program wrote, so that it would replace it.
+    std::string before = IsLensmap ? ReadFileBytes(At("complete.out"))
+                                   : "# created by Lensmith - a file another run is writing\r\n";
     WriteFileBytes(At(OutputName()), before);
     int holder = open(At(OutputName()).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
