@@ -2,7 +2,7 @@
 // exception that reports it can be had, still ends with code 203 and never by a signal.
 #include "app/program_entry.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "platform/console.h"
 #include "platform/process.h"
 

@@ -2,6 +2,8 @@
 // close, each answering 0 or the run's error code for the failure.
 #pragma once
 
+#include "base/run_codes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,18 +11,6 @@
 struct PlatformFile {
     int Handle = -1;
 };
-
-// Error codes the run ends with when an operation fails.
-inline constexpr int CodeFileMissing = 2;
-inline constexpr int CodePathMissing = 3;
-inline constexpr int CodeTooManyFiles = 4;
-inline constexpr int CodeAccessDenied = 5;
-inline constexpr int CodeWriteFailed = 101;
-
-// Outcomes beyond the system's codes (1 to 255): a stop request cut short a read, a write or
-// an open that was waiting; another run holds the lock of the file to be created.
-inline constexpr int CodeStopped = 256;
-inline constexpr int CodeFileLocked = 257;
 
 int OpenForReading(const std::string& name, PlatformFile& file);
 

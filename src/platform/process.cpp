@@ -3,8 +3,6 @@
 
 #include <csignal>
 
-std::atomic<int> StopRequest{0};
-
 namespace {
 
 constexpr int StopSignals[] = {SIGHUP, SIGINT, SIGTERM};

@@ -1,14 +1,15 @@
 // FailWith and AbortRun: each forms its console line and unwinds to the run.
-#include "app/failure.h"
+#include "base/failure.h"
 
-#include "platform/files.h"
-#include "platform/process.h"
-#include "text/text.h"
+#include "base/stop_request.h"
+#include "base/text_limit.h"
+
+#include <algorithm>
 
 void FailWith(std::string_view message)
 {
     std::string line = "Error: ";
-    line += CutText(message);
+    line += message.substr(0, MaxTextLength);
     throw RunEnd{true, StatusDataError, std::move(line)};
 }
 
