@@ -2,7 +2,9 @@
 // lensmap) under control from outside: stop signals at many points of a long run, a stalled
 // pipe, a second signal, signals ignored at start, two runs on one output file, and
 // address-space limits from below what the program needs up to a normal run.
-#include "program_run.h"
+#include "child_program.h"
+#include "program_texts.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,6 +27,26 @@ bool IsLensmap = false;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+void WriteFileBytes(const fs::path& path, const std::string& bytes)
+{
+    WriteFile(path.string(), bytes);
+}
+
+std::string ReadFileBytes(const fs::path& path)
+{
+    return ReadFile(path.string()).value_or(MissingFile);
+}
+
+// A run to its end, its console read through a pipe.
+ChildEnd RunProgram(const std::vector<std::string>& arguments, const fs::path& directory)
+{
+    ChildRun run;
+    run.Program = Program;
+    run.Arguments = arguments;
+    run.Directory = directory.string();
+    return RunChild(run);
+}
 
 // The command line for the inputs and the output, in the order the program takes them.
 std::vector<std::string> Arguments(const std::string& ls, const std::string& output,
@@ -179,17 +202,18 @@ std::string ProgressWord()
 
 class RunControl : public ::testing::Test {
 protected:
-    ScratchDirectory Scratch;
+    ScratchDir Scratch;
+    fs::path Dir{Scratch.Path};
 
-    void SetUp() override { WriteFileBytes(Scratch.Path / "level.zdf", Level); }
+    void SetUp() override { WriteFileBytes(Dir / "level.zdf", Level); }
 
-    fs::path At(const std::string& name) const { return Scratch.Path / name; }
+    fs::path At(const std::string& name) const { return Dir / name; }
 
     // The console and the output of the same run left alone; the output is then renamed.
-    ProgramResult Complete(const std::string& ls, const std::string& renamed)
+    ChildEnd Complete(const std::string& ls, const std::string& renamed)
     {
-        ProgramResult result = RunProgram(Program, Arguments(ls, OutputName()), Scratch.Path);
-        EXPECT_EQ(result.Status, 0) << result.Console;
+        ChildEnd result = RunProgram(Arguments(ls, OutputName()), Dir);
+        EXPECT_EQ(result.Status, 0) << result.Output;
         fs::rename(At(OutputName()), At(renamed));
         return result;
     }
@@ -216,7 +240,7 @@ protected:
 TEST_F(RunControl, StopSignalsAtManyPointsOfALongRun)
 {
     WriteFileBytes(At("long.ls"), Demo(IsLensmap ? 200000 : 600000));
-    ProgramResult complete = Complete("long.ls", "complete.out");
+    ChildEnd complete = Complete("long.ls", "complete.out");
     std::string completeOutput = ReadFileBytes(At("complete.out"));
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         int stopped = 0;
@@ -224,7 +248,7 @@ TEST_F(RunControl, StopSignalsAtManyPointsOfALongRun)
             SCOPED_TRACE("signal " + std::to_string(signal) + " after " +
                          std::to_string(delay.count()) + " us");
             fs::remove(At(OutputName()));
-            Child child = Start(ChildOf(Arguments("long.ls", OutputName()), Scratch.Path));
+            Child child = Start(ChildOf(Arguments("long.ls", OutputName()), Dir));
             AwaitConsole(child);
             std::this_thread::sleep_for(delay);
             kill(child.Pid, signal);
@@ -232,13 +256,13 @@ TEST_F(RunControl, StopSignalsAtManyPointsOfALongRun)
             std::string console = ReadFileBytes(child.Console);
             std::string output = ReadFileBytes(At(OutputName()));
             if (status == 0) { // the run was over before the signal came
-                EXPECT_EQ(console, complete.Console);
+                EXPECT_EQ(console, complete.Output);
                 EXPECT_TRUE(output == completeOutput);
                 continue;
             }
             ++stopped;
             EXPECT_EQ(status, 128 + signal);
-            ExpectStopped(console, output, signal, complete.Console, completeOutput);
+            ExpectStopped(console, output, signal, complete.Output, completeOutput);
         }
         EXPECT_GT(stopped, 2) << "the run is too short to be stopped";
     }
@@ -250,11 +274,11 @@ TEST_F(RunControl, ASignalStopsARunWaitingOnAStalledPipe)
 {
     std::string part = Demo(2000);
     WriteFileBytes(At("part.ls"), part);
-    ProgramResult complete = Complete("part.ls", "complete.out");
+    ChildEnd complete = Complete("part.ls", "complete.out");
     std::string completeOutput = ReadFileBytes(At("complete.out"));
     fs::remove(At("part.ls"));
     ASSERT_EQ(mkfifo(At("part.ls").c_str(), 0644), 0);
-    Child child = Start(ChildOf(Arguments("part.ls", OutputName()), Scratch.Path));
+    Child child = Start(ChildOf(Arguments("part.ls", OutputName()), Dir));
     // Open for reading too, so that the open waits for nobody and no write meets a pipe
     // without a reader (the program's first look at the file opens and closes it).
     int writer = open(At("part.ls").c_str(), O_RDWR | O_CLOEXEC);
@@ -267,7 +291,7 @@ TEST_F(RunControl, ASignalStopsARunWaitingOnAStalledPipe)
     close(writer);
     EXPECT_EQ(status, 128 + SIGHUP);
     ExpectStopped(ReadFileBytes(child.Console), ReadFileBytes(At(OutputName())), SIGHUP,
-                  complete.Console, completeOutput);
+                  complete.Output, completeOutput);
 }
 
 // The CAM file is a named pipe whose reader takes nothing: the run waits in a write.
@@ -279,7 +303,7 @@ TEST_F(RunControl, ASignalStopsARunWaitingToWriteToAStalledPipe)
     ASSERT_EQ(mkfifo(At("pipe.cam").c_str(), 0644), 0);
     int reader = open(At("pipe.cam").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    Child child = Start(ChildOf(Arguments("long.ls", "pipe.cam"), Scratch.Path));
+    Child child = Start(ChildOf(Arguments("long.ls", "pipe.cam"), Dir));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(StillRunning(child)) << "the run did not wait for the reader";
     kill(child.Pid, SIGINT);
@@ -311,7 +335,7 @@ TEST_F(RunControl, ASecondSignalEndsTheProcessAtOnce)
             filled.append(block, static_cast<std::size_t>(put));
         }
         fcntl(ends[1], F_SETFL, 0);
-        Child child = Start(ChildOf(Arguments("level.zdf", OutputName()), Scratch.Path, ends[1]));
+        Child child = Start(ChildOf(Arguments("level.zdf", OutputName()), Dir, ends[1]));
         close(ends[1]);
         std::this_thread::sleep_for(200ms);
         kill(child.Pid, SIGINT);
@@ -338,15 +362,15 @@ TEST_F(RunControl, ASecondSignalEndsTheProcessAtOnce)
 TEST_F(RunControl, SignalsIgnoredAtStartStayIgnored)
 {
     WriteFileBytes(At("long.ls"), Demo(100000));
-    ProgramResult complete = Complete("long.ls", "complete.out");
-    ChildSetup setup = ChildOf(Arguments("long.ls", OutputName()), Scratch.Path);
+    ChildEnd complete = Complete("long.ls", "complete.out");
+    ChildSetup setup = ChildOf(Arguments("long.ls", OutputName()), Dir);
     setup.IgnoredSignals = {SIGHUP, SIGINT, SIGTERM};
     Child child = Start(setup);
     AwaitConsole(child);
     for (int signal : {SIGHUP, SIGINT, SIGTERM})
         kill(child.Pid, signal);
     EXPECT_EQ(Wait(child), 0);
-    EXPECT_EQ(ReadFileBytes(child.Console), complete.Console);
+    EXPECT_EQ(ReadFileBytes(child.Console), complete.Output);
     EXPECT_TRUE(ReadFileBytes(At(OutputName())) == ReadFileBytes(At("complete.out")));
 }
 
@@ -361,16 +385,16 @@ TEST_F(RunControl, AnOutputFileLockedByAnotherRunIsLeftAlone)
     WriteFileBytes(At(OutputName()), before);
     int holder = open(At(OutputName()).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
-    ProgramResult locked = RunProgram(Program, Arguments("demo.ls", OutputName()), Scratch.Path);
+    ChildEnd locked = RunProgram(Arguments("demo.ls", OutputName()), Dir);
     close(holder);
     EXPECT_EQ(locked.Status, 1);
     std::string what = IsLensmap ? "SVG file " : "CAM file ";
-    EXPECT_TRUE(locked.Console.ends_with("\r\nError: " + what + OutputName() +
+    EXPECT_TRUE(locked.Output.ends_with("\r\nError: " + what + OutputName() +
                                          " is being written by another run\r\n"))
-        << locked.Console;
+        << locked.Output;
     EXPECT_EQ(ReadFileBytes(At(OutputName())), before);
 
-    ProgramResult free = RunProgram(Program, Arguments("demo.ls", OutputName()), Scratch.Path);
+    ChildEnd free = RunProgram(Arguments("demo.ls", OutputName()), Dir);
     EXPECT_EQ(free.Status, 0) << "the lock outlived the run that held it";
 }
 
@@ -382,19 +406,19 @@ TEST_F(RunControl, ASecondRunOnTheSameCamFileFailsAndTheFirstIsUntouched)
         GTEST_SKIP() << "lensmap holds its picture open only while it writes it";
     std::string demo = Demo(50000);
     WriteFileBytes(At("demo.ls"), demo);
-    ProgramResult complete = Complete("demo.ls", "complete.cam");
+    ChildEnd complete = Complete("demo.ls", "complete.cam");
     ASSERT_EQ(mkfifo(At("pipe.ls").c_str(), 0644), 0);
-    Child first = Start(ChildOf(Arguments("pipe.ls", "s.cam"), Scratch.Path));
+    Child first = Start(ChildOf(Arguments("pipe.ls", "s.cam"), Dir));
     int writer = open(At("pipe.ls").c_str(), O_RDWR | O_CLOEXEC); // as above
     ASSERT_GE(writer, 0);
     std::size_t half = demo.size() / 2;
     ASSERT_EQ(write(writer, demo.data(), half), static_cast<ssize_t>(half));
     std::this_thread::sleep_for(100ms);
 
-    ProgramResult second = RunProgram(Program, {"demo.ls", "s.cam", "level.zdf", "/C"},
-                                      Scratch.Path);
+    ChildEnd second = RunProgram({"demo.ls", "s.cam", "level.zdf", "/C"},
+                                      Dir);
     EXPECT_EQ(second.Status, 1);
-    EXPECT_EQ(second.Console,
+    EXPECT_EQ(second.Output,
               BannerLines() + "Error: CAM file s.cam is being written by another run\r\n");
 
     ASSERT_EQ(write(writer, demo.data() + half, demo.size() - half),
@@ -409,11 +433,11 @@ TEST_F(RunControl, ASecondRunOnTheSameCamFileFailsAndTheFirstIsUntouched)
 TEST_F(RunControl, RunsOnDifferentFilesAtOnceAreUnaffected)
 {
     WriteFileBytes(At("long.ls"), Demo(IsLensmap ? 50000 : 200000));
-    ProgramResult complete = Complete("long.ls", "complete.out");
+    ChildEnd complete = Complete("long.ls", "complete.out");
     std::string completeOutput = ReadFileBytes(At("complete.out"));
     std::vector<Child> children;
     for (const char* name : {"a.out", "b.out", "c.out"})
-        children.push_back(Start(ChildOf(Arguments("long.ls", name), Scratch.Path)));
+        children.push_back(Start(ChildOf(Arguments("long.ls", name), Dir)));
     for (Child& child : children) {
         EXPECT_EQ(Wait(child), 0);
         std::string console = ReadFileBytes(child.Console);
@@ -432,19 +456,19 @@ TEST_F(RunControl, AddressSpaceLimitsFromBelowWhatTheProgramNeeds)
     GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limits";
 #endif
     WriteFileBytes(At("demo.ls"), Demo(300));
-    ProgramResult complete = Complete("demo.ls", "complete.out");
+    ChildEnd complete = Complete("demo.ls", "complete.out");
     bool started = false;
     int outOfMemory = 0;
     rlim_t limit = 512 * 1024;
     for (; limit < 256u * 1024 * 1024; limit += 4096) {
         SCOPED_TRACE("address space of " + std::to_string(limit) + " bytes");
-        ChildSetup setup = ChildOf(Arguments("demo.ls", OutputName()), Scratch.Path);
+        ChildSetup setup = ChildOf(Arguments("demo.ls", OutputName()), Dir);
         setup.AddressSpace = limit;
         Child child = Start(setup);
         int status = Wait(child);
         std::string console = ReadFileBytes(child.Console);
         if (status == 0) {
-            EXPECT_EQ(console, complete.Console);
+            EXPECT_EQ(console, complete.Output);
             break;
         }
         // The loader that finds no room answers 127; a static program's start-up code
@@ -458,7 +482,7 @@ TEST_F(RunControl, AddressSpaceLimitsFromBelowWhatTheProgramNeeds)
                      console.ends_with("Runtime error 203 at allocating an area record.\r\n");
         EXPECT_TRUE(named) << console;
         EXPECT_TRUE(IsPrefix(console.substr(0, console.rfind("Runtime error 203")),
-                             complete.Console))
+                             complete.Output))
             << console;
     }
     EXPECT_LT(limit, 256u * 1024 * 1024) << "no limit gave a normal run";

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/faults.h"
 #include "platform/process.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
