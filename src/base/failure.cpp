@@ -1,4 +1,4 @@
-// FailWith and AbortRun: each forms its console line and unwinds to the run.
+// FailWith, AbortRun and StopRun: each forms its console line and unwinds to the run.
 #include "base/failure.h"
 
 #include "base/stop_request.h"

@@ -1,5 +1,6 @@
-// How a run ends early: FailWith for bad data, AbortRun for a failure of the system. Both
-// unwind to the run, which writes the console line and gives the exit status.
+// How a run ends early: FailWith for bad data, AbortRun for a failure of the system, StopRun
+// for a stop request. Each unwinds to the run, which writes the console line and gives the
+// exit status.
 #pragma once
 
 #include "base/run_codes.h"
