@@ -1,9 +1,8 @@
 // The program's entry: the arguments in, the run's exit status out.
+#include "app/program_entry.h"
 #include "app/run.h"
-#include "platform/process.h"
 
 int main(int argc, char** argv)
 {
-    PrepareProcess();
-    return RunLensmith(ProgramArguments(argc, argv));
+    return EnterProgram(argc, argv, RunLensmith);
 }

@@ -13,6 +13,7 @@
 #include "map/map_summary.h"
 #include "map/svg_writer.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ void WriteSvgFile(const std::string& name, const std::string& text)
 {
     PlatformFile file;
     int code = CreateEmpty(name, file);
+    if (code == CodeFileLocked)
+        throw RunEnd{true, StatusDataError,
+                     "Error: SVG file " + name + " is being written by another run"};
     if (code != 0)
         AbortRun(code, "creating SVG file " + name);
     std::size_t written = 0;
@@ -84,6 +88,9 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
         return status;
 
     CheckAreas(map);
+    // Drawing a long demo takes a while: a stop request that came meanwhile leaves no picture.
+    if (int request = StopRequested())
+        StopRun(request);
     WriteSvgFile(map.SvgName, DrawMap(map));
     WriteConsoleLine("Map written: " + SummaryText(map));
     for (const std::string& check : map.Checks)

@@ -2,6 +2,8 @@
 // of the operations of each kind.
 #include "platform/faults.h"
 
+#include "platform/process.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -48,6 +50,11 @@ int InjectedFault(PlatformOperation operation, std::size_t& room)
         return 0;
     if (count != Armed.Nth && !(Armed.Sticky && count > Armed.Nth))
         return 0;
+    if (Armed.Signal != 0) {
+        Fired = true;
+        RaiseStopRequest(Armed.Signal);
+        return 0;
+    }
     // Only the first failing write lets part of its data through, as a disk that fills does.
     room = Fired ? 0 : std::min(room, Armed.Room);
     Fired = true;

@@ -1,13 +1,31 @@
-// The process around the run: what the program asks of it before the run starts.
+// The process around the run: what the program asks of it before the run starts, and the
+// requests from outside (Ctrl-C, kill, a closed terminal) to stop the run in order.
 #pragma once
+
+#include "base/stop_request.h"
+#include "platform/faults.h"
 
 #include <string>
 #include <vector>
 
 // A console that is gone, or a file that reaches the size limit, must show as a failed
-// write that the run reports, not end the process by a signal.
+// write that the run reports, not end the process by a signal. The stop requests are caught
+// from here on, unless the process was started with them ignored; reads and writes that wait
+// return when one comes.
 void PrepareProcess();
 
 // The arguments after the program's name, as UTF-8 text where the system keeps them in
 // another form; argc and argv are main's.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Raises the request as the system delivers it, for the test builds: the signal itself on
+// POSIX; on Windows the console event it stands for, handled in a thread of its own.
+void RaiseStopRequest(int signal);
+
+// The run asks once per block and at each wait that a request cut short, never per line.
+inline int StopRequested()
+{
+    // A test build can have the n-th question raise a request first.
+    InjectedFault(PlatformOperation::StopCheck);
+    return StopRequest.load(std::memory_order_relaxed);
+}

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include "platform/faults.h"
+#include "platform/process.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
@@ -28,6 +29,13 @@ HANDLE HandleOf(const PlatformFile& file)
 std::intptr_t HandleValue(HANDLE handle)
 {
     return reinterpret_cast<std::intptr_t>(handle);
+}
+
+// A stop request cancels the read or write the program waits in (as a signal cuts short a
+// call elsewhere); the call then fails this way.
+bool CutShortByStop(DWORD error)
+{
+    return error == ERROR_OPERATION_ABORTED && StopRequest.load(std::memory_order_relaxed) != 0;
 }
 
 // The error codes of Windows are the run's codes; a directory of the path that is not one
@@ -106,8 +114,10 @@ int OpenWith(const std::string& name, DWORD access, DWORD disposition,
     if (int error = InjectedFault(operation))
         return OpenCodeFor(static_cast<DWORD>(error), operation);
     HANDLE handle = OpenHandle(name, access, disposition, FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE)
-        return OpenCodeFor(GetLastError(), operation);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return CutShortByStop(error) ? CodeStopped : OpenCodeFor(error, operation);
+    }
     file.Handle = HandleValue(handle);
     return 0;
 }
@@ -138,8 +148,12 @@ int WriteCounted(PlatformOperation operation, HANDLE handle, const char* data,
         DWORD piece = static_cast<DWORD>(std::min(room - written, LargestTransfer));
         DWORD count = 0;
         if (!WriteFile(handle, data + written, piece, &count, nullptr) || count == 0)
-            return CodeWriteFailed;
+            return CutShortByStop(GetLastError()) ? CodeStopped : CodeWriteFailed;
         written += count;
+        // A pipe that took part of the data when a stop request came would make the rest
+        // wait again.
+        if (written < room && StopRequest.load(std::memory_order_relaxed) != 0)
+            return CodeStopped;
     }
     return failing ? CodeWriteFailed : 0;
 }
@@ -158,7 +172,7 @@ int WriteToConsoleWindow(PlatformOperation operation, HANDLE handle, const char*
         DWORD piece = static_cast<DWORD>(std::min(wide.size() - done, LargestConsolePiece));
         DWORD count = 0;
         if (!WriteConsoleW(handle, wide.data() + done, piece, &count, nullptr) || count == 0)
-            return CodeWriteFailed;
+            return CutShortByStop(GetLastError()) ? CodeStopped : CodeWriteFailed;
         done += count;
     }
     written = room;
@@ -172,11 +186,24 @@ int OpenForReading(const std::string& name, PlatformFile& file)
     return OpenWith(name, GENERIC_READ, OPEN_EXISTING, PlatformOperation::Open, file);
 }
 
+// Opened without emptying, so that a file another run is writing is not touched before the
+// lock tells. The lock covers every byte the file can have and keeps other processes from
+// reading and writing it too, for as long as the handle is open.
 int CreateEmpty(const std::string& name, PlatformFile& file)
 {
     int code = OpenWith(name, GENERIC_WRITE, OPEN_ALWAYS, PlatformOperation::Create, file);
     if (code != 0 || !IsDiskFile(HandleOf(file)))
         return code;
+    OVERLAPPED whole {};
+    if (!LockFileEx(HandleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                    MAXDWORD, MAXDWORD, &whole)) {
+        DWORD error = GetLastError();
+        // A file system that keeps no locks still takes the file.
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION) {
+            DropFile(file);
+            return CodeFileLocked;
+        }
+    }
     code = SetSize(HandleOf(file), 0);
     if (code != 0)
         DropFile(file);
@@ -195,7 +222,7 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
         // A pipe whose writer has gone has come to its end.
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
             return 0;
-        return CodeFor(error);
+        return CutShortByStop(error) ? CodeStopped : CodeFor(error);
     }
     got = count;
     return 0;
