@@ -14,6 +14,7 @@
 #include "map/map_checks.h"
 #include "map/map_demo.h"
 #include "map/map_summary.h"
+#include "map/page_writer.h"
 #include "map/svg_writer.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -35,6 +36,7 @@ void WriteMapUsage()
         "infile.ls    - the decompiled demo file",
         "datafile.zdf - the area definition file for the level in the demo",
         "mapfile.svg  - the picture to write: areas, cameras, path and cuts",
+        "               (a name ending in .html or .htm: a page that plays the film)",
         "",
         "Switches, as for LENSMITH; the picture shows the camera it would write:",
     };
@@ -49,21 +51,22 @@ void CloseInputs(Run& run)
     CloseRunFile(run.AreaLines.File, "area file " + run.AreaName);
 }
 
-void WriteSvgFile(const std::string& name, const std::string& text)
+// kind is "SVG file " or "HTML file ".
+void WritePictureFile(const std::string& kind, const std::string& name, const std::string& text)
 {
     PlatformFile file;
     int code = CreateEmpty(name, file);
     if (code != 0)
-        AbortRun(code, "creating SVG file " + name);
+        AbortRun(code, "creating " + kind + name);
     std::size_t written = 0;
     code = WriteAll(file, text.data(), text.size(), written);
     if (code != 0) {
         DropFile(file);
-        AbortRun(code, "writing SVG file " + name);
+        AbortRun(code, "writing " + kind + name);
     }
     code = CloseFile(file);
     if (code != 0)
-        AbortRun(code, "closing SVG file " + name);
+        AbortRun(code, "closing " + kind + name);
 }
 
 std::string SwitchText(std::span<const std::string> arguments)
@@ -121,9 +124,17 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     CloseInputs(run);
 
     CheckAreas(map);
-    WriteSvgFile(map.SvgName, DrawMap(map));
+    std::vector<std::string> checks = map.Checks;
+    if (IsPageName(map.SvgName)) {
+        PagePlan plan = PlanPage(map);
+        WritePictureFile("HTML file ", map.SvgName, DrawPage(map, plan));
+        for (const ShotCheck& check : plan.ShotChecks)
+            checks.push_back(check.Text);
+    } else {
+        WritePictureFile("SVG file ", map.SvgName, DrawMap(map));
+    }
     WriteConsoleLine("Map written: " + SummaryText(map));
-    for (const std::string& check : map.Checks)
+    for (const std::string& check : checks)
         WriteConsoleLine("Check: " + check);
     return 0;
 }
