@@ -47,8 +47,6 @@ bool Scratch::Exists(const std::string& name) const
     return fs::exists(Dir / name);
 }
 
-namespace {
-
 std::string Quoted(const std::string& text)
 {
     std::string quoted = "'";
@@ -60,6 +58,8 @@ std::string Quoted(const std::string& text)
     }
     return quoted + "'";
 }
+
+namespace {
 
 Outcome RunIn(const Scratch& scratch, const std::string& program,
               const std::vector<std::string>& arguments)

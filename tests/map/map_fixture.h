@@ -28,6 +28,9 @@ struct Outcome {
 Outcome RunLensmapIn(const Scratch& scratch, const std::vector<std::string>& arguments);
 Outcome RunLensmithIn(const Scratch& scratch, const std::vector<std::string>& arguments);
 
+// The text in single quotes for the shell.
+std::string Quoted(const std::string& text);
+
 // Runs a shell command in the scratch directory; answers its exit status.
 int Shell(const Scratch& scratch, const std::string& command);
 bool HaveTool(const std::string& name);

@@ -98,4 +98,31 @@ TEST(LensmapLongDemo, AnHourGivesAFileOfAFewMegabytesAtMost)
     }
 }
 
+TEST(LensmapLongDemo, AnHourGivesAPageOfFiveMegabytesAtMostWithEveryCut)
+{
+    Scratch scratch;
+    scratch.Write("demo.ls", LongDemo());
+    scratch.Write("level.zdf", Rooms());
+    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html", "/T"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
+    Outcome lensmith = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf", "/T"});
+    ASSERT_EQ(lensmith.Status, 0) << lensmith.Console;
+    std::string page = scratch.Read("page.html");
+    std::printf("an hour of demo: %zu bytes of page\n", page.size());
+    EXPECT_LE(page.size(), 5u * 1000 * 1000);
+    // Every time of the CAM file is the start of a shot in the page's data, as written.
+    std::vector<std::string> cam = SplitLines(scratch.Read("out.cam"), '\n');
+    std::size_t missing = 0;
+    std::size_t timed = 0;
+    for (std::size_t i = 3; i < cam.size(); ++i) {
+        std::string time = cam[i].substr(0, cam[i].find(' '));
+        if (time.empty())
+            continue;
+        ++timed;
+        missing += page.find("{\"time\":\"" + time + "\"") == std::string::npos;
+    }
+    EXPECT_GT(timed, 100u);
+    EXPECT_EQ(missing, 0u);
+}
+
 } // namespace
