@@ -19,6 +19,10 @@
         sideAxis: 0,
         lastFrame: null,
         lastFragment: 0,
+        draws: 0,
+        drawTotal: 0,
+        drawLongest: 0,
+        drawsOverFrame: 0,
     };
 
     // Parts of the page.
@@ -549,7 +553,21 @@
 
     // The current moment, on every part of the page.
 
+    // How long each moment takes to draw, on the page for the benchmark to read.
     function showTime() {
+        const begin = performance.now();
+        drawMoment();
+        const took = performance.now() - begin;
+        state.draws += 1;
+        state.drawTotal += took;
+        state.drawLongest = Math.max(state.drawLongest, took);
+        state.drawsOverFrame += took > 1000 / 60;
+        now.dataset.draws = String(state.draws);
+        now.dataset.drawMs = (state.drawTotal / state.draws).toFixed(2) + ' ' + state.drawLongest.toFixed(2) +
+            ' ' + state.drawsOverFrame;
+    }
+
+    function drawMoment() {
         const t = state.time;
         const shotIndex = L.shotAt(shots, t);
         const shot = shots[shotIndex];
@@ -721,6 +739,19 @@
         window.addEventListener('resize', () => { sizeCanvases(); showTime(); });
     }
 
+    // "?moments=N" in the address draws N moments after the first, a frame at 60 a second
+    // apart at 8x, and leaves how long they took for the benchmark.
+    function benchmarkMoments() {
+        const wanted = /[?&]moments=([0-9]+)/.exec(location.search);
+        if (!wanted)
+            return;
+        Object.assign(state, { draws: 0, drawTotal: 0, drawLongest: 0, drawsOverFrame: 0 });
+        for (let i = 0; i < Number(wanted[1]); ++i) {
+            state.time = clampTime(state.time + 8 / 60);
+            showTime();
+        }
+    }
+
     buildPage();
     const longer = bounds.high[1] - bounds.low[1] > bounds.high[0] - bounds.low[0] ? 1 : 0;
     sideView.axes = [longer, 2];
@@ -729,4 +760,6 @@
     listen();
     openFragment();
     showTime();
+    now.dataset.firstFrameMs = performance.now().toFixed(0);
+    benchmarkMoments();
 })();

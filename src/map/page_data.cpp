@@ -4,6 +4,7 @@
 
 #include "map/map_colours.h"
 #include "map/map_summary.h"
+#include "map/map_text.h"
 #include "map/page_json.h"
 #include "map/page_path.h"
 
@@ -96,13 +97,21 @@ void AppendAreas(std::string& out, const MapModel& map)
     Close(out, ']');
 }
 
+// Coordinates to a hundredth of a unit, far below what any zoom shows, keep the page light;
+// times are exact, so that the cuts are at their CAM lines' times.
+constexpr int CoordinateDecimals = 2;
+
 template <typename Value>
-void Column(std::string& out, const char* name, const std::vector<std::size_t>& kept, Value value)
+void Column(std::string& out, const char* name, const std::vector<std::size_t>& kept, int decimals,
+            Value value)
 {
     Key(out, name);
     out += '[';
     for (std::size_t block : kept) {
-        AppendJsonNumber(out, value(block));
+        if (decimals < 0)
+            AppendJsonNumber(out, value(block));
+        else
+            out += RoundedNumber(value(block), decimals);
         out += ',';
     }
     Close(out, ']');
@@ -113,11 +122,11 @@ void AppendPath(std::string& out, const MapModel& map, const PagePlan& plan)
     std::vector<std::size_t> kept = ThinPagePath(map, plan.Times, PagePathTolerance);
     Key(out, "path");
     out += '{';
-    Column(out, "t", kept, [&](std::size_t k) { return plan.Times[k]; });
-    Column(out, "x", kept, [&](std::size_t k) { return map.Path[k].X; });
-    Column(out, "y", kept, [&](std::size_t k) { return map.Path[k].Y; });
-    Column(out, "z", kept, [&](std::size_t k) { return map.Path[k].Z; });
-    Column(out, "camera", kept, [&](std::size_t k) { return Real(map.Path[k].Camera); });
+    Column(out, "t", kept, -1, [&](std::size_t k) { return plan.Times[k]; });
+    Column(out, "x", kept, CoordinateDecimals, [&](std::size_t k) { return map.Path[k].X; });
+    Column(out, "y", kept, CoordinateDecimals, [&](std::size_t k) { return map.Path[k].Y; });
+    Column(out, "z", kept, CoordinateDecimals, [&](std::size_t k) { return map.Path[k].Z; });
+    Column(out, "camera", kept, 0, [&](std::size_t k) { return Real(map.Path[k].Camera); });
     Close(out, '}');
 }
 
