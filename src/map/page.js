@@ -439,8 +439,9 @@
     }));
 
     function strokeEdges(context, basis, edges, width, height) {
+        const [spreadX, spreadY] = L.eyeSpread(width, height, FieldOfView);
         for (const [a, b] of edges) {
-            const segment = L.clipSegment(L.toEye(basis, a), L.toEye(basis, b));
+            const segment = L.clipSegment(L.toEye(basis, a), L.toEye(basis, b), spreadX, spreadY);
             if (!segment)
                 continue;
             context.moveTo(...L.projectEye(segment[0], width, height, FieldOfView));
@@ -740,7 +741,8 @@
     }
 
     // "?moments=N" in the address draws N moments after the first, a frame at 60 a second
-    // apart at 8x, and leaves how long they took for the benchmark.
+    // apart at 8x, and leaves how long they took for the benchmark. They are drawn in one
+    // loop: under the browser's virtual time the clock stands still between tasks.
     function benchmarkMoments() {
         const wanted = /[?&]moments=([0-9]+)/.exec(location.search);
         if (!wanted)

@@ -130,16 +130,47 @@ const LensmapLogic = (() => {
     // Nearer than this, a point is behind the lens.
     const NearPlane = 1;
 
-    // A segment in camera coordinates cut to the part ahead of the near plane, or null.
-    function clipSegment(a, b) {
-        if (a[2] < NearPlane && b[2] < NearPlane)
+    // A segment in camera coordinates cut to the part the camera sees, a little beyond the
+    // picture's edges, or null: ahead of the near plane and inside the four sides, whose
+    // slopes are spreadX and spreadY (half the picture's width and height over the focal
+    // length). Lines that run far out of the picture would cost the canvas dearly.
+    function clipSegment(a, b, spreadX = Infinity, spreadY = Infinity) {
+        const sideX = spreadX * 1.05;
+        const sideY = spreadY * 1.05;
+        // Each side as a function that is not negative on the inside.
+        const sides = [
+            (p) => p[2] - NearPlane,
+            (p) => (sideX === Infinity ? 1 : p[2] * sideX - p[0]),
+            (p) => (sideX === Infinity ? 1 : p[2] * sideX + p[0]),
+            (p) => (sideY === Infinity ? 1 : p[2] * sideY - p[1]),
+            (p) => (sideY === Infinity ? 1 : p[2] * sideY + p[1]),
+        ];
+        let from = 0;
+        let to = 1;
+        for (const side of sides) {
+            const fa = side(a);
+            const fb = side(b);
+            if (fa < 0 && fb < 0)
+                return null;
+            if (fa < 0)
+                from = Math.max(from, fa / (fa - fb));
+            else if (fb < 0)
+                to = Math.min(to, fa / (fa - fb));
+        }
+        if (from > to)
             return null;
-        if (a[2] >= NearPlane && b[2] >= NearPlane)
-            return [a, b];
-        const share = (NearPlane - a[2]) / (b[2] - a[2]);
-        const cut = [0, 1, 2].map((axis) => a[axis] + share * (b[axis] - a[axis]));
-        cut[2] = NearPlane;
-        return a[2] < NearPlane ? [cut, b] : [a, cut];
+        const at = (share) => [0, 1, 2].map((axis) => a[axis] + share * (b[axis] - a[axis]));
+        const start = from > 0 ? at(from) : a;
+        const end = to < 1 ? at(to) : b;
+        start[2] = Math.max(start[2], NearPlane);
+        end[2] = Math.max(end[2], NearPlane);
+        return [start, end];
+    }
+
+    // The slopes of the picture's sides for a horizontal field of view in degrees.
+    function eyeSpread(width, height, fieldOfView) {
+        const spreadX = Math.tan((fieldOfView * Math.PI) / 360);
+        return [spreadX, (spreadX * height) / width];
     }
 
     // A point in camera coordinates on a view width by height pixels with the given
@@ -197,7 +228,7 @@ const LensmapLogic = (() => {
 
     return {
         lastAtOrBefore, shotAt, interpolate, positionAt, flightAt, timeText, nextCut,
-        previousCut, readFragment, fragmentFor, eyeBasis, toEye, clipSegment, projectEye,
+        previousCut, readFragment, fragmentFor, eyeBasis, toEye, clipSegment, eyeSpread, projectEye,
         boxEdges, sphereEdges, playerBox, targetAt,
     };
 })();

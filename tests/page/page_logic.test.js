@@ -104,6 +104,23 @@ test('segments behind the lens are cut at the near plane', () => {
     assert.deepEqual(b, [10, 0, 11]);
 });
 
+test('segments are cut to the sides of the picture, a little beyond them', () => {
+    const [spreadX, spreadY] = L.eyeSpread(320, 200, 90);
+    assert.ok(Math.abs(spreadX - 1) < 1e-12);
+    assert.ok(Math.abs(spreadY - 0.625) < 1e-12);
+    // Across the whole picture and far out on both sides: cut where x = 1.05 z.
+    const [a, b] = L.clipSegment([-1000, 0, 10], [1000, 0, 10], spreadX, spreadY);
+    assertNear(a, [-10.5, 0, 10]);
+    assertNear(b, [10.5, 0, 10]);
+    // Wholly outside one side.
+    assert.equal(L.clipSegment([20, 0, 10], [30, 5, 10], spreadX, spreadY), null);
+    assert.equal(L.clipSegment([0, 20, 10], [5, 30, 10], spreadX, spreadY), null);
+    // Wholly inside: unchanged.
+    assert.deepEqual(L.clipSegment([1, 1, 10], [-2, 2, 20], spreadX, spreadY), [[1, 1, 10], [-2, 2, 20]]);
+    // Outside two sides at once, crossing neither corner's inside.
+    assert.equal(L.clipSegment([30, 0, 10], [0, 30, 10], spreadX, spreadY), null);
+});
+
 test('wireframes: a box has twelve edges, a sphere three rings, the player its size', () => {
     const edges = L.boxEdges([0, 0, 0], [1, 2, 3]);
     assert.equal(edges.length, 12);
