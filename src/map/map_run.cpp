@@ -51,22 +51,33 @@ void CloseInputs(Run& run)
     CloseRunFile(run.AreaLines.File, "area file " + run.AreaName);
 }
 
-// kind is "SVG file " or "HTML file ".
-void WritePictureFile(const std::string& kind, const std::string& name, const std::string& text)
+// A picture named like a page is the page; any other, the SVG.
+std::string PictureKind(const std::string& name)
 {
+    return IsPageName(name) ? "HTML file" : "SVG file";
+}
+
+std::string_view PictureMarker(const std::string& name)
+{
+    return IsPageName(name) ? PageFileMarker : SvgFileMarker;
+}
+
+void WritePictureFile(const std::string& name, const std::string& text)
+{
+    std::string what = PictureKind(name) + " " + name;
     PlatformFile file;
     int code = CreateEmpty(name, file);
     if (code != 0)
-        AbortRun(code, "creating " + kind + name);
+        AbortRun(code, "creating " + what);
     std::size_t written = 0;
     code = WriteAll(file, text.data(), text.size(), written);
     if (code != 0) {
         DropFile(file);
-        AbortRun(code, "writing " + kind + name);
+        AbortRun(code, "writing " + what);
     }
     code = CloseFile(file);
     if (code != 0)
-        AbortRun(code, "closing " + kind + name);
+        AbortRun(code, "closing " + what);
 }
 
 std::string SwitchText(std::span<const std::string> arguments)
@@ -107,11 +118,11 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     if (!InputsExist(run))
         return StatusMissingInput;
     if (NamesAnInput(run, map.SvgName)) {
-        WriteConsoleLine("Error: SVG file is one of the input files");
+        WriteConsoleLine("Error: " + PictureKind(map.SvgName) + " is one of the input files");
         return StatusDataError;
     }
-    if (IsForeignFile(map.SvgName, SvgFileMarker)) {
-        WriteConsoleLine("Error: SVG file " + map.SvgName +
+    if (IsForeignFile(map.SvgName, PictureMarker(map.SvgName))) {
+        WriteConsoleLine("Error: " + PictureKind(map.SvgName) + " " + map.SvgName +
                          " exists and was not written by Lensmap");
         return StatusDataError;
     }
@@ -132,11 +143,11 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     std::vector<std::string> checks = map.Checks;
     if (IsPageName(map.SvgName)) {
         PagePlan plan = PlanPage(map);
-        WritePictureFile("HTML file ", map.SvgName, DrawPage(map, plan));
+        WritePictureFile(map.SvgName, DrawPage(map, plan));
         for (const ShotCheck& check : plan.ShotChecks)
             checks.push_back(check.Text);
     } else {
-        WritePictureFile("SVG file ", map.SvgName, DrawMap(map));
+        WritePictureFile(map.SvgName, DrawMap(map));
     }
     WriteConsoleLine("Map written: " + SummaryText(map));
     for (const std::string& check : checks)

@@ -29,7 +29,8 @@ bool IsPageName(std::string_view name)
 
 std::string DrawPage(const MapModel& map, const PagePlan& plan)
 {
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    std::string out(PageFileMarker);
+    out += "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     out += "<title>Lensmap: ";
     AppendXmlText(out, map.LsName);

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+// Every page begins with these bytes, the comment telling that lensmap wrote it, and a file
+// that begins with them may be replaced by the next run.
+inline constexpr std::string_view PageFileMarker = "<!DOCTYPE html>\n<!-- drawn by Lensmap -->\n";
+
 // A picture whose name ends in .html or .htm, in any case, is a page; any other is an SVG.
 bool IsPageName(std::string_view name);
 
