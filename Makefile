@@ -5,7 +5,8 @@
 #   make install PREFIX=dir  installs lensmith, lenstest and the manual page under dir
 #                            (without PREFIX, under the build's CMAKE_INSTALL_PREFIX)
 #   make map                 draws the bundled example with lensmap (SVG and PNG, and the
-#                            page with its screenshot, taken by headless chromium)
+#                            page, examples/demo-page.html, with its screenshot taken by
+#                            headless chromium)
 #   make bench               runs the benchmark (bench/README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

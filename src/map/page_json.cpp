@@ -13,27 +13,6 @@ void AppendEscape(std::string& out, unsigned code)
         out += Hex[(code >> shift) & 0xF];
 }
 
-// The length of the UTF-8 sequence at the front of text and its code point; length 0 when
-// it is not one (overlong forms, surrogates and values beyond U+10FFFF included).
-std::size_t DecodeUtf8(std::string_view text, unsigned& code)
-{
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    if (length == 0 || text.size() < length)
-        return 0;
-    code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
-    return length;
-}
-
 } // namespace
 
 void AppendJsonString(std::string& out, std::string_view text)
@@ -52,13 +31,14 @@ void AppendJsonString(std::string& out, std::string_view text)
             ++i;
             continue;
         }
-        unsigned code = 0;
-        std::size_t length = DecodeUtf8(text.substr(i), code);
+        std::size_t length = Utf8Length(text.substr(i));
+        std::string_view sequence = text.substr(i, length);
         if (length == 0) {
             AppendEscape(out, 0xFFFD);
             ++i;
-        } else if (code == 0x2028 || code == 0x2029) {
-            AppendEscape(out, code);
+        } else if (sequence == "\xe2\x80\xa8" || sequence == "\xe2\x80\xa9") {
+            // The line and paragraph separators, which older scripts take for line ends.
+            AppendEscape(out, sequence.back() == '\xa8' ? 0x2028 : 0x2029);
             i += length;
         } else {
             out.append(text.substr(i, length));

@@ -3,8 +3,7 @@
 // cuts and are of bounded length, so that no path costs more than linear time.
 #include "map/page_path.h"
 
-#include <algorithm>
-#include <utility>
+#include "map/path_thinning.h"
 
 namespace {
 
@@ -25,30 +24,6 @@ Real SquaredPlayDistance(const MapModel& map, const std::vector<Real>& times, st
     return dx * dx + dy * dy + dz * dz;
 }
 
-void MarkKept(const MapModel& map, const std::vector<Real>& times, std::size_t first,
-              std::size_t last, Real limit, std::vector<char>& keep)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> pending{{first, last}};
-    while (!pending.empty()) {
-        auto [a, b] = pending.back();
-        pending.pop_back();
-        Real worst = 0;
-        std::size_t at = a;
-        for (std::size_t k = a + 1; k < b; ++k) {
-            Real distance = SquaredPlayDistance(map, times, k, a, b);
-            if (distance > worst) {
-                worst = distance;
-                at = k;
-            }
-        }
-        if (worst > limit) {
-            keep[at] = 1;
-            pending.emplace_back(a, at);
-            pending.emplace_back(at, b);
-        }
-    }
-}
-
 } // namespace
 
 std::vector<std::size_t> ThinPagePath(const MapModel& map, const std::vector<Real>& times,
@@ -66,7 +41,10 @@ std::vector<std::size_t> ThinPagePath(const MapModel& map, const std::vector<Rea
     for (std::size_t i = 1; i < count; ++i) {
         if (keep[i] || i - first == PieceLength) {
             keep[i] = 1;
-            MarkKept(map, times, first, i, tolerance * tolerance, keep);
+            MarkKeptBetween(first, i, tolerance * tolerance, keep,
+                            [&](std::size_t k, std::size_t a, std::size_t b) {
+                                return SquaredPlayDistance(map, times, k, a, b);
+                            });
             first = i;
         }
     }

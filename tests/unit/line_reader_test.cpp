@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,12 @@ struct ReaderFile {
 
 void StartReading(ReaderFile& file, const std::string& bytes, std::size_t bufferSize)
 {
-    // CTest runs the tests side by side, each in a process of its own.
+    // CTest runs the tests side by side, each in a process of its own, and the tests of
+    // several trees may run at once: the name carries a random part.
+    std::random_device random;
     file.Name = testing::TempDir() + "line_reader_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+                testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                std::to_string(random()) + ".txt";
     std::ofstream(file.Name, std::ios::binary | std::ios::trunc) << bytes;
     PlatformFile handle;
     ASSERT_EQ(OpenForReading(file.Name, handle), 0);
