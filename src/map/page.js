@@ -18,6 +18,7 @@
         shot: 0,
         sideAxis: 0,
         lastFrame: null,
+        chain: 0,
         lastFragment: 0,
         draws: 0,
         drawTotal: 0,
@@ -621,17 +622,20 @@
         state.playing = playing;
         state.lastFrame = null;
         playButton.textContent = playing ? 'Pause' : 'Play';
+        // Each start of playing has its own chain of frames; an older chain stops.
+        state.chain += 1;
         if (playing) {
             if (state.time >= data.end)
                 state.time = data.start;
-            requestAnimationFrame(frame);
+            const chain = state.chain;
+            requestAnimationFrame((stamp) => frame(stamp, chain));
         } else {
             followInAddress(true);
         }
     }
 
-    function frame(stamp) {
-        if (!state.playing)
+    function frame(stamp, chain) {
+        if (!state.playing || chain !== state.chain)
             return;
         if (state.lastFrame !== null)
             state.time += ((stamp - state.lastFrame) / 1000) * state.speed;
@@ -644,7 +648,7 @@
         }
         showTime();
         followInAddress(false);
-        requestAnimationFrame(frame);
+        requestAnimationFrame((next) => frame(next, chain));
     }
 
     function jumpToCut(next) {
