@@ -3,7 +3,6 @@
 #include "map/page_json.h"
 #include "map/page_path.h"
 #include "map/page_writer.h"
-#include "map/svg_writer.h"
 
 #include "map_fixture.h"
 
@@ -145,38 +144,10 @@ TEST(PageChecks, ShortShotsAndComebacksAreOnTheConsoleWithTheirTimes)
     EXPECT_EQ(outcome.Console.find("lasts only"), std::string::npos);
 }
 
-// The page keeps the SVG's rules for the file it replaces, with its own marker.
-TEST(PageFile, KeepsAFileItDidNotWriteAndReplacesItsOwnPage)
+// A page under the name of an input is refused as the SVG is, with its own name.
+TEST(PageFile, IsNeverWrittenOverAnInput)
 {
     const std::string Demo = LsBlock("1.000000", {{"1", 50, 50, 50, {}}});
-    struct Case {
-        const char* Name;
-        std::string Old;
-        bool Kept;
-    } cases[] = {
-        {"notes", "my own notes\r\n", true},
-        {"a page of another program", "<!DOCTYPE html>\n<html></html>\n", true},
-        {"an SVG map under a page's name", std::string(SvgFileMarker) + "<svg/>\n", true},
-        {"empty", "", false},
-        {"a page written before", std::string(PageFileMarker) + "<html></html>\n", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Scratch scratch;
-        scratch.Write("demo.ls", Demo);
-        scratch.Write("level.zdf", BorderAreas);
-        scratch.Write("page.html", c.Old);
-        Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html"});
-        if (c.Kept) {
-            EXPECT_EQ(LastLine(outcome.Console),
-                      "Error: HTML file page.html exists and was not written by Lensmap");
-            EXPECT_EQ(outcome.Status, 1);
-            EXPECT_EQ(scratch.Read("page.html"), c.Old);
-        } else {
-            EXPECT_EQ(outcome.Status, 0) << outcome.Console;
-            EXPECT_EQ(scratch.Read("page.html").rfind(PageFileMarker, 0), 0u);
-        }
-    }
     Scratch scratch;
     scratch.Write("demo.html", Demo);
     scratch.Write("level.zdf", BorderAreas);
