@@ -118,8 +118,13 @@
                 element('td', {}, swatch, cameraName(shot.camera)),
                 element('td', {}, lookName(shot)));
             row.title = shot.lines || 'the CAM file\u2019s header lines';
-            row.addEventListener('click', () => seek(shot.start));
             shotBody.append(row);
+        });
+        // One listener for all the rows, however many shots there are.
+        shotBody.addEventListener('click', (event) => {
+            const row = event.target.closest('tr');
+            if (row)
+                seek(shots[Number(row.dataset.shot) - 1].start);
         });
         for (const check of data.shotChecks) {
             shotBody.children[check.shot].classList.add('flagged');
