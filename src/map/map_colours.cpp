@@ -42,7 +42,7 @@ std::string HueColour(double hue)
 
 std::string CameraColour(int camera)
 {
-    if (camera == DefaultCamera)
+    if (camera == DefaultViewCamera)
         return "#8c8c8c";
     if (camera < PaletteSize)
         return Palette[camera];

@@ -3,5 +3,5 @@
 
 #include <string>
 
-// camera is an index into MapModel::Cameras, or DefaultCamera.
+// camera is an index into MapModel::Cameras, or DefaultViewCamera.
 std::string CameraColour(int camera);

@@ -59,7 +59,7 @@ void AppendCameras(std::string& out, const MapModel& map)
         Close(out, ']');
         Key(out, "lines");
         out += '[';
-        for (std::uint32_t line : camera.AreaLines)
+        for (std::uint32_t line : camera.AreaLineNumbers)
             out += std::to_string(line) + ',';
         Close(out, ']');
         TextField(out, "colour", CameraColour(static_cast<int>(i)));
@@ -225,7 +225,7 @@ std::string PageData(const MapModel& map, const PagePlan& plan)
     TextField(out, "switches", map.SwitchText);
     TextField(out, "focus", map.FocusText);
     TextField(out, "defaultView", map.DefaultView);
-    TextField(out, "defaultColour", CameraColour(DefaultCamera));
+    TextField(out, "defaultColour", CameraColour(DefaultViewCamera));
     TextField(out, "summary", SummaryText(map));
     NumberField(out, "start", plan.Times.empty() ? 0 : plan.Times.front());
     NumberField(out, "end", plan.Times.empty() ? 0 : plan.Times.back());

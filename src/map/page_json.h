@@ -2,7 +2,7 @@
 // names hold.
 #pragma once
 
-#include "text/real.h"
+#include "base/real.h"
 
 #include <string>
 #include <string_view>

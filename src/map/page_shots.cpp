@@ -80,10 +80,10 @@ std::string SecondsText(Real seconds)
 
 std::string CameraName(const MapModel& map, int camera)
 {
-    if (camera == DefaultCamera)
+    if (camera == DefaultViewCamera)
         return "the default view (" + map.DefaultView + ")";
     const MapCamera& record = map.Cameras[static_cast<std::size_t>(camera)];
-    return "the camera at " + PointText(record.Stay) + " (area line " + LineList(record.AreaLines) + ")";
+    return "the camera at " + PointText(record.Stay) + " (area line " + LineList(record.AreaLineNumbers) + ")";
 }
 
 } // namespace

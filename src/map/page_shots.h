@@ -16,7 +16,7 @@ struct PageShot {
     std::string TimeText = "0";     // the time as the CAM lines carry it
     Real Start = 0;                 // when it starts, never before the shot ahead of it
     Real Length = 0;                // to the next shot's start, or to the demo's end
-    int Camera = DefaultCamera;     // index into MapModel::Cameras
+    int Camera = DefaultViewCamera;     // index into MapModel::Cameras
     std::string CameraText;         // the stay line's point as written, or the default view
     std::string LookText;           // "e" and the entity number, or the view line's point
     bool LooksAtPoint = false;

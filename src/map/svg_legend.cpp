@@ -95,8 +95,8 @@ void KeyEntry(Legend& legend, const std::string& symbol, std::string_view text)
 std::string CameraKeyText(const MapModel& map, const MapCamera& camera)
 {
     std::string text = "stay point " + PointText(camera.Stay) + ": " +
-                       (camera.AreaLines.size() == 1 ? "area " : "areas ") +
-                       LineList(camera.AreaLines);
+                       (camera.AreaLineNumbers.size() == 1 ? "area " : "areas ") +
+                       LineList(camera.AreaLineNumbers);
     for (const Vec3& view : camera.Views)
         text += ", view point " + PointText(view);
     if (camera.HasUnsetView)
@@ -131,7 +131,7 @@ void DrawKey(Legend& legend, const MapModel& map)
     if (map.Cameras.size() > shown)
         Say(legend, "and " + std::to_string(map.Cameras.size() - shown) + " more stay points",
             KeyIndent);
-    KeyEntry(legend, Stroke(legend, CameraColour(DefaultCamera), ""),
+    KeyEntry(legend, Stroke(legend, CameraColour(DefaultViewCamera), ""),
              "path under the default view (" + map.DefaultView + "); elsewhere in its camera's colour");
     KeyEntry(legend, Stroke(legend, "#222222", "stroke-dasharray=\"6 4\""), "tracked projectile");
     KeyEntry(legend, Dot(legend, "#ffffff", 4.5, "stroke=\"#555555\" stroke-width=\"1.8\""),

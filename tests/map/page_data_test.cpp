@@ -63,7 +63,7 @@ MapModel CirclePath(std::size_t blocks, const std::vector<std::size_t>& cuts)
     for (std::size_t i = 0; i < blocks; ++i) {
         Real t = static_cast<Real>(i) / 72;
         map.Path.push_back(MapPoint{1000 * std::cos(t / 10), 1000 * std::sin(t / 10), 24 + 8 * std::sin(t),
-                                    DefaultCamera, true, t});
+                                    DefaultViewCamera, true, t});
     }
     for (std::size_t block : cuts)
         map.Cuts.push_back(MapCut{block, "", 0});
