@@ -79,12 +79,18 @@ std::string LongDemo()
     return demo;
 }
 
+// Draws the hour with /T into the picture of that name.
+Outcome DrawHour(const Scratch& scratch, const std::string& picture)
+{
+    scratch.Write("demo.ls", LongDemo());
+    scratch.Write("level.zdf", Rooms());
+    return RunLensmapIn(scratch, {"demo.ls", "level.zdf", picture, "/T"});
+}
+
 TEST(LensmapLongDemo, AnHourGivesAFileOfAFewMegabytesAtMost)
 {
     Scratch scratch;
-    scratch.Write("demo.ls", LongDemo());
-    scratch.Write("level.zdf", Rooms());
-    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"});
+    Outcome outcome = DrawHour(scratch, "map.svg");
     ASSERT_EQ(outcome.Status, 0) << outcome.Console;
     EXPECT_NE(outcome.Console.find("Map written: 16 areas, 259200 blocks, 3599.99 s"),
               std::string::npos)
@@ -101,9 +107,7 @@ TEST(LensmapLongDemo, AnHourGivesAFileOfAFewMegabytesAtMost)
 TEST(LensmapLongDemo, AnHourGivesAPageOfFiveMegabytesAtMostWithEveryCut)
 {
     Scratch scratch;
-    scratch.Write("demo.ls", LongDemo());
-    scratch.Write("level.zdf", Rooms());
-    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html", "/T"});
+    Outcome outcome = DrawHour(scratch, "page.html");
     ASSERT_EQ(outcome.Status, 0) << outcome.Console;
     Outcome lensmith = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf", "/T"});
     ASSERT_EQ(lensmith.Status, 0) << lensmith.Console;
