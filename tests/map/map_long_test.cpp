@@ -80,42 +80,43 @@ std::string LongDemo()
 }
 
 // Draws the hour with /T into the picture of that name.
-Outcome DrawHour(const Scratch& scratch, const std::string& picture)
+ChildEnd DrawHour(const ScratchDir& scratch, const std::string& picture)
 {
-    scratch.Write("demo.ls", LongDemo());
-    scratch.Write("level.zdf", Rooms());
+    WriteFile(scratch / "demo.ls", LongDemo());
+    WriteFile(scratch / "level.zdf", Rooms());
     return RunLensmapIn(scratch, {"demo.ls", "level.zdf", picture, "/T"});
 }
 
 TEST(LensmapLongDemo, AnHourGivesAFileOfAFewMegabytesAtMost)
 {
-    Scratch scratch;
-    Outcome outcome = DrawHour(scratch, "map.svg");
-    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
-    EXPECT_NE(outcome.Console.find("Map written: 16 areas, 259200 blocks, 3599.99 s"),
+    ScratchDir scratch;
+    ChildEnd outcome = DrawHour(scratch, "map.svg");
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    EXPECT_NE(outcome.Output.find("Map written: 16 areas, 259200 blocks, 3599.99 s"),
               std::string::npos)
-        << outcome.Console;
-    std::string svg = scratch.Read("map.svg");
+        << outcome.Output;
+    std::string svg = ReadFile(scratch / "map.svg").value_or("");
     std::printf("an hour of demo: %zu bytes of SVG\n", svg.size());
     EXPECT_LE(svg.size(), 3u * 1024 * 1024);
     EXPECT_NE(svg.find("class=\"flight\""), std::string::npos);
     if (HaveTool("xmllint")) {
-        EXPECT_EQ(Shell(scratch, "xmllint --noout --huge map.svg"), 0);
+        ChildEnd lint = RunToolIn(scratch, "xmllint", {"--noout", "--huge", "map.svg"});
+        EXPECT_EQ(lint.Status, 0) << lint.Errors;
     }
 }
 
 TEST(LensmapLongDemo, AnHourGivesAPageOfFiveMegabytesAtMostWithEveryCut)
 {
-    Scratch scratch;
-    Outcome outcome = DrawHour(scratch, "page.html");
-    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
-    Outcome lensmith = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf", "/T"});
-    ASSERT_EQ(lensmith.Status, 0) << lensmith.Console;
-    std::string page = scratch.Read("page.html");
+    ScratchDir scratch;
+    ChildEnd outcome = DrawHour(scratch, "page.html");
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    ChildEnd lensmith = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf", "/T"});
+    ASSERT_EQ(lensmith.Status, 0) << lensmith.Output;
+    std::string page = ReadFile(scratch / "page.html").value_or("");
     std::printf("an hour of demo: %zu bytes of page\n", page.size());
     EXPECT_LE(page.size(), 5u * 1000 * 1000);
     // Every time of the CAM file is the start of a shot in the page's data, as written.
-    std::vector<std::string> cam = SplitLines(scratch.Read("out.cam"), '\n');
+    std::vector<std::string> cam = SplitLines(ReadFile(scratch / "out.cam").value_or(""), '\n');
     std::size_t missing = 0;
     std::size_t timed = 0;
     for (std::size_t i = 3; i < cam.size(); ++i) {

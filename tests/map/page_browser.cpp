@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <filesystem>
 
 std::string BrowserProgram()
 {
@@ -17,25 +17,22 @@ std::string NoBrowserText()
            "chromium, or set LENSMITH_CHROMIUM when configuring; .ci/run installs it)";
 }
 
-std::string RunBrowser(const Scratch& scratch, const std::string& page, const std::string& fragment,
+std::string RunBrowser(const ScratchDir& scratch, const std::string& page, const std::string& fragment,
                        const std::vector<std::string>& switches)
 {
     static int runs = 0;
-    std::string profile = scratch.Path("profile-" + std::to_string(++runs));
-    std::string command = Quoted(BrowserProgram()) +
-                          " --headless --disable-gpu --no-first-run --disable-background-networking"
-                          " --disable-component-update --disable-sync --force-color-profile=srgb"
-                          " --hide-scrollbars --virtual-time-budget=3000"
-                          " --user-data-dir=" + Quoted(profile);
-    if (geteuid() == 0)
-        command += " --no-sandbox";
-    for (const std::string& option : switches)
-        command += " " + Quoted(option);
-    command += " " + Quoted("file://" + scratch.Path(page) + fragment) +
-               " >.browser-out 2>.browser-errors";
-    int status = Shell(scratch, command);
-    EXPECT_EQ(status, 0) << scratch.Read(".browser-errors");
-    std::string out = scratch.Read(".browser-out");
+    std::string profile = scratch / ("profile-" + std::to_string(++runs));
+    std::vector<std::string> arguments{
+        "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+        "--disable-component-update", "--disable-sync", "--force-color-profile=srgb",
+        "--hide-scrollbars", "--virtual-time-budget=3000", "--user-data-dir=" + profile,
+    };
+    if (RunningAsRoot())
+        arguments.push_back("--no-sandbox");
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    arguments.push_back("file://" + (scratch / page) + fragment);
+    ChildEnd end = RunChild({.Program = BrowserProgram(), .Arguments = arguments, .Directory = scratch.Path});
+    EXPECT_EQ(end.Status, 0) << end.Failure << end.Errors;
     std::filesystem::remove_all(profile);
-    return out;
+    return end.Output;
 }

@@ -15,5 +15,5 @@ std::string NoBrowserText();
 // Runs the browser on the page file in the scratch directory, with fragment (such as
 // "#t=12.5") in its address and the given switches (--dump-dom, --screenshot=...); answers
 // its standard output. Virtual time lets the page's script run before the DOM is read.
-std::string RunBrowser(const Scratch& scratch, const std::string& page, const std::string& fragment,
+std::string RunBrowser(const ScratchDir& scratch, const std::string& page, const std::string& fragment,
                        const std::vector<std::string>& switches);

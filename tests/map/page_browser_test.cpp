@@ -16,18 +16,18 @@
 namespace {
 
 // Runs lensmap into page.html and lensmith into out.cam for the same inputs.
-void WritePageAndCam(const Scratch& scratch, const MapInputs& inputs)
+void WritePageAndCam(const ScratchDir& scratch, const MapInputs& inputs)
 {
-    scratch.Write("demo.ls", inputs.Demo);
-    scratch.Write("level.zdf", inputs.Areas);
+    WriteFile(scratch / "demo.ls", inputs.Demo);
+    WriteFile(scratch / "level.zdf", inputs.Areas);
     std::vector<std::string> map{"demo.ls", "level.zdf", "page.html"};
     std::vector<std::string> cam{"demo.ls", "out.cam", "level.zdf"};
     map.insert(map.end(), inputs.Switches.begin(), inputs.Switches.end());
     cam.insert(cam.end(), inputs.Switches.begin(), inputs.Switches.end());
-    Outcome page = RunLensmapIn(scratch, map);
-    ASSERT_EQ(page.Status, 0) << page.Console;
-    Outcome lensmith = RunLensmithIn(scratch, cam);
-    ASSERT_EQ(lensmith.Status, 0) << lensmith.Console;
+    ChildEnd page = RunLensmapIn(scratch, map);
+    ASSERT_EQ(page.Status, 0) << page.Output;
+    ChildEnd lensmith = RunLensmithIn(scratch, cam);
+    ASSERT_EQ(lensmith.Status, 0) << lensmith.Output;
 }
 
 struct CamLine {
@@ -115,9 +115,9 @@ TEST_P(PageInBrowser, ShowsTheCamLineInForceAtEveryCutAndJustBefore)
 {
     if (BrowserProgram().empty())
         GTEST_SKIP() << NoBrowserText();
-    Scratch scratch;
+    ScratchDir scratch;
     WritePageAndCam(scratch, GetParam().Inputs);
-    std::vector<CamLine> lines = ReadCamLines(scratch.Read("out.cam"));
+    std::vector<CamLine> lines = ReadCamLines(ReadFile(scratch / "out.cam").value_or(""));
     ASSERT_GT(lines.size(), 2u);
     // The film starts at the demo's first block, the page without a fragment there.
     double start = std::strtod(AttributeOf(RunBrowser(scratch, "page.html", "", {"--dump-dom"}), "now",
@@ -146,7 +146,7 @@ TEST(PageInBrowser, OpensTheShotOfTheFragment)
 {
     if (BrowserProgram().empty())
         GTEST_SKIP() << NoBrowserText();
-    Scratch scratch;
+    ScratchDir scratch;
     WritePageAndCam(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {}});
     std::string dom = RunBrowser(scratch, "page.html", "#shot=3", {"--dump-dom"});
     EXPECT_EQ(AttributeOf(dom, "now", "data-shot"), "3");
@@ -171,11 +171,12 @@ TEST(PageInBrowser, AScreenshotShowsTheActiveCameraAndWhatItSees)
         GTEST_SKIP() << NoBrowserText();
     if (!HaveTool("pngtopnm"))
         GTEST_SKIP() << "pngtopnm (netpbm) is missing; .ci/run installs it";
-    Scratch scratch;
+    ScratchDir scratch;
     WritePageAndCam(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}});
-    RunBrowser(scratch, "page.html", "#t=3.2", {"--window-size=1280,1000", "--screenshot=" + scratch.Path("page.png")});
-    ASSERT_EQ(Shell(scratch, "pngtopnm page.png >page.ppm 2>pngtopnm.txt"), 0) << scratch.Read("pngtopnm.txt");
-    Image image = ReadPpm(scratch.Read("page.ppm"));
+    RunBrowser(scratch, "page.html", "#t=3.2", {"--window-size=1280,1000", "--screenshot=" + (scratch / "page.png")});
+    ChildEnd ppm = RunToolIn(scratch, "pngtopnm", {"page.png"});
+    ASSERT_EQ(ppm.Status, 0) << ppm.Errors;
+    Image image = ReadPpm(ppm.Output);
     ASSERT_GT(image.Width, 0);
     // The highlight is drawn only for the active camera: its ring and its sight line.
     EXPECT_GT(CountColour(image, HexColour("#ffcc00")), 200);
@@ -205,7 +206,7 @@ TEST(PageInBrowser, RendersWithTheNetworkOffAndHoldsNoAddress)
 {
     if (BrowserProgram().empty())
         GTEST_SKIP() << NoBrowserText();
-    Scratch scratch;
+    ScratchDir scratch;
     WritePageAndCam(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}});
     // Every name resolves to nothing and every connection goes to a closed port.
     std::string dom = RunBrowser(scratch, "page.html", "#t=7.25",
@@ -213,7 +214,7 @@ TEST(PageInBrowser, RendersWithTheNetworkOffAndHoldsNoAddress)
                                   "--dump-dom"});
     EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "7.25000000");
     EXPECT_EQ(AttributeOf(dom, "now", "data-look"), "e42");
-    std::string page = scratch.Read("page.html");
+    std::string page = ReadFile(scratch / "page.html").value_or("");
     std::string rest = std::regex_replace(page, std::regex("http://www\\.w3\\.org/[0-9]{4}/[a-z]+"), "");
     for (const char* outside : {"://", "src=", "href=", "url(", "@import", "<link", "<img", "<iframe",
                                 "fetch(", "XMLHttpRequest", "WebSocket", "EventSource", "sendBeacon",
@@ -225,16 +226,16 @@ TEST(PageInBrowser, HostileNamesStayText)
 {
     if (BrowserProgram().empty())
         GTEST_SKIP() << NoBrowserText();
-    Scratch scratch;
+    ScratchDir scratch;
     // A directory "x<" with a file "script>.ls" gives the LS file the name "x</script>.ls";
     // the C switch ignores what follows its letter, so the switch text is free.
-    std::filesystem::create_directories(scratch.Dir / "x<");
-    scratch.Write("x</script>.ls", ExampleFile("demo.ls"));
-    scratch.Write("level.zdf", ExampleFile("level.zdf"));
+    std::filesystem::create_directories(scratch / "x<");
+    WriteFile(scratch / "x</script>.ls", ExampleFile("demo.ls"));
+    WriteFile(scratch / "level.zdf", ExampleFile("level.zdf"));
     std::string hostile = "/C\"'</script><script>document.title='owned'</script>\x01\x7f\xff\u2028";
-    Outcome outcome = RunLensmapIn(scratch, {"x</script>.ls", "level.zdf", "page.HTM", hostile});
-    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
-    std::string page = scratch.Read("page.HTM");
+    ChildEnd outcome = RunLensmapIn(scratch, {"x</script>.ls", "level.zdf", "page.HTM", hostile});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    std::string page = ReadFile(scratch / "page.HTM").value_or("");
     // Only the page's own two script elements end.
     std::size_t ends = 0;
     for (std::size_t at = page.find("</script"); at != page.npos; at = page.find("</script", at + 1))

@@ -122,12 +122,12 @@ std::string FlickerDemo()
 
 TEST(PageChecks, ShortShotsAndComebacksAreOnTheConsoleWithTheirTimes)
 {
-    Scratch scratch;
-    scratch.Write("demo.ls", FlickerDemo());
-    scratch.Write("level.zdf", BorderAreas);
-    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html"});
-    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
-    std::vector<std::string> lines = SplitLines(outcome.Console, '\n');
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", FlickerDemo());
+    WriteFile(scratch / "level.zdf", BorderAreas);
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    std::vector<std::string> lines = SplitLines(outcome.Output, '\n');
     std::vector<std::string> checks;
     for (std::string& line : lines)
         if (line.rfind("Check: ", 0) == 0)
@@ -138,22 +138,22 @@ TEST(PageChecks, ShortShotsAndComebacksAreOnTheConsoleWithTheirTimes)
         "Check: shot 6 at 9.00000000 lasts only 0.1 s: the camera at (50, 50, 50) (area line 2)",
         "Check: the camera at (150, 50, 50) (area line 4) comes back at 9.10000000 after one shot of 0.1 s",
     };
-    EXPECT_EQ(checks, expected) << outcome.Console;
+    EXPECT_EQ(checks, expected) << outcome.Output;
     // The same run with an SVG picture keeps its console as it was.
     outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
-    EXPECT_EQ(outcome.Console.find("lasts only"), std::string::npos);
+    EXPECT_EQ(outcome.Output.find("lasts only"), std::string::npos);
 }
 
 // A page under the name of an input is refused as the SVG is, with its own name.
 TEST(PageFile, IsNeverWrittenOverAnInput)
 {
     const std::string Demo = LsBlock("1.000000", {{"1", 50, 50, 50, {}}});
-    Scratch scratch;
-    scratch.Write("demo.html", Demo);
-    scratch.Write("level.zdf", BorderAreas);
-    Outcome outcome = RunLensmapIn(scratch, {"demo.html", "level.zdf", "./demo.html"});
-    EXPECT_EQ(LastLine(outcome.Console), "Error: HTML file is one of the input files");
-    EXPECT_EQ(scratch.Read("demo.html"), Demo);
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.html", Demo);
+    WriteFile(scratch / "level.zdf", BorderAreas);
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.html", "level.zdf", "./demo.html"});
+    EXPECT_EQ(LastLine(outcome.Output), "Error: HTML file is one of the input files");
+    EXPECT_EQ(ReadFile(scratch / "demo.html").value_or(""), Demo);
 }
 
 } // namespace
