@@ -14,6 +14,7 @@
 #include "map/page_writer.h"
 #include "map/svg_writer.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ void WritePictureFile(const ProgramTexts& texts, const std::string& name, const 
     std::string what = std::string(texts.OutputKind) + " " + name;
     PlatformFile file;
     int code = CreateEmpty(name, file);
+    if (code == CodeFileLocked)
+        throw RunEnd{true, StatusDataError, "Error: " + what + " is being written by another run"};
     if (code != 0)
         AbortRun(code, "creating " + what);
     std::size_t written = 0;
@@ -101,6 +104,9 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
         return status;
 
     CheckAreas(map);
+    // Drawing a long demo takes a while: a stop request that came meanwhile leaves no picture.
+    if (int request = StopRequested())
+        StopRun(request);
     std::vector<std::string> checks = map.Checks;
     if (IsPageName(map.SvgName)) {
         PagePlan plan = PlanPage(map);
