@@ -538,8 +538,8 @@ TEST_F(StopRequests, DuringEveryReadAndWrite)
 }
 
 // A signal that comes when no block is left to stop before: in the last block, at the last
-// write (the CAM lines handed over as the file closes) or at the last question. The run
-// ends as a complete one, then says it was stopped.
+// write (the CAM lines handed over as the file closes), as the last file closes or at the
+// last question. The run ends as a complete one, then says it was stopped.
 TEST_F(StopRequests, AfterTheLastBlockStartedTheRunStillEndsStopped)
 {
     RunCase run = RepresentativeRuns()[0];
@@ -548,7 +548,8 @@ TEST_F(StopRequests, AfterTheLastBlockStartedTheRunStillEndsStopped)
     ASSERT_EQ(clean.Status, 0);
     std::vector<std::pair<PlatformOperation, long>> lasts;
     for (PlatformOperation operation :
-         {PlatformOperation::Read, PlatformOperation::Write, PlatformOperation::StopCheck})
+         {PlatformOperation::Read, PlatformOperation::Write, PlatformOperation::Close,
+          PlatformOperation::StopCheck})
         lasts.emplace_back(operation, CountedOperations(operation));
     for (auto [operation, last] : lasts) {
         for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
