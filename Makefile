@@ -4,7 +4,9 @@
 #                            once with AddressSanitizer and UBSan (in $(BUILD)-asan)
 #   make install PREFIX=dir  installs lensmith, lenstest and the manual page under dir
 #                            (without PREFIX, under the build's CMAKE_INSTALL_PREFIX)
-#   make map                 draws the bundled example with lensmap (SVG, and PNG)
+#   make map                 draws the bundled example with lensmap (SVG and PNG, and the
+#                            page, examples/demo-page.html, with its screenshot taken by
+#                            headless chromium)
 #   make bench               runs the benchmark (bench/README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -24,6 +26,8 @@ run: all
 map: all
 	cd examples && ../$(BUILD)/lensmap demo.ls level.zdf demo-map.svg /T
 	rsvg-convert -f png -o examples/demo-map.png examples/demo-map.svg
+	cd examples && ../$(BUILD)/lensmap demo.ls level.zdf demo-page.html /T
+	tools/page_screenshot.sh examples/demo-page.html '#t=7.25' examples/demo-page.png
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
