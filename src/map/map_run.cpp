@@ -12,6 +12,7 @@
 #include "lensmith_version.h"
 #include "map/map_areas.h"
 #include "map/map_checks.h"
+#include "map/map_colours.h"
 #include "map/map_demo.h"
 #include "map/map_summary.h"
 #include "map/svg_writer.h"
@@ -120,6 +121,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     }
     CloseInputs(run);
 
+    ChooseCameraColours(map);
     CheckAreas(map);
     WriteSvgFile(map.SvgName, DrawMap(map));
     WriteConsoleLine("Map written: " + SummaryText(map));
