@@ -20,6 +20,9 @@ if(LENSTEST_BUILT)
 endif()
 install(FILES README.md DESTINATION ${LENSMITH_DOCDIR})
 
+# Packing installs what `programs` built; without this, cpack would build every test first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_PACKAGE_NAME lensmith)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Lensmith authors")
