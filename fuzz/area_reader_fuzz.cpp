@@ -79,7 +79,8 @@ Reading ReadWith(std::string_view file, std::size_t bufferSize)
                   end.Line);
         std::string_view line = end.Line;
         FuzzCheck(line.starts_with("Error: Unknown instruction ") ||
-                      line.starts_with("Error: Number expected - "),
+                      line.starts_with("Error: Number expected - ") ||
+                      line.starts_with("Error: Line feed in line "),
                   "the area reader failed with another message", line);
         FuzzCheck(line.size() <= 7 + MaxTextLength, "a message longer than 255 characters", line);
         reading.End = end.Line;

@@ -57,7 +57,7 @@ int RunSequence(Run& run, std::span<const std::string> arguments)
     WriteBanner();
     if (arguments.size() < 3) {
         WriteUsage();
-        return 0;
+        return StatusUsage;
     }
     run.LsName = arguments[0];
     run.CamName = arguments[1];
@@ -67,6 +67,12 @@ int RunSequence(Run& run, std::span<const std::string> arguments)
     // Creating the CAM file would empty an input before it is read.
     if (NamesAnInput(run, run.CamName)) {
         WriteConsoleLine("Error: CAM file is one of the input files");
+        return StatusDataError;
+    }
+    // Swapping the last two names would otherwise empty the hand-written area file.
+    if (IsForeignFile(run.CamName, CamFileMarker)) {
+        WriteConsoleLine("Error: CAM file " + run.CamName +
+                         " exists and was not written by Lensmith");
         return StatusDataError;
     }
 

@@ -38,6 +38,14 @@ bool NamesAnInput(const Run& run, const std::string& output)
     return NamesSameFile(output, run.LsName) || NamesSameFile(output, run.AreaName);
 }
 
+bool IsForeignFile(const std::string& name, std::string_view marker)
+{
+    std::string start;
+    if (!ReadRegularFileStart(name, marker.size(), start))
+        return false;
+    return !start.empty() && start != marker;
+}
+
 void OpenInputFiles(Run& run)
 {
     OpenInput(run.Ls, run.LsName, "LS file", LsBufferSize);

@@ -5,6 +5,7 @@
 #include "app/run.h"
 
 #include <string>
+#include <string_view>
 
 inline constexpr int StatusMissingInput = 2;
 
@@ -13,6 +14,11 @@ bool InputsExist(const Run& run);
 
 // True when output names the LS file or the area file, through whatever path or link.
 bool NamesAnInput(const Run& run, const std::string& output);
+
+// True when name names a file to keep rather than replace: a regular file that is not
+// empty, opens for reading and does not begin with marker, as every file the program writes
+// does. A file the test cannot read is not kept: creating it reports what is wrong.
+bool IsForeignFile(const std::string& name, std::string_view marker);
 
 // Opens the LS file and the area file, in this order, each with its line reader.
 void OpenInputFiles(Run& run);

@@ -57,6 +57,16 @@ void ReadSphere(std::string_view words, AreaRecord& area)
     area.PointB.x = ParseNumber(SplitWord(words));
 }
 
+// A file written with line feeds alone reads as one long line, often a single comment, and
+// would give a CAM file without a cut and no error.
+void RefuseLineFeed(std::string_view line, std::uint16_t lineNumber)
+{
+    if (line.find('\n') == std::string_view::npos)
+        return;
+    std::string message = JoinText("Line feed in line ", WholeToText(lineNumber));
+    FailWith(JoinText(message, " of the area file (its lines must end in CR LF)"));
+}
+
 [[noreturn]] void UnknownInstruction(std::string_view word, std::uint16_t lineNumber)
 {
     std::string message = JoinText("Unknown instruction ", word);
@@ -102,6 +112,7 @@ void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* st
         lineAfterStayLine = false;
         std::string_view line = ReadLine(in);
         ++lineNumber;
+        RefuseLineFeed(line, static_cast<std::uint16_t>(lineNumber));
         line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
         if (line.empty())
             line = "# empty line";

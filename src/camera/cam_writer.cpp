@@ -71,7 +71,7 @@ void StartCamWriter(CamWriter& cam, PlatformFile file, std::string location)
 
 void WriteCamHeader(Run& run)
 {
-    WriteCamLine(run, {"# created by Lensmith - ", LensmithHomePage});
+    WriteCamLine(run, {CamFileMarker, " - ", LensmithHomePage});
     WriteCamLine(run, {"0 view e", run.Settings.FocusText});
     WriteCamLine(run, {"0 ", run.Settings.DefaultView});
 }

@@ -19,6 +19,10 @@ struct CamWriter {
     std::uint64_t Committed = 0; // bytes of whole lines the file holds
 };
 
+// Every CAM file the program writes begins with these bytes, and a file that begins with
+// them may be replaced by the next run.
+inline constexpr std::string_view CamFileMarker = "# created by Lensmith";
+
 void StartCamWriter(CamWriter& cam, PlatformFile file, std::string location);
 
 void WriteCamHeader(Run& run);

@@ -97,7 +97,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     WriteMapBanner();
     if (arguments.size() < 3) {
         WriteMapUsage();
-        return 0;
+        return StatusUsage;
     }
     run.LsName = map.LsName = arguments[0];
     run.AreaName = map.AreaName = arguments[1];
@@ -106,6 +106,11 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
         return StatusMissingInput;
     if (NamesAnInput(run, map.SvgName)) {
         WriteConsoleLine("Error: SVG file is one of the input files");
+        return StatusDataError;
+    }
+    if (IsForeignFile(map.SvgName, SvgFileMarker)) {
+        WriteConsoleLine("Error: SVG file " + map.SvgName +
+                         " exists and was not written by Lensmap");
         return StatusDataError;
     }
 

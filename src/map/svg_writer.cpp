@@ -396,7 +396,7 @@ std::string DrawMap(const MapModel& map)
 
     Real width = std::ceil(legend.Right + 16);
     Real height = std::ceil(std::max(mapBottom, legend.Bottom + 16));
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    std::string out = std::string(SvgFileMarker) +
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
                       Pixels(width) + "\" height=\"" + Pixels(height) + "\" viewBox=\"0 0 " +
                       Pixels(width) + " " + Pixels(height) +

@@ -4,6 +4,12 @@
 #include "map/map_model.h"
 
 #include <string>
+#include <string_view>
+
+// Every picture begins with these bytes, the comment telling that lensmap drew it, and a file
+// that begins with them may be replaced by the next run.
+inline constexpr std::string_view SvgFileMarker =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- drawn by Lensmap -->\n";
 
 // The whole SVG document. The level is drawn in its own coordinates inside the group with
 // the id "world" (its transform turns y up); areas carry the ids "area-line-N", cut marks the

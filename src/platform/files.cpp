@@ -10,10 +10,11 @@
 
 namespace {
 
-bool IsDirectory(const std::string& path)
+// A directory that was removed while still in use (a working directory) holds no files.
+bool IsLiveDirectory(const std::string& path)
 {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
 }
 
 // The directory a name lives in, as a path that stat understands.
@@ -27,11 +28,32 @@ std::string DirectoryOf(const std::string& name)
     return name.substr(0, slash);
 }
 
+// Whether a file that open did not find is missing itself or lacks a directory of its path.
+// The directory that counts is that of the file a symbolic link leads to, not of the link.
+int CodeForMissing(std::string name)
+{
+    for (int links = 0; links < 40; ++links) {
+        struct stat info {};
+        if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        ssize_t length = readlink(name.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            return CodePathMissing;
+        target.resize(static_cast<std::size_t>(length));
+        if (target.empty())
+            return CodePathMissing;
+        name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
+    }
+    return IsLiveDirectory(DirectoryOf(name)) ? CodeFileMissing : CodePathMissing;
+}
+
+// name is empty where the failing operation names no file.
 int CodeFor(int error, const std::string& name)
 {
     switch (error) {
     case ENOENT:
-        return IsDirectory(DirectoryOf(name)) ? CodeFileMissing : CodePathMissing;
+        return name.empty() ? CodeFileMissing : CodeForMissing(name);
     case ENOTDIR:
         return CodePathMissing;
     case EMFILE:
@@ -47,19 +69,27 @@ int CodeFor(int error, const std::string& name)
     }
 }
 
+int OpenCodeFor(int error, const std::string& name, PlatformOperation operation)
+{
+    // A file being created needs only its directories, so whatever open did not find is one.
+    if (error == ENOENT && operation == PlatformOperation::Create)
+        return CodePathMissing;
+    return CodeFor(error, name);
+}
+
 int OpenWith(const std::string& name, int flags, PlatformOperation operation,
              PlatformFile& file)
 {
     if (name.empty())
         return CodePathMissing;
     if (int error = InjectedFault(operation))
-        return CodeFor(error, name);
+        return OpenCodeFor(error, name, operation);
     int handle;
     do
         handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
     while (handle < 0 && errno == EINTR);
     if (handle < 0)
-        return CodeFor(errno, name);
+        return OpenCodeFor(errno, name, operation);
     file.Handle = handle;
     return 0;
 }
@@ -170,6 +200,34 @@ bool IsReadableFile(const std::string& name)
     bool readable = fstat(handle, &info) == 0 && !S_ISDIR(info.st_mode);
     close(handle);
     return readable;
+}
+
+bool ReadRegularFileStart(const std::string& name, std::size_t count, std::string& start)
+{
+    start.clear();
+    // A device or a pipe is left unopened: opening one may do more than give access to it.
+    struct stat info {};
+    if (name.empty() || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    int handle = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0)
+        return false;
+    bool regular = fstat(handle, &info) == 0 && S_ISREG(info.st_mode);
+    start.resize(count);
+    std::size_t got = 0;
+    while (regular && got < count) {
+        ssize_t length = read(handle, start.data() + got, count - got);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0)
+            regular = false;
+        if (length <= 0)
+            break;
+        got += static_cast<std::size_t>(length);
+    }
+    close(handle);
+    start.resize(got);
+    return regular;
 }
 
 bool NamesSameFile(const std::string& first, const std::string& second)

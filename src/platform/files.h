@@ -41,5 +41,9 @@ void DropFile(PlatformFile& file);
 // true as well when no file handle is free to try, so that the open after it reports that.
 bool IsReadableFile(const std::string& name);
 
+// The first bytes of a regular file, as many as it has up to count; false when the name does
+// not name a regular file (a directory, a device, a pipe) or it does not open for reading.
+bool ReadRegularFileStart(const std::string& name, std::size_t count, std::string& start);
+
 // True when both names exist and lead to the same file, through whatever path or link.
 bool NamesSameFile(const std::string& first, const std::string& second);

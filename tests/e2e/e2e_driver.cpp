@@ -232,9 +232,9 @@ void ChildFail(const char* what)
 
 // In the child between fork and exec: the standard handles, a clean signal state, the
 // limits, then the program.
-[[noreturn]] void StartChild(const fs::path& workDir, const std::string& stdoutPath,
-                             const std::string& stderrPath, const std::vector<Limit>& limits,
-                             std::vector<char*>& argv)
+[[noreturn]] void StartChild(const fs::path& workDir, bool removeWorkDir,
+                             const std::string& stdoutPath, const std::string& stderrPath,
+                             const std::vector<Limit>& limits, std::vector<char*>& argv)
 {
     int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0)
@@ -250,6 +250,8 @@ void ChildFail(const char* what)
     close_range(3, ~0U, 0);
     if (chdir(workDir.c_str()) != 0)
         ChildFail("chdir to the scratch directory");
+    if (removeWorkDir && rmdir(workDir.c_str()) != 0)
+        ChildFail("remove the working directory");
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -265,7 +267,7 @@ void ChildFail(const char* what)
 
 Outcome RunProgram(const fs::path& workDir, const std::vector<std::string>& arguments,
                    const std::string& stdoutPath, const std::string& stderrPath,
-                   const std::vector<Limit>& limits, bool asNobody)
+                   const std::vector<Limit>& limits, bool asNobody, bool removeWorkDir)
 {
     std::vector<std::string> words;
     if (asNobody)
@@ -282,7 +284,7 @@ Outcome RunProgram(const fs::path& workDir, const std::vector<std::string>& argu
     if (child < 0)
         return outcome;
     if (child == 0)
-        StartChild(workDir, stdoutPath, stderrPath, limits, argv);
+        StartChild(workDir, removeWorkDir, stdoutPath, stderrPath, limits, argv);
     outcome.Started = true;
 
     auto deadline = std::chrono::steady_clock::now() + RunTimeLimit;
@@ -370,6 +372,9 @@ TEST_P(EndToEnd, Case)
     std::string stdoutKind = SplitLines(ReadBytes(dir / "stdout").value_or("file")).at(0);
     ASSERT_TRUE(stdoutKind == "file" || stdoutKind == "full")
         << "stdout must hold file or full, not " << stdoutKind;
+    std::string workDirKind = SplitLines(ReadBytes(dir / "workdir").value_or("kept")).at(0);
+    ASSERT_TRUE(workDirKind == "kept" || workDirKind == "removed")
+        << "workdir must hold kept or removed, not " << workDirKind;
     bool asUser = fs::exists(dir / "user");
     bool asNobody = asUser && RunningAsRoot();
 
@@ -393,7 +398,8 @@ TEST_P(EndToEnd, Case)
 
     std::string stdoutPath = stdoutKind == "full" ? "/dev/full" : (scratch / "stdout").string();
     std::string stderrPath = (scratch / "stderr").string();
-    Outcome outcome = RunProgram(workDir, SplitLines(*cmd), stdoutPath, stderrPath, limits, asNobody);
+    Outcome outcome = RunProgram(workDir, SplitLines(*cmd), stdoutPath, stderrPath, limits, asNobody,
+                                 workDirKind == "removed");
     ASSERT_TRUE(outcome.Started) << "cannot start the program";
     ASSERT_FALSE(outcome.TimedOut) << "the program ran longer than the time limit and was killed";
 

@@ -1,6 +1,7 @@
-// lensmap's command line: its usage, and errors in the inputs reported as lensmith reports
-// them, with no picture written.
+// lensmap's command line: its usage, errors in the inputs reported as lensmith reports them
+// with no picture written, and the file under the picture's name that it keeps.
 #include "map_fixture.h"
+#include "map/svg_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,16 @@ const std::string GoodAreas = CrLf({"P (100,200,64) V (100,400,0)", "C (0,0,0) (
 const std::string GoodDemo =
     CrLf({"// a demo"}) + LsBlock("1.000000", {{"1", 20, 10, 10, {}}});
 
-TEST(LensmapRun, FewerThanThreeArgumentsGiveTheUsage)
+TEST(LensmapRun, FewerThanThreeArgumentsGiveTheUsageAndStatus2)
 {
     for (std::vector<std::string> arguments :
-         {std::vector<std::string>{}, std::vector<std::string>{"demo.ls", "level.zdf"}}) {
+         {std::vector<std::string>{}, std::vector<std::string>{"demo.ls"},
+          std::vector<std::string>{"demo.ls", "level.zdf"}}) {
         Scratch scratch;
         scratch.Write("demo.ls", GoodDemo);
         scratch.Write("level.zdf", GoodAreas);
         Outcome outcome = RunLensmapIn(scratch, arguments);
-        EXPECT_EQ(outcome.Status, 0);
+        EXPECT_EQ(outcome.Status, 2);
         EXPECT_EQ(outcome.Console.rfind("Lensmap v. 1.32", 0), 0u) << outcome.Console;
         EXPECT_NE(outcome.Console.find(
                       "\r\n\r\nUSAGE: LENSMAP <infile.ls> <datafile.zdf> <mapfile.svg> [switches]\r\n"),
@@ -52,6 +54,8 @@ const InputError InputErrors[] = {
     {"area instruction", GoodDemo, CrLf({"# hall", "P (1,2,3)", "X (0,0,0)"}),
      {}, "Error: Unknown instruction X at line 3", 1},
     {"area number", GoodDemo, CrLf({"C (0,0,0) (1,,3)"}), {}, "Error: Number expected - ", 1},
+    {"area line feed", GoodDemo, "# hall\nP (1,2,3)\nC (0,0,0) (1,1,1)\n", {},
+     "Error: Line feed in line 1 of the area file (its lines must end in CR LF)", 1},
     {"time value", CrLf({"block {", " time 1:x;", "}"}), GoodAreas, {},
      "Error: Bad time value: 1:", 1},
     {"entity number", CrLf({"block {", " updateentity {", "  entity 1 ;", " }", "}"}), GoodAreas,
@@ -112,6 +116,52 @@ TEST(LensmapRun, RefusesToWriteThePictureOverAnInput)
     }
     EXPECT_EQ(scratch.Read("demo.ls"), GoodDemo);
     EXPECT_EQ(scratch.Read("level.zdf"), GoodAreas);
+}
+
+// A picture name that names a file lensmap did not draw is a slip of the command line.
+TEST(LensmapRun, KeepsAFileItDidNotDrawAndReplacesItsOwn)
+{
+    struct Case {
+        const char* Name;
+        std::string Old;  // the file under the picture's name before the run
+        bool Kept;
+    } cases[] = {
+        {"notes", "my own notes\r\n", true},
+        {"a picture of another program",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n",
+         true},
+        {"the start of a marker", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- drawn", true},
+        {"empty", "", false},
+        {"a map drawn before", std::string(SvgFileMarker) + "<svg/>\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Scratch scratch;
+        scratch.Write("demo.ls", GoodDemo);
+        scratch.Write("level.zdf", GoodAreas);
+        scratch.Write("map.svg", c.Old);
+        Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+        if (c.Kept) {
+            EXPECT_EQ(LastLine(outcome.Console),
+                      "Error: SVG file map.svg exists and was not written by Lensmap");
+            EXPECT_EQ(outcome.Status, 1);
+            EXPECT_EQ(scratch.Read("map.svg"), c.Old);
+        } else {
+            EXPECT_EQ(outcome.Status, 0) << outcome.Console;
+            EXPECT_EQ(scratch.Read("map.svg").rfind(SvgFileMarker, 0), 0u);
+        }
+    }
+}
+
+// Its own picture starts with the marker, so a second run may replace the first one's.
+TEST(LensmapRun, ASecondRunReplacesThePictureOfTheFirst)
+{
+    Scratch scratch;
+    scratch.Write("demo.ls", GoodDemo);
+    scratch.Write("level.zdf", GoodAreas);
+    ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"}).Status, 0);
+    Outcome second = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/C"});
+    EXPECT_EQ(second.Status, 0) << second.Console;
 }
 
 TEST(LensmapRun, ASuccessfulRunConfirmsTheSwitchesAndSummarises)

@@ -61,6 +61,14 @@ Expected DataError(const std::string& message, const std::string& cam, bool afte
     return {1, Banner + (afterProgress ? Progress : "") + "Error: " + message + "\r\n", cam};
 }
 
+// A line feed anywhere in an area line ends the run before the line is read.
+Expected AreaLineFeed(int line)
+{
+    return DataError("Line feed in line " + std::to_string(line) +
+                         " of the area file (its lines must end in CR LF)",
+                     "");
+}
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -156,6 +164,8 @@ TEST_F(EveryByte, InAnAreaInstruction)
             return DataError("Number expected - (256,512,128)", "");
         case ' ': // the blank is dropped and the first word is the triple
             return DataError("Unknown instruction (0,0,0) at line 2", "");
+        case '\n':
+            return AreaLineFeed(2);
         default:
             return DataError("Unknown instruction " + std::string(1, c) + " at line 2", "");
         }
@@ -169,6 +179,8 @@ TEST_F(EveryByte, InATriple)
         Areas("P (100,200,64) V (100,400,0)\r\nC (0,0," + std::string(1, c) + ") (256,512,128)\r\n");
         if (IsDigit(c) || c == '.') // a point alone reads as 0
             return Normal(Header() + BoxLines());
+        if (c == '\n')
+            return AreaLineFeed(2);
         if (c == '(' || c == ')' || c == ',' || c == ' ') // the field is empty
             return DataError("Number expected - ", "");
         return DataError("Number expected - " + std::string(1, c), "");
@@ -182,6 +194,8 @@ TEST_F(EveryByte, InARadius)
         Areas("P (100,200,64) V (100,400,0)\r\nO (0,0,0) 30" + std::string(1, c) + "\r\n");
         if (IsDigit(c) || c == '.' || c == ' ')
             return Normal(Header() + BoxLines());
+        if (c == '\n')
+            return AreaLineFeed(2);
         return DataError("Number expected - 30" + std::string(1, c), "");
     });
 }

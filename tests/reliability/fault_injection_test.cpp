@@ -141,7 +141,7 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
     case PlatformOperation::Open:
         return {{ENOENT, 2}, {EMFILE, 4}, {EACCES, 5}, {EIO, 5}, {ENAMETOOLONG, 36}};
     case PlatformOperation::Create:
-        return {{ENOENT, 2},  {ENOTDIR, 3}, {ENFILE, 4},     {EROFS, 5},
+        return {{ENOENT, 3},  {ENOTDIR, 3}, {ENFILE, 4},     {EROFS, 5},
                 {EISDIR, 5}, {ENOSPC, 28}, {EDQUOT, EDQUOT}, {ELOOP, ELOOP}};
     case PlatformOperation::Read:
         return {{EIO, 5}, {EISDIR, 5}, {EOVERFLOW, EOVERFLOW}};

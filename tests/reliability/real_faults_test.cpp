@@ -111,7 +111,7 @@ TEST_F(RealFaults, FileSizeLimitInTheMiddleOfALongRun)
 
 TEST_F(RealFaults, ReadOnlyCamFileIsNotTouched)
 {
-    WriteFile(Scratch / "out.cam", "old lines\r\n");
+    WriteFile(Scratch / "out.cam", "# created by Lensmith - old lines\r\n");
     chmod((Scratch / "out.cam").c_str(), 0444);
     chmod(Scratch.Path.c_str(), 0777);
     ProgramRun run;
@@ -120,7 +120,7 @@ TEST_F(RealFaults, ReadOnlyCamFileIsNotTouched)
     ProgramEnd end = Run(run);
     EXPECT_EQ(end.Status, 5);
     EXPECT_EQ(end.Console, Banner + "Runtime error 005 at creating CAM file out.cam.\r\n");
-    EXPECT_EQ(ReadFile(Scratch / "out.cam"), "old lines\r\n");
+    EXPECT_EQ(ReadFile(Scratch / "out.cam"), "# created by Lensmith - old lines\r\n");
 }
 
 TEST_F(RealFaults, CamFileThatCannotBeCreated)
