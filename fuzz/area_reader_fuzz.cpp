@@ -2,8 +2,8 @@
 // buffer (1 to 4096 bytes), the rest is the area file. The reader must end normally or through
 // FailWith with one of its two messages, build a well-formed AreaList, and read the same list
 // whatever the buffer size.
-#include "app/failure.h"
 #include "areas/area_reader.h"
+#include "base/failure.h"
 #include "fuzz_support.h"
 
 #include <cmath>

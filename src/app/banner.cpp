@@ -1,4 +1,5 @@
-// The fixed console texts.
+// The fixed console texts: the banner, and the usage text with the switches' lines that
+// both programs share.
 #include "app/banner.h"
 
 #include "app/console_line.h"
@@ -6,32 +7,16 @@
 
 #include <string>
 
-void WriteBanner()
+void WriteBanner(const ProgramTexts& texts)
 {
-    WriteConsoleLine(std::string("Lensmith v. ") + LensmithVersion + " for ReMaic");
+    WriteConsoleLine(std::string(texts.Name) + " v. " + LensmithVersion + texts.BannerTail);
     WriteConsoleLine("by the Lensmith authors");
     WriteConsoleLine("");
 }
 
-void WriteUsage()
+void WriteUsage(const ProgramTexts& texts)
 {
-    static const char* const Lines[] = {
-        "USAGE: LENSMITH <infile.ls> <camfile.cam> <datafile.zdf> [switches]",
-        "",
-        "infile.ls    - the decompiled demo file",
-        "camfile.cam  - the output camera instructions file for ReMaic",
-        "datafile.zdf - the area definition file for the level in the demo",
-        "",
-        "Switches:",
-    };
-    for (const char* line : Lines)
-        WriteConsoleLine(line);
-    WriteSwitchUsage();
-}
-
-void WriteSwitchUsage()
-{
-    static const char* const Lines[] = {
+    static const char* const SwitchLines[] = {
         "/C           - use ChaseCam instead of player's view in undefined areas",
         "/Eentity     - focus on an entity different than 1",
         "/T           - track rockets and grenades fired by the player",
@@ -39,6 +24,8 @@ void WriteSwitchUsage()
         "/P           - allow areas to have priorities",
         "/V           - stop tracking projectiles when they fly out of current area",
     };
-    for (const char* line : Lines)
+    for (const char* line : texts.UsageLines)
+        WriteConsoleLine(line);
+    for (const char* line : SwitchLines)
         WriteConsoleLine(line);
 }

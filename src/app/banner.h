@@ -1,11 +1,8 @@
-// The banner every run begins with, and the usage text for too few arguments.
+// The banner every run begins with, and the usage text for too few arguments, for the
+// program the texts describe.
 #pragma once
 
-// The command line was not complete: a script must be able to tell.
-inline constexpr int StatusUsage = 2;
+#include "app/program_texts.h"
 
-void WriteBanner();
-void WriteUsage();
-
-// The usage text's lines for the switches, which lensmap shares.
-void WriteSwitchUsage();
+void WriteBanner(const ProgramTexts& texts);
+void WriteUsage(const ProgramTexts& texts);

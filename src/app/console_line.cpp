@@ -1,7 +1,7 @@
 // Console lines over the platform's console.
 #include "app/console_line.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "platform/console.h"
 
 #include <string>

@@ -1,98 +1,48 @@
-// The run sequence: banner, the tests of the file names, opening the files, the switches,
-// the area file, the demo, and closing; and how each way of ending gives its exit status.
+// lensmith's run: the run skeleton with the CAM file created once the inputs are open, then
+// the area file and the demo.
 #include "app/run.h"
 
-#include "app/banner.h"
-#include "app/console_line.h"
-#include "app/failure.h"
-#include "app/run_files.h"
+#include "app/block_loop.h"
+#include "app/run_skeleton.h"
 #include "areas/area_reader.h"
-#include "demo/ls_reader.h"
-#include "platform/console.h"
 #include "platform/files.h"
 
-#include <new>
-
 namespace {
+
+const char* const UsageLines[] = {
+    "USAGE: LENSMITH <infile.ls> <camfile.cam> <datafile.zdf> [switches]",
+    "",
+    "infile.ls    - the decompiled demo file",
+    "camfile.cam  - the output camera instructions file for ReMaic",
+    "datafile.zdf - the area definition file for the level in the demo",
+    "",
+    "Switches:",
+};
+
+const ProgramTexts LensmithTexts = {
+    "Lensmith", " for ReMaic", UsageLines, 2, 1, "CAM file", CamFileMarker, "Writing CAM file",
+};
 
 void CreateCamFile(Run& run)
 {
     PlatformFile cam;
-    int code = CreateEmpty(run.CamName, cam);
+    int code = CreateEmpty(run.OutputName, cam);
     if (code != 0)
-        AbortRun(code, run.CamName.empty() ? std::string("creating a CAM file of no name")
-                                           : "creating CAM file " + run.CamName);
-    StartCamWriter(run.Cam, cam, "writing CAM file " + run.CamName);
+        AbortRun(code, run.OutputName.empty() ? std::string("creating a CAM file of no name")
+                                              : "creating CAM file " + run.OutputName);
+    StartCamWriter(run.Cam, cam, "writing CAM file " + run.OutputName);
 }
 
-// The LS file, the CAM file and the area file, in this order.
-void CloseRunFiles(Run& run)
+int LensmithSequence(Run& run, std::span<const std::string> arguments)
 {
-    CloseRunFile(run.Ls.File, "LS file " + run.LsName);
-    FlushCam(run.Cam);
-    CloseRunFile(run.Cam.File, "CAM file " + run.CamName);
-    CloseRunFile(run.AreaLines.File, "area file " + run.AreaName);
-}
-
-// An AbortRun: pending CAM lines go to the system as far as they can, the diagnostic line is
-// written if the console still takes it, and the files are let go unclosed. Nothing here
-// needs memory, which may be what the run failed for.
-int EndAborted(Run& run, int status, std::string_view line)
-{
-    FlushCamQuietly(run.Cam);
-    // A console line that a failed write cut short is ended first, so that this one stands
-    // alone.
-    bool consoleTakes = !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
-    if (consoleTakes && WriteConsole(line.data(), line.size()) == 0)
-        WriteConsole("\r\n", 2);
-    DropFile(run.Ls.File);
-    DropFile(run.Cam.File);
-    DropFile(run.AreaLines.File);
-    return status;
-}
-
-// Steps that end the run before the files are open answer their status here.
-int RunSequence(Run& run, std::span<const std::string> arguments)
-{
-    WriteBanner();
-    if (arguments.size() < 3) {
-        WriteUsage();
-        return StatusUsage;
-    }
-    run.LsName = arguments[0];
-    run.CamName = arguments[1];
-    run.AreaName = arguments[2];
-    if (!InputsExist(run))
-        return StatusMissingInput;
-    // Creating the CAM file would empty an input before it is read.
-    if (NamesAnInput(run, run.CamName)) {
-        WriteConsoleLine("Error: CAM file is one of the input files");
-        return StatusDataError;
-    }
-    // Swapping the last two names would otherwise empty the hand-written area file.
-    if (IsForeignFile(run.CamName, CamFileMarker)) {
-        WriteConsoleLine("Error: CAM file " + run.CamName +
-                         " exists and was not written by Lensmith");
-        return StatusDataError;
-    }
-
-    OpenInputFiles(run);
+    int status = 0;
+    if (!BeginRun(run, LensmithTexts, arguments, status))
+        return status;
     CreateCamFile(run);
-    try {
-        ReadRunSettings(run.Settings, arguments);
-        WriteConsoleLine("Writing CAM file " + run.CamName + " from LS file " + run.LsName +
-                         " using data from " + run.AreaName + "...");
-        ReadAreaFile(run.AreaLines, run.Areas);
+    return ReadInputs(run, LensmithTexts, arguments, [&] {
+        ReadAreaFile(run.AreaReader, run.Areas);
         ReadDemo(run);
-    } catch (const RunEnd& end) {
-        if (!end.DataError)
-            throw;
-        WriteConsoleLine(end.Line);
-        CloseRunFiles(run);
-        return end.Status;
-    }
-    CloseRunFiles(run);
-    return 0;
+    });
 }
 
 } // namespace
@@ -100,19 +50,5 @@ int RunSequence(Run& run, std::span<const std::string> arguments)
 int RunLensmith(std::span<const std::string> arguments)
 {
     Run run;
-    int status = 0;
-    // The areas go first when the run fails: memory may be what it failed for.
-    try {
-        status = RunSequence(run, arguments);
-    } catch (const RunEnd& end) {
-        ReleaseAreaList(run.Areas);
-        status = EndAborted(run, end.Status, end.Line);
-    } catch (const std::bad_alloc&) {
-        // Memory for a text or a buffer ends the run as memory for an area record does; this
-        // line needs none of its own.
-        ReleaseAreaList(run.Areas);
-        status = EndAborted(run, CodeOutOfMemory, "Runtime error 203 at allocating memory.");
-    }
-    ReleaseAreaList(run.Areas);
-    return status;
+    return GuardRun(run, [&] { return LensmithSequence(run, arguments); });
 }

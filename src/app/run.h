@@ -1,5 +1,5 @@
-// The run: its run-wide records, and the whole run sequence as one call that answers the
-// exit status.
+// The run: its run-wide records, and lensmith's whole run sequence as one call that answers
+// the exit status.
 #pragma once
 
 #include "app/settings.h"
@@ -14,10 +14,10 @@
 
 struct Run {
     std::string LsName;
-    std::string CamName;
+    std::string OutputName;  // the CAM file, or lensmap's picture
     std::string AreaName;
     LineReader Ls;
-    LineReader AreaLines;
+    LineReader AreaReader;
     CamWriter Cam;
     RunSettings Settings;
     AreaList Areas;

@@ -2,7 +2,7 @@
 #include "app/run_files.h"
 
 #include "app/console_line.h"
-#include "app/failure.h"
+#include "base/failure.h"
 #include "platform/files.h"
 
 namespace {
@@ -49,7 +49,7 @@ bool IsForeignFile(const std::string& name, std::string_view marker)
 void OpenInputFiles(Run& run)
 {
     OpenInput(run.Ls, run.LsName, "LS file", LsBufferSize);
-    OpenInput(run.AreaLines, run.AreaName, "area file", AreaBufferSize);
+    OpenInput(run.AreaReader, run.AreaName, "area file", AreaBufferSize);
 }
 
 void CloseRunFile(PlatformFile& file, const std::string& what)

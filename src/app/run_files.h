@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int StatusMissingInput = 2;
-
 // False after the console line "File NAME does not exist." for the first input that fails.
 bool InputsExist(const Run& run);
 

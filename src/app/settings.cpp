@@ -2,13 +2,11 @@
 #include "app/settings.h"
 
 #include "app/console_line.h"
-#include "app/failure.h"
+#include "base/failure.h"
 #include "text/numbers.h"
 #include "text/text.h"
 
 namespace {
-
-constexpr std::size_t FirstSwitch = 3;
 
 void ReadEntitySwitch(RunSettings& settings, std::string_view number)
 {
@@ -25,7 +23,7 @@ void ReadTrackingTimeSwitch(RunSettings& settings, std::string_view number)
     RealReading reading = TextToReal(number);
     if (reading.Failed || !(reading.Value > 0))
         FailWith("Bad projectile tracking time");
-    settings.TrackingTime = reading.Value;
+    settings.Camera.TrackingTime = reading.Value;
     WriteConsoleLine("Projectile tracking time set to " + RealToText(reading.Value, 2));
 }
 
@@ -43,13 +41,13 @@ void ReadSwitch(RunSettings& settings, std::string_view argument)
         ReadEntitySwitch(settings, number);
         break;
     case 'T':
-        settings.TrackProjectiles = true;
+        settings.Camera.TrackProjectiles = true;
         break;
     case 'P':
-        settings.AreaPriorities = true;
+        settings.Camera.AreaPriorities = true;
         break;
     case 'V':
-        settings.StopTrackingOutside = true;
+        settings.Camera.StopTrackingOutside = true;
         break;
     case 'L':
         ReadTrackingTimeSwitch(settings, number);

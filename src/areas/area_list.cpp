@@ -1,7 +1,7 @@
 // Allocating and releasing the AreaList's records.
 #include "areas/area_list.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "platform/heap.h"
 
 #include <new>

@@ -1,8 +1,10 @@
 // The AreaList: the areas of the area file, one separately allocated record each, in file
-// order, behind them the reader's open record as the tail.
+// order, behind them the reader's open record as the tail. The tail holds no area; it is
+// there because the reader allocates the record for the next area as soon as one is
+// complete, so that memory runs out, and the run ends with code 203, at that point.
 #pragma once
 
-#include "text/real.h"
+#include "base/real.h"
 
 #include <cstdint>
 
@@ -21,6 +23,7 @@ struct AreaRecord {
     Vec3 PointB; // Box: the larger corner; Sphere: the radius in x
     AreaRecord* Next = nullptr;
     std::uint32_t Line = 0; // the area line's number in the area file; 0 in the tail
+                            // (the tail alone has no Next)
 };
 
 struct AreaList {

@@ -1,5 +1,5 @@
-// The area tests and the two walks over the AreaList. The walks never test the tail, which
-// holds no area.
+// The area tests and the two walks over the AreaList. The walks stop at the tail, the one
+// record without a Next: it is the reader's open record, which holds no area.
 #include "areas/area_lookup.h"
 
 namespace {
@@ -31,6 +31,7 @@ bool PointInArea(const Vec3& point, const AreaRecord& area)
 
 bool InAreaWithCamera(const AreaList& list, const Vec3& point, const Vec3& stay)
 {
+    // area->Next != nullptr: every record but the tail.
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next)
         if (PointInArea(point, *area) && SamePoint(area->Stay, stay))
             return true;
@@ -40,6 +41,7 @@ bool InAreaWithCamera(const AreaList& list, const Vec3& point, const Vec3& stay)
 const AreaRecord* FindArea(const AreaList& list, const Vec3& point)
 {
     const AreaRecord* found = nullptr;
+    // area->Next != nullptr: every record but the tail.
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next)
         if (PointInArea(point, *area))
             found = area;

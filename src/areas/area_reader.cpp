@@ -1,7 +1,7 @@
 // The area file reader.
 #include "areas/area_reader.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "text/numbers.h"
 #include "text/text.h"
 
@@ -19,6 +19,35 @@ std::string_view SplitAt(std::string_view& text, char separator)
     std::string_view part = text.substr(0, at);
     text.remove_prefix(at + 1);
     return part;
+}
+
+// The text before the first blank, text becoming what follows it; without a blank the whole
+// text, which is then left as it is.
+std::string_view SplitWord(std::string_view& text)
+{
+    return SplitAt(text, ' ');
+}
+
+// The same with the comma as the separator.
+std::string_view SplitField(std::string_view& text)
+{
+    return SplitAt(text, ',');
+}
+
+// Three numbers separated by commas, every parenthesis dropped; a missing number repeats the
+// one before it, so (5) is (5, 5, 5).
+Vec3 ParseTriple(std::string_view word)
+{
+    std::string bare;
+    for (char c : word)
+        if (c != '(' && c != ')')
+            bare += c;
+    std::string_view rest = bare;
+    Vec3 point;
+    point.x = ParseNumber(SplitField(rest));
+    point.y = ParseNumber(SplitField(rest));
+    point.z = ParseNumber(SplitField(rest));
+    return point;
 }
 
 void SortCorners(Real& low, Real& high)
@@ -75,30 +104,6 @@ void RefuseLineFeed(std::string_view line, std::uint16_t lineNumber)
 }
 
 } // namespace
-
-std::string_view SplitWord(std::string_view& text)
-{
-    return SplitAt(text, ' ');
-}
-
-std::string_view SplitField(std::string_view& text)
-{
-    return SplitAt(text, ',');
-}
-
-Vec3 ParseTriple(std::string_view word)
-{
-    std::string bare;
-    for (char c : word)
-        if (c != '(' && c != ')')
-            bare += c;
-    std::string_view rest = bare;
-    Vec3 point;
-    point.x = ParseNumber(SplitField(rest));
-    point.y = ParseNumber(SplitField(rest));
-    point.z = ParseNumber(SplitField(rest));
-    return point;
-}
 
 void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLines)
 {

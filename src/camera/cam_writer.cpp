@@ -1,9 +1,8 @@
-// The CamWriter: lines are put together in the pending buffer and handed to the system
-// when the buffer is full and at close.
+// The CamWriter: lines for a file are put together in the pending buffer and handed to the
+// system when the buffer is full and at close.
 #include "camera/cam_writer.h"
 
-#include "app/failure.h"
-#include "app/run.h"
+#include "base/failure.h"
 #include "lensmith_version.h"
 #include "text/numbers.h"
 
@@ -35,9 +34,14 @@ int HandOver(CamWriter& cam)
     return code;
 }
 
-void WriteCamLine(Run& run, std::initializer_list<std::string_view> pieces)
+void WriteCamLine(CamWriter& cam, std::initializer_list<std::string_view> pieces)
 {
-    CamWriter& cam = run.Cam;
+    if (cam.Memory != nullptr) {
+        std::string& line = cam.Memory->emplace_back();
+        for (std::string_view piece : pieces)
+            line += piece;
+        return;
+    }
     std::size_t length = 2;
     for (std::string_view piece : pieces)
         length += piece.size();
@@ -49,56 +53,78 @@ void WriteCamLine(Run& run, std::initializer_list<std::string_view> pieces)
     cam.Pending.push_back('\n');
 }
 
-void WritePointLine(Run& run, std::string_view instruction, const Vec3& point)
+void WritePointLine(CamWriter& cam, std::string_view instruction, const Vec3& point)
 {
     char x[RealTextRoom], y[RealTextRoom], z[RealTextRoom];
     std::string_view xText(x, RealToChars(point.x, 5, x));
     std::string_view yText(y, RealToChars(point.y, 5, y));
     std::string_view zText(z, RealToChars(point.z, 5, z));
-    WriteCamLine(run, {run.Demo.TimeText, instruction, xText, " ", yText, " ", zText});
+    WriteCamLine(cam, {cam.TimeText, instruction, xText, " ", yText, " ", zText});
 }
 
 } // namespace
 
 void StartCamWriter(CamWriter& cam, PlatformFile file, std::string location)
 {
+    cam = CamWriter{};
     cam.File = file;
     cam.Location = std::move(location);
-    cam.Pending.clear();
     cam.Pending.reserve(PendingLimit);
-    cam.Committed = 0;
 }
 
-void WriteCamHeader(Run& run)
+void StartCamWriterInMemory(CamWriter& cam, std::vector<std::string>& lines)
 {
-    WriteCamLine(run, {CamFileMarker, " - ", LensmithHomePage});
-    WriteCamLine(run, {"0 view e", run.Settings.FocusText});
-    WriteCamLine(run, {"0 ", run.Settings.DefaultView});
+    cam = CamWriter{};
+    cam.Memory = &lines;
 }
 
-void WriteStayLine(Run& run, const Vec3& point)
+void SetCamViews(CamWriter& cam, std::string_view focusText, std::string_view defaultView)
 {
-    WritePointLine(run, " stay ", point);
+    cam.FocusText = focusText;
+    cam.DefaultView = defaultView;
 }
 
-void WriteViewPointLine(Run& run, const Vec3& point)
+void SetCamTime(CamWriter& cam, std::string_view timeText)
 {
-    WritePointLine(run, " view ", point);
+    // Into the text's own storage, which needs no new memory once it has held a time.
+    cam.TimeText.assign(timeText);
 }
 
-void WriteViewEntityLine(Run& run, std::string_view entity)
+bool WritesToFile(const CamWriter& cam)
 {
-    WriteCamLine(run, {run.Demo.TimeText, " view e", entity});
+    return cam.Memory == nullptr;
 }
 
-void WriteDefaultViewLine(Run& run)
+void WriteCamHeader(CamWriter& cam)
 {
-    WriteCamLine(run, {run.Demo.TimeText, " ", run.Settings.DefaultView});
+    WriteCamLine(cam, {CamFileMarker, " - ", LensmithHomePage});
+    WriteCamLine(cam, {"0 view e", cam.FocusText});
+    WriteCamLine(cam, {"0 ", cam.DefaultView});
+}
+
+void WriteStayLine(CamWriter& cam, const Vec3& point)
+{
+    WritePointLine(cam, " stay ", point);
+}
+
+void WriteViewPointLine(CamWriter& cam, const Vec3& point)
+{
+    WritePointLine(cam, " view ", point);
+}
+
+void WriteViewEntityLine(CamWriter& cam, std::string_view entity)
+{
+    WriteCamLine(cam, {cam.TimeText, " view e", entity});
+}
+
+void WriteDefaultViewLine(CamWriter& cam)
+{
+    WriteCamLine(cam, {cam.TimeText, " ", cam.DefaultView});
 }
 
 void FlushCam(CamWriter& cam)
 {
-    if (HandOver(cam) != 0)
+    if (WritesToFile(cam) && HandOver(cam) != 0)
         AbortRun(CodeWriteFailed, cam.Location);
 }
 

@@ -1,59 +1,56 @@
 // CameraBlockEnd: writes a line only when the stay point or the view point changes.
 #include "camera/camera_cuts.h"
 
-#include "app/run.h"
 #include "areas/area_lookup.h"
 
 namespace {
 
 // Without area priorities the camera stays while the focus entity is inside any area that
 // uses the current stay point.
-bool NeedsSearch(Run& run)
+bool NeedsSearch(const CameraState& camera, const AreaList& areas,
+                 const CameraSwitches& switches, const Vec3& focus)
 {
-    const CameraState& camera = run.Camera;
-    if (run.Settings.AreaPriorities || IsUnset(camera.CurrentStay))
+    if (switches.AreaPriorities || IsUnset(camera.CurrentStay))
         return true;
-    return !InAreaWithCamera(run.Areas, run.Demo.FocusPos, camera.CurrentStay);
+    return !InAreaWithCamera(areas, focus, camera.CurrentStay);
 }
 
-void CutToArea(Run& run, const AreaRecord& area)
+void CutToArea(CameraState& camera, CamWriter& cam, const AreaRecord& area, bool timeRead)
 {
-    CameraState& camera = run.Camera;
-    bool timed = run.Demo.TimeText != "0";
-    if (!SamePoint(area.Stay, camera.CurrentStay) && timed) {
+    if (!SamePoint(area.Stay, camera.CurrentStay) && timeRead) {
         camera.CurrentStay = area.Stay;
-        WriteStayLine(run, camera.CurrentStay);
+        WriteStayLine(cam, camera.CurrentStay);
         camera.CameraMoved = true;
     }
-    if (!SamePoint(area.View, camera.CurrentView) && timed) {
+    if (!SamePoint(area.View, camera.CurrentView) && timeRead) {
         camera.CurrentView = area.View;
         if (IsUnset(camera.CurrentView))
-            WriteViewEntityLine(run, run.Settings.FocusText);
+            WriteViewEntityLine(cam, cam.FocusText);
         else
-            WriteViewPointLine(run, camera.CurrentView);
+            WriteViewPointLine(cam, camera.CurrentView);
     }
 }
 
 // The default view takes over only from a stay point that has no UNSET component.
-void CutToFallback(Run& run)
+void CutToDefaultView(CameraState& camera, CamWriter& cam)
 {
-    CameraState& camera = run.Camera;
     if (HasUnsetComponent(camera.CurrentStay))
         return;
     camera.CurrentStay = UnsetPoint;
-    WriteDefaultViewLine(run);
+    WriteDefaultViewLine(cam);
 }
 
 } // namespace
 
-void CameraBlockEnd(Run& run)
+void CameraBlockEnd(CameraState& camera, CamWriter& cam, const AreaList& areas,
+                    const CameraSwitches& switches, const Vec3& focus, bool timeRead)
 {
-    run.Camera.CameraMoved = false;
-    if (!NeedsSearch(run))
+    camera.CameraMoved = false;
+    if (!NeedsSearch(camera, areas, switches, focus))
         return;
-    const AreaRecord* area = FindArea(run.Areas, run.Demo.FocusPos);
+    const AreaRecord* area = FindArea(areas, focus);
     if (area != nullptr)
-        CutToArea(run, *area);
+        CutToArea(camera, cam, *area, timeRead);
     else
-        CutToFallback(run);
+        CutToDefaultView(camera, cam);
 }

@@ -1,70 +1,68 @@
 // The three tracking steps of the block loop. Without /T none of them does anything.
 #include "camera/tracking.h"
 
-#include "app/run.h"
 #include "areas/area_lookup.h"
 #include "text/numbers.h"
 
 namespace {
 
+// A projectile closer than this to the focus entity when it fires is the one it fired.
+constexpr Real TrackingReach = 100;
+
 // Tests in their order, each only when the ones before it passed.
-bool GoesOn(Run& run)
+bool GoesOn(const TrackState& track, const CameraState& camera, const AreaList& areas,
+            const CameraSwitches& switches, const Sighting& seen)
 {
-    const TrackState& track = run.Track;
-    const DemoState& demo = run.Demo;
-    if (track.TrackedEntity == 0 || track.TrackedEntity != demo.OtherEntity)
+    if (track.TrackedEntity == 0 || track.TrackedEntity != seen.Entity)
         return false;
-    if (!demo.IsProjectile)
+    if (!seen.IsProjectile)
         return false;
-    if (!(demo.BlockTime <= RealSum(track.TrackStart, run.Settings.TrackingTime)))
+    if (!(seen.Time <= RealSum(track.TrackStart, switches.TrackingTime)))
         return false;
-    if (run.Settings.StopTrackingOutside &&
-        !InAreaWithCamera(run.Areas, demo.OtherPos, run.Camera.CurrentStay))
+    if (switches.StopTrackingOutside && !InAreaWithCamera(areas, seen.Pos, camera.CurrentStay))
         return false;
-    return !run.Camera.CameraMoved;
+    return !camera.CameraMoved;
 }
 
 // Entity 0 stands for "nothing tracked", so it can never be followed.
-bool Starts(const Run& run)
+bool Starts(const TrackState& track, const Sighting& seen)
 {
-    const DemoState& demo = run.Demo;
-    return demo.FocusFired && demo.IsProjectile && demo.OtherDistance < 100 &&
-           run.Track.TrackedEntity == 0 && demo.OtherEntity != 0;
+    return seen.FocusFired && seen.IsProjectile && seen.Distance < TrackingReach &&
+           track.TrackedEntity == 0 && seen.Entity != 0;
 }
 
 } // namespace
 
-void TrackBlockStart(Run& run)
+void TrackBlockStart(TrackState& track, const CameraSwitches& switches)
 {
-    if (run.Settings.TrackProjectiles)
-        run.Track.KeepTracking = false;
+    if (switches.TrackProjectiles)
+        track.KeepTracking = false;
 }
 
-void TrackRecordEnd(Run& run)
+void TrackRecordEnd(TrackState& track, CamWriter& cam, const CameraState& camera,
+                    const AreaList& areas, const CameraSwitches& switches, const Sighting& seen)
 {
-    if (!run.Settings.TrackProjectiles)
+    if (!TracksRecord(switches, seen.IsProjectile))
         return;
-    TrackState& track = run.Track;
-    if (GoesOn(run)) {
+    if (GoesOn(track, camera, areas, switches, seen)) {
         track.KeepTracking = true;
-        track.TrackedPos = run.Demo.OtherPos;
-    } else if (Starts(run)) {
-        track.TrackedEntity = run.Demo.OtherEntity;
-        track.TrackStart = run.Demo.BlockTime;
-        track.TrackedPos = run.Demo.OtherPos;
-        if (IsUnset(run.Camera.CurrentView))
-            WriteViewEntityLine(run, WholeToText(track.TrackedEntity));
+        track.TrackedPos = seen.Pos;
+    } else if (Starts(track, seen)) {
+        track.TrackedEntity = seen.Entity;
+        track.TrackStart = seen.Time;
+        track.TrackedPos = seen.Pos;
+        if (IsUnset(camera.CurrentView))
+            WriteViewEntityLine(cam, WholeToText(track.TrackedEntity));
         track.KeepTracking = true;
     }
 }
 
-void TrackBlockEnd(Run& run)
+void TrackBlockEnd(TrackState& track, CamWriter& cam, const CameraSwitches& switches)
 {
-    if (!run.Settings.TrackProjectiles)
+    if (!switches.TrackProjectiles)
         return;
-    TrackState& track = run.Track;
     if (track.TrackedEntity != 0 && !track.KeepTracking) {
         track.TrackedEntity = 0;
-        WriteViewEntityLine(run, run.Settings.FocusText);
+        WriteViewEntityLine(cam, cam.FocusText);
     }
 }

@@ -1,9 +1,20 @@
 // Projectile tracking under /T: the camera turns to a rocket or grenade the focus entity
-// fired and follows it for the tracking time.
+// fired and follows it for the tracking time. Three steps of the block loop: at the start of
+// a block, after every record of another entity, and at the end of the block.
 #pragma once
 
-struct Run;
+#include "areas/area_list.h"
+#include "camera/cam_writer.h"
+#include "camera/camera_state.h"
 
-void TrackBlockStart(Run& run);
-void TrackRecordEnd(Run& run);
-void TrackBlockEnd(Run& run);
+void TrackBlockStart(TrackState& track, const CameraSwitches& switches);
+void TrackRecordEnd(TrackState& track, CamWriter& cam, const CameraState& camera,
+                    const AreaList& areas, const CameraSwitches& switches, const Sighting& seen);
+void TrackBlockEnd(TrackState& track, CamWriter& cam, const CameraSwitches& switches);
+
+// Whether TrackRecordEnd can do anything with a record: only a projectile, under /T, starts
+// or keeps the tracking. The block loop asks first, so that it gathers a Sighting only then.
+inline bool TracksRecord(const CameraSwitches& switches, bool isProjectile)
+{
+    return switches.TrackProjectiles && isProjectile;
+}

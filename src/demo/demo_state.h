@@ -1,7 +1,7 @@
 // DemoState: the run's picture of the demo as the LS reader has read it so far.
 #pragma once
 
-#include "text/real.h"
+#include "base/real.h"
 
 #include <cstdint>
 #include <string>
@@ -9,11 +9,14 @@
 struct DemoState {
     Real BlockTime = 0;
     std::string TimeText = "0";   // BlockTime with 8 decimals; "0" until the first time line
+    bool TimeRead = false;        // a time line has been read
     Vec3 FocusPos;
-    bool FocusFired = false;      // the latest focus-entity record showed frame 107
+    bool FocusFired = false;      // the latest focus-entity record showed the firing frame
     std::uint16_t OtherEntity = 0;
     Vec3 OtherPos;                // not cleared between records, whatever their entity
     bool IsProjectile = false;
     Real OtherDistance = 0;
-    std::string FocusRecordLine;  // "  entity " + FocusText + ";"
+    std::string FocusRecordLine;  // "  entity " + the focus entity's number + ";"
+    bool BlockFinished = false;   // some block has been read through its closing line
+    bool BlockHeldSomething = false; // the block being read held a record or a time line
 };

@@ -2,10 +2,7 @@
 // their whole text; every other line is ignored.
 #include "demo/ls_reader.h"
 
-#include "app/failure.h"
-#include "app/run.h"
-#include "camera/camera_cuts.h"
-#include "camera/tracking.h"
+#include "base/failure.h"
 #include "text/numbers.h"
 #include "text/text.h"
 
@@ -17,6 +14,8 @@ constexpr char BlockOpening[] = "block {";
 constexpr char RecordOpening[] = " updateentity {";
 constexpr char RecordClosing[] = " }";
 constexpr char BlockClosing[] = "}";
+// The frame of the focus entity's record in the block where it fires a rocket or a grenade.
+constexpr char FiringFrame[] = "107";
 
 // Columns first to first + text's length - 1 hold text. Tested in place: the length first,
 // then the characters, which a fixed-length compare does in a few whole-word loads.
@@ -42,8 +41,7 @@ bool EndsWith(std::string_view line, const char (&text)[N])
            std::memcmp(line.data() + line.size() - length, text, length) == 0;
 }
 
-// Columns first to L - dropped (L the line's length): empty where the line is too short, as
-// SubText(line, first, L - dropped - first + 1) gives them.
+// Columns first to L - dropped (L the line's length); empty where the line is too short.
 std::string_view ColumnsToEnd(std::string_view line, std::size_t first, std::size_t dropped)
 {
     if (line.size() < first + dropped)
@@ -51,11 +49,12 @@ std::string_view ColumnsToEnd(std::string_view line, std::size_t first, std::siz
     return std::string_view(line.data() + first - 1, line.size() - dropped - first + 1);
 }
 
-// The next line of a block; the file ending here is an error.
-std::string_view ReadBlockLine(Run& run)
+// The next line of a block; the file ending here is an error. Inline, as the reading of
+// nearly every line of the file goes through it.
+inline std::string_view ReadBlockLine(LineReader& ls)
 {
     std::string_view line;
-    if (!ReadLineBeforeEnd(run.Ls, line))
+    if (!ReadLineBeforeEnd(ls, line))
         FailWith("Unexpected end of LS file");
     return line;
 }
@@ -82,7 +81,7 @@ bool ReadOrigin(std::string_view line, Vec3& position)
 }
 
 // The value stands in columns 7 to L - 2, either seconds or minutes:seconds.
-void ReadTimeLine(Run& run, std::string_view line)
+void ReadTimeLine(DemoState& demo, std::string_view line)
 {
     std::string_view value = ColumnsToEnd(line, 7, 2);
     std::size_t colon = value.find(':');
@@ -99,30 +98,29 @@ void ReadTimeLine(Run& run, std::string_view line)
             BadTime(value);
         time = seconds.Value;
     }
-    run.Demo.BlockTime = time;
+    demo.BlockTime = time;
     // Into the text's own storage, which needs no new memory once it has held a time.
     char text[RealTextRoom];
-    run.Demo.TimeText.assign(text, RealToChars(time, 8, text));
+    demo.TimeText.assign(text, RealToChars(time, 8, text));
+    demo.TimeRead = true;
 }
 
-void ReadFocusRecord(Run& run)
+void ReadFocusRecord(LineReader& ls, DemoState& demo)
 {
-    DemoState& demo = run.Demo;
     demo.FocusFired = false;
     std::string_view line;
     do {
-        line = ReadBlockLine(run);
+        line = ReadBlockLine(ls);
         if (ReadOrigin(line, demo.FocusPos))
             continue;
-        if (ColumnsHold(line, 3, "frame") && ColumnsHold(line, 9, "107"))
+        if (ColumnsHold(line, 3, "frame") && ColumnsHold(line, 9, FiringFrame))
             demo.FocusFired = true;
     } while (!IsLine(line, RecordClosing));
 }
 
 // The entity line is read before the next line replaces it.
-void ReadOtherRecord(Run& run, std::string_view entityLine)
+void ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLine)
 {
-    DemoState& demo = run.Demo;
     WholeReading entity = TextToWhole(ColumnsToEnd(entityLine, 10, 1));
     if (entity.Failed)
         FailWith("Bad entity number");
@@ -130,46 +128,46 @@ void ReadOtherRecord(Run& run, std::string_view entityLine)
     demo.IsProjectile = false;
     std::string_view line;
     do {
-        line = ReadBlockLine(run);
+        line = ReadBlockLine(ls);
         if (ReadOrigin(line, demo.OtherPos))
             continue;
         if (EndsWith(line, "grenade.mdl") || EndsWith(line, "missile.mdl"))
             demo.IsProjectile = true;
     } while (!IsLine(line, RecordClosing));
     demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
-    TrackRecordEnd(run);
 }
 
-void ReadEntityRecord(Run& run)
+// True for a record of another entity, false for one of the focus entity.
+bool ReadEntityRecord(LineReader& ls, DemoState& demo)
 {
-    std::string_view entityLine = ReadBlockLine(run);
-    if (entityLine == run.Demo.FocusRecordLine)
-        ReadFocusRecord(run);
-    else
-        ReadOtherRecord(run, entityLine);
-}
-
-void StartRunState(Run& run)
-{
-    run.Demo.FocusPos = Vec3{};
-    run.Demo.TimeText = "0";
-    run.Demo.BlockTime = 0;
-    std::string& focusLine = run.Demo.FocusRecordLine;
-    focusLine = "  entity ";
-    focusLine += run.Settings.FocusText;
-    focusLine += ';';
-    run.Camera = CameraState{};
-    run.Track.TrackedEntity = 0;
-    run.Track.TrackStart = 0;
+    std::string_view entityLine = ReadBlockLine(ls);
+    if (entityLine == demo.FocusRecordLine) {
+        ReadFocusRecord(ls, demo);
+        return false;
+    }
+    ReadOtherRecord(ls, demo, entityLine);
+    return true;
 }
 
 } // namespace
 
-bool SkipToFirstBlock(Run& run, bool& lineFeedSeen)
+void StartDemoState(DemoState& demo, std::string_view focusText)
+{
+    demo.FocusPos = Vec3{};
+    demo.TimeText = "0";
+    demo.TimeRead = false;
+    demo.BlockTime = 0;
+    demo.FocusRecordLine = "  entity ";
+    demo.FocusRecordLine += focusText;
+    demo.FocusRecordLine += ';';
+    demo.BlockFinished = false;
+}
+
+bool SkipToFirstBlock(LineReader& ls, bool& lineFeedSeen)
 {
     lineFeedSeen = false;
-    while (!EndOfFile(run.Ls)) {
-        std::string_view line = ReadLine(run.Ls);
+    while (!EndOfFile(ls)) {
+        std::string_view line = ReadLine(ls);
         if (IsLine(line, BlockOpening))
             return true;
         if (line.find('\n') != std::string_view::npos)
@@ -178,56 +176,37 @@ bool SkipToFirstBlock(Run& run, bool& lineFeedSeen)
     return false;
 }
 
-bool ReadBlock(Run& run, bool blockFinishedBefore)
+void FailNoBlock(bool lineFeedSeen)
 {
-    bool heldRecordOrTime = false;
+    FailWith(lineFeedSeen ? "No block found in LS file (its lines must end in CR LF)"
+                          : "No block found in LS file");
+}
+
+void StartBlock(DemoState& demo)
+{
+    demo.BlockHeldSomething = false;
+}
+
+BlockPart ReadBlockPart(LineReader& ls, DemoState& demo)
+{
     while (true) {
         std::string_view line;
-        if (!ReadLineBeforeEnd(run.Ls, line)) {
-            if (blockFinishedBefore && !heldRecordOrTime)
-                return false;
+        if (!ReadLineBeforeEnd(ls, line)) {
+            if (demo.BlockFinished && !demo.BlockHeldSomething)
+                return BlockPart::DemoEnded;
             FailWith("Unexpected end of LS file");
         }
         if (ColumnsHold(line, 2, "time")) {
-            ReadTimeLine(run, line);
-            heldRecordOrTime = true;
+            ReadTimeLine(demo, line);
+            demo.BlockHeldSomething = true;
+            return BlockPart::TimeLine;
         } else if (IsLine(line, RecordOpening)) {
-            ReadEntityRecord(run);
-            heldRecordOrTime = true;
+            demo.BlockHeldSomething = true;
+            if (ReadEntityRecord(ls, demo))
+                return BlockPart::OtherRecord;
         } else if (IsLine(line, BlockClosing)) {
-            return true;
+            demo.BlockFinished = true;
+            return BlockPart::Closed;
         }
     }
-}
-
-void StartDemo(Run& run)
-{
-    bool lineFeedSeen = false;
-    bool found = SkipToFirstBlock(run, lineFeedSeen);
-    WriteCamHeader(run);
-    StartRunState(run);
-    if (!found)
-        FailWith(lineFeedSeen ? "No block found in LS file (its lines must end in CR LF)"
-                              : "No block found in LS file");
-}
-
-bool RunBlock(Run& run, bool blockFinishedBefore)
-{
-    TrackBlockStart(run);
-    if (!ReadBlock(run, blockFinishedBefore))
-        return false;
-    TrackBlockEnd(run);
-    CameraBlockEnd(run);
-    return true;
-}
-
-void ReadDemo(Run& run)
-{
-    StartDemo(run);
-    bool blockFinished = false;
-    do {
-        if (!RunBlock(run, blockFinished))
-            return;
-        blockFinished = true;
-    } while (!EndOfFile(run.Ls));
 }

@@ -1,23 +1,34 @@
-// The LS block reader: finds the first block, then reads one block at a time into DemoState.
+// The LS block reader: finds the first block, then reads one block at a time into DemoState,
+// stopping after every time line and every record of an entity other than the focus entity
+// so that its caller can act on them.
 #pragma once
 
-struct Run;
+#include "demo/demo_state.h"
+#include "text/line_reader.h"
+
+#include <string_view>
+
+// The start values of a demo for the given focus entity, its number as text.
+void StartDemoState(DemoState& demo, std::string_view focusText);
 
 // Drops the lines up to and including the first "block {"; false when the file ends first.
 // lineFeedSeen tells whether a dropped line held a line feed.
-bool SkipToFirstBlock(Run& run, bool& lineFeedSeen);
+bool SkipToFirstBlock(LineReader& ls, bool& lineFeedSeen);
 
-// Reads one block through its closing "}" line, calling TrackRecordEnd after every record of
-// another entity. False when the file ended after a finished block with only ignored lines
-// left, which is a normal end; any other early end fails the run.
-bool ReadBlock(Run& run, bool blockFinishedBefore);
+// Ends the run through FailWith for a file without a block.
+[[noreturn]] void FailNoBlock(bool lineFeedSeen);
 
-// The first block, the CAM header and the start values; fails when the file holds no block.
-void StartDemo(Run& run);
+// Where ReadBlockPart stopped.
+enum class BlockPart {
+    TimeLine,    // a time line has been read; the block goes on
+    OtherRecord, // a record of another entity has been read; the block goes on
+    Closed,      // the block's closing "}" line has been read
+    DemoEnded,   // the file ended after a finished block with only ignored lines left
+};
 
-// One turn of the block loop: TrackBlockStart, ReadBlock, TrackBlockEnd and CameraBlockEnd.
-// False, with the last two left out, where ReadBlock found the normal end.
-bool RunBlock(Run& run, bool blockFinishedBefore);
+// Makes the next ReadBlockPart begin a block.
+void StartBlock(DemoState& demo);
 
-// The whole demo: StartDemo, then RunBlock until the end of the LS file.
-void ReadDemo(Run& run);
+// Reads on in the current block up to its next stop. Any early end of the file other than
+// DemoEnded fails the run.
+BlockPart ReadBlockPart(LineReader& ls, DemoState& demo);

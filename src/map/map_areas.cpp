@@ -55,9 +55,10 @@ bool MapPointInArea(const Vec3& point, const AreaRecord& area)
 
 void CollectAreas(MapModel& map, const AreaList& list)
 {
+    // area->Next != nullptr: every record but the tail, which holds no area.
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next) {
         int camera = CameraFor(map, area->Stay);
-        map.Cameras[camera].AreaLines.push_back(area->Line);
+        map.Cameras[camera].AreaLineNumbers.push_back(area->Line);
         AddView(map.Cameras[camera], area->View);
         map.Areas.push_back(MapArea{area, camera, false});
     }

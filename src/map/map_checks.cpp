@@ -32,7 +32,7 @@ std::uint32_t StayLineOf(const MapModel& map, std::uint32_t areaLine)
 std::string StayOrigin(const MapModel& map, const MapCamera& camera)
 {
     std::vector<std::uint32_t> stayLines;
-    for (std::uint32_t line : camera.AreaLines) {
+    for (std::uint32_t line : camera.AreaLineNumbers) {
         std::uint32_t stayLine = StayLineOf(map, line);
         if (stayLine != 0 && std::find(stayLines.begin(), stayLines.end(), stayLine) == stayLines.end())
             stayLines.push_back(stayLine);
@@ -67,8 +67,8 @@ void CheckStayPoints(MapModel& map)
             continue;
         findings.push_back("stay point " + PointText(camera.Stay) + " " + StayOrigin(map, camera) +
                            " lies inside none of its areas (" +
-                           (camera.AreaLines.size() == 1 ? "line " : "lines ") +
-                           LineList(camera.AreaLines) + ")" +
+                           (camera.AreaLineNumbers.size() == 1 ? "line " : "lines ") +
+                           LineList(camera.AreaLineNumbers) + ")" +
                            (fromAbove[c] ? "; seen from above it is inside, at another height" : ""));
     }
     AddFindings(map, findings, "stay points outside their areas");

@@ -105,7 +105,7 @@ void ChooseCameraColours(MapModel& map)
 
 std::string CameraColour(const MapModel& map, int camera)
 {
-    if (camera == DefaultCamera)
+    if (camera == DefaultViewCamera)
         return DefaultColour;
     return Palette[map.Cameras[camera].Colour];
 }
@@ -113,7 +113,7 @@ std::string CameraColour(const MapModel& map, int camera)
 const std::string& CameraLabel(const MapModel& map, int camera)
 {
     static const std::string None;
-    if (camera == DefaultCamera)
+    if (camera == DefaultViewCamera)
         return None;
     return map.Cameras[camera].Label;
 }

@@ -10,7 +10,7 @@
 // Gives every camera of the map its colour and, where its colour repeats, its label.
 void ChooseCameraColours(MapModel& map);
 
-// camera is an index into MapModel::Cameras, or DefaultCamera.
+// camera is an index into MapModel::Cameras, or DefaultViewCamera.
 std::string CameraColour(const MapModel& map, int camera);
 
 // "S3" for the third camera when its colour is shared, else empty.

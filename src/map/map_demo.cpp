@@ -1,8 +1,8 @@
 // The block loop for the map and what it notes at each block end.
 #include "map/map_demo.h"
 
+#include "app/block_loop.h"
 #include "app/run.h"
-#include "demo/ls_reader.h"
 #include "map/map_areas.h"
 
 #include <algorithm>
@@ -42,23 +42,21 @@ bool MarkAreasEntered(MapModel& map, const Vec3& focus)
     return inside;
 }
 
-// A block writes at most four lines, so the buffer never fills up between two calls.
-void TakeCamLines(MapModel& map, Run& run)
+// The lines the block wrote, taken out of the list the CamWriter writes into.
+void TakeCamLines(MapModel& map)
 {
-    std::vector<char>& pending = run.Cam.Pending;
-    if (pending.empty())
+    std::vector<std::string>& lines = map.BlockCamLines;
+    if (lines.empty())
         return;
     MapCut cut;
     cut.Block = map.Path.size() - 1;
     cut.Camera = map.LastCamera;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (pending[i] == '\r' && i + 1 < pending.size() && pending[i + 1] == '\n')
-            continue;
-        cut.Lines += pending[i];
-        if (pending[i] == '\n')
-            ++map.CamLines;
+    for (const std::string& line : lines) {
+        cut.Lines += line;
+        cut.Lines += '\n';
     }
-    pending.clear();
+    map.CamLines += lines.size();
+    lines.clear();
     map.Cuts.push_back(std::move(cut));
 }
 
@@ -81,21 +79,21 @@ void FollowFlight(MapModel& map, const Run& run)
         map.Flights.push_back(MapFlight{track.TrackedEntity, {track.TrackedPos}, time, time, false});
 }
 
-void ObserveBlockEnd(MapModel& map, Run& run)
+void ObserveBlockEnd(MapModel& map, const Run& run)
 {
     const Vec3& stay = run.Camera.CurrentStay;
     if (!SamePoint(stay, map.LastStay)) {
         map.LastStay = stay;
-        map.LastCamera = IsUnset(stay) ? DefaultCamera : CameraOfStay(map, stay);
+        map.LastCamera = IsUnset(stay) ? DefaultViewCamera : CameraOfStay(map, stay);
     }
-    bool timed = run.Demo.TimeText != "0";
+    bool timed = run.Demo.TimeRead;
     NoteTime(map, timed, run.Demo.BlockTime);
     const Vec3& focus = run.Demo.FocusPos;
     map.Path.push_back(MapPoint{focus.x, focus.y, map.LastCamera, timed, run.Demo.BlockTime});
     map.LastInside = MarkAreasEntered(map, focus);
     if (!map.LastInside)
         ++map.BlocksOutside;
-    TakeCamLines(map, run);
+    TakeCamLines(map);
     FollowFlight(map, run);
 }
 
@@ -104,12 +102,7 @@ void ObserveBlockEnd(MapModel& map, Run& run)
 void ReadDemoForMap(Run& run, MapModel& map)
 {
     StartDemo(run);
-    run.Cam.Pending.clear(); // the header is no cut
-    bool blockFinished = false;
-    do {
-        if (!RunBlock(run, blockFinished))
-            return;
-        blockFinished = true;
+    map.BlockCamLines.clear(); // the header is no cut
+    while (PlayBlock(run))
         ObserveBlockEnd(map, run);
-    } while (!EndOfFile(run.Ls));
 }

@@ -5,8 +5,7 @@
 
 struct Run;
 
-// Runs the same steps as lensmith's block loop and notes, after each block, the focus
-// entity's position, the active camera, the CAM lines the block wrote and the tracked
-// projectile. The CAM lines are taken from the CamWriter's pending buffer, which is emptied
-// after every block and so is never handed to a file.
+// Runs lensmith's block loop and notes, after each block, the focus entity's position, the
+// active camera, the CAM lines the block wrote and the tracked projectile. The run's
+// CamWriter must write into map.BlockCamLines, where each block's lines are taken.
 void ReadDemoForMap(Run& run, MapModel& map);

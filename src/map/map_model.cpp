@@ -4,5 +4,5 @@
 int CameraOfStay(const MapModel& map, const Vec3& stay)
 {
     auto found = map.CameraOfStay.find(PointKey{stay.x, stay.y, stay.z});
-    return found == map.CameraOfStay.end() ? DefaultCamera : found->second;
+    return found == map.CameraOfStay.end() ? DefaultViewCamera : found->second;
 }

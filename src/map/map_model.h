@@ -4,7 +4,7 @@
 #pragma once
 
 #include "areas/area_list.h"
-#include "text/real.h"
+#include "base/real.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +13,13 @@
 #include <tuple>
 #include <vector>
 
-inline constexpr int DefaultCamera = -1; // the fallback camera: no stay point is active
+inline constexpr int DefaultViewCamera = -1; // the default view: no stay point is active
 
 // One stay point, the camera of every area that carries it.
 struct MapCamera {
     Vec3 Stay;
     std::vector<Vec3> Views;            // the distinct view points of its areas, set ones only
-    std::vector<std::uint32_t> AreaLines;
+    std::vector<std::uint32_t> AreaLineNumbers;
     bool HasUnsetView = false;          // some area of it looks at the focus entity
     int Colour = 0;                     // its place in the palette
     std::string Label;                  // "S3" where its colour is shared, else empty
@@ -35,7 +35,7 @@ struct MapArea {
 struct MapPoint {
     Real X = 0;
     Real Y = 0;
-    int Camera = DefaultCamera;
+    int Camera = DefaultViewCamera;
     bool Timed = false;                 // a time line had been read
     Real Time = 0;
 };
@@ -44,7 +44,7 @@ struct MapPoint {
 struct MapCut {
     std::size_t Block = 0;              // index into MapModel::Path
     std::string Lines;                  // the CAM lines of the block, each ending in LF
-    int Camera = DefaultCamera;         // the camera after the block
+    int Camera = DefaultViewCamera;         // the camera after the block
 };
 
 // A projectile the camera followed, from the block its tracking started to the block it ended.
@@ -74,6 +74,7 @@ struct MapModel {
     std::vector<MapPoint> Path;         // one point per block
     std::vector<MapCut> Cuts;
     std::size_t CamLines = 0;
+    std::vector<std::string> BlockCamLines; // the CamWriter's lines since the last block end
     std::vector<MapFlight> Flights;
 
     bool Timed = false;                 // some block had a time
@@ -88,9 +89,9 @@ struct MapModel {
 
     // What ObserveBlockEnd carries from one block to the next.
     Vec3 LastStay = UnsetPoint;
-    int LastCamera = DefaultCamera;
+    int LastCamera = DefaultViewCamera;
     bool LastInside = false;
 };
 
-// Index of the camera with exactly this stay point, or DefaultCamera.
+// Index of the camera with exactly this stay point, or DefaultViewCamera.
 int CameraOfStay(const MapModel& map, const Vec3& stay);

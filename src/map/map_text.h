@@ -2,7 +2,7 @@
 // numbers, and text made safe for XML.
 #pragma once
 
-#include "text/real.h"
+#include "base/real.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // dropped, so an hour of demo draws in a few thousand points.
 #pragma once
 
-#include "text/real.h"
+#include "base/real.h"
 
 #include <vector>
 

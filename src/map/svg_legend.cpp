@@ -120,8 +120,8 @@ std::string CameraKeyText(const MapModel& map, const MapCamera& camera)
 {
     std::string text = (camera.Label.empty() ? "" : camera.Label + ": ") + "stay point " +
                        PointText(camera.Stay) + ": " +
-                       (camera.AreaLines.size() == 1 ? "area " : "areas ") +
-                       LineList(camera.AreaLines);
+                       (camera.AreaLineNumbers.size() == 1 ? "area " : "areas ") +
+                       LineList(camera.AreaLineNumbers);
     for (const Vec3& view : camera.Views)
         text += ", view point " + PointText(view);
     if (camera.HasUnsetView)
@@ -166,7 +166,7 @@ void DrawKey(Legend& legend, const MapModel& map)
     if (HasLabels(map))
         Say(legend, "Stay points that share a colour are told apart by their labels (S1, S2, ...) "
                     "beside their dots and area numbers.", KeyIndent);
-    KeyEntry(legend, Stroke(CameraColour(map, DefaultCamera), ""),
+    KeyEntry(legend, Stroke(CameraColour(map, DefaultViewCamera), ""),
              "path under the default view (" + map.DefaultView + "); elsewhere in its camera's colour");
     KeyEntry(legend, Stroke("#222222", "stroke-dasharray=\"6 4\""), "tracked projectile");
     KeyEntry(legend, Dot(8, "#ffffff", 4.5, "stroke=\"#555555\" stroke-width=\"1.8\""),

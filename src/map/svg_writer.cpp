@@ -28,7 +28,7 @@ std::string TimeLabel(const MapPoint& point)
 
 std::string CameraName(const MapModel& map, int camera)
 {
-    if (camera == DefaultCamera)
+    if (camera == DefaultViewCamera)
         return "the default view (" + map.DefaultView + ")";
     return "the camera at " + PointText(map.Cameras[camera].Stay);
 }
@@ -164,8 +164,8 @@ void DrawFlights(std::string& out, const MapModel& map, const MapFrame& frame)
 std::string CameraDetails(const MapCamera& camera)
 {
     std::string text = "camera at the stay point " + PointText(camera.Stay) + "\n" +
-                       (camera.AreaLines.size() == 1 ? "area at line " : "areas at lines ") +
-                       LineList(camera.AreaLines);
+                       (camera.AreaLineNumbers.size() == 1 ? "area at line " : "areas at lines ") +
+                       LineList(camera.AreaLineNumbers);
     for (const Vec3& view : camera.Views)
         text += "\nview point " + PointText(view);
     if (camera.HasUnsetView)

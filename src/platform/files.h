@@ -2,6 +2,8 @@
 // close, each answering 0 or the run's error code for the failure.
 #pragma once
 
+#include "base/run_codes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,13 +11,6 @@
 struct PlatformFile {
     int Handle = -1;
 };
-
-// Error codes the run ends with when an operation fails.
-inline constexpr int CodeFileMissing = 2;
-inline constexpr int CodePathMissing = 3;
-inline constexpr int CodeTooManyFiles = 4;
-inline constexpr int CodeAccessDenied = 5;
-inline constexpr int CodeWriteFailed = 101;
 
 int OpenForReading(const std::string& name, PlatformFile& file);
 int CreateEmpty(const std::string& name, PlatformFile& file);

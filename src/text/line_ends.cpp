@@ -10,7 +10,6 @@
 namespace {
 
 constexpr char CarriageReturn = 13;
-constexpr char EndOfText = 26; // Ctrl-Z
 
 } // namespace
 
@@ -22,7 +21,7 @@ void MarkLineEndsPortable(const char* bytes, std::size_t size, std::uint64_t* ma
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < count; ++i) {
             char c = bytes[first + i];
-            if (c == CarriageReturn || c == EndOfText)
+            if (c == CarriageReturn || c == CtrlZ)
                 bits |= std::uint64_t{1} << i;
         }
         marks[word] = bits;
@@ -38,13 +37,13 @@ template <bool withCtrlZ>
 inline std::uint64_t MarkWord(const char* bytes)
 {
     const __m128i carriageReturn = _mm_set1_epi8(CarriageReturn);
-    const __m128i endOfText = _mm_set1_epi8(EndOfText);
+    const __m128i ctrlZ = _mm_set1_epi8(CtrlZ);
     std::uint64_t bits = 0;
     for (int part = 0; part < 4; ++part) {
         __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
         __m128i hits = _mm_cmpeq_epi8(chunk, carriageReturn);
         if constexpr (withCtrlZ)
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, endOfText));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, ctrlZ));
         auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
         bits |= static_cast<std::uint64_t>(mask) << (16 * part);
     }
@@ -71,7 +70,7 @@ void MarkBuffer(const char* bytes, std::size_t size, std::uint64_t* marks)
 void MarkLineEndsSse2(const char* bytes, std::size_t size, std::uint64_t* marks)
 {
     // A Ctrl-Z is rare, and the C library finds one faster than a second compare per chunk.
-    if (std::memchr(bytes, EndOfText, size) == nullptr)
+    if (std::memchr(bytes, CtrlZ, size) == nullptr)
         MarkBuffer<false>(bytes, size, marks);
     else
         MarkBuffer<true>(bytes, size, marks);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+inline constexpr char CtrlZ = 26; // ends the readable text of a file
+
 inline constexpr std::size_t MarkBitsPerWord = 64;
 
 // The words that marks for size bytes take.

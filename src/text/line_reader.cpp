@@ -3,7 +3,7 @@
 // through a small spill area where one runs past the buffer's end.
 #include "text/line_reader.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "text/bits.h"
 #include "text/line_ends.h"
 

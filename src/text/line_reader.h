@@ -30,8 +30,6 @@ struct LineReader {
     std::size_t SpillLength = 0;
 };
 
-inline constexpr char CtrlZ = 26;
-
 void StartLineReader(LineReader& reader, PlatformFile file, std::string location,
                      std::size_t bufferSize);
 

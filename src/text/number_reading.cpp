@@ -2,7 +2,7 @@
 // whole-number rule with its "$" hexadecimal form.
 #include "text/numbers.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "text/bits.h"
 #include "text/digit_words.h"
 #include "text/text.h"

@@ -1,7 +1,7 @@
 // The number rules: reading Reals and whole numbers from text, printing them back.
 #pragma once
 
-#include "text/real.h"
+#include "base/real.h"
 
 #include <cstdint>
 #include <string>

@@ -64,7 +64,7 @@ ProgramEnd RunProgram(const ProgramRun& run)
     close(pipeEnds[0]); // nobody reads: a write gets EPIPE
 
     std::vector<char*> argv;
-    std::string program = LENSMITH_PROGRAM;
+    std::string program = run.Program == ProgramKind::Lensmap ? LENSMAP_PROGRAM : LENSMITH_PROGRAM;
     argv.push_back(program.data());
     std::vector<std::string> arguments = run.Arguments;
     for (std::string& argument : arguments)
@@ -78,8 +78,9 @@ ProgramEnd RunProgram(const ProgramRun& run)
         if (chdir(run.Directory.c_str()) != 0)
             FailInChild("enter the working directory");
         PrepareConsole(run.Console, consoleFile, pipeEnds[1]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        std::signal(SIGPIPE, SIG_DFL); // the program must guard itself
+        // The program must guard itself against both.
+        std::signal(SIGXFSZ, SIG_DFL);
+        std::signal(SIGPIPE, SIG_DFL);
         if (run.Unprivileged && RunningAsRoot()) {
             if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 ||
                 setresuid(Nobody, Nobody, Nobody) != 0)

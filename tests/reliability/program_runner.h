@@ -13,11 +13,17 @@ enum class ConsoleKind {
     DeadPipe, // standard output is a pipe whose reading end is closed
 };
 
+enum class ProgramKind {
+    Lensmith,
+    Lensmap,
+};
+
 struct ProgramRun {
+    ProgramKind Program = ProgramKind::Lensmith;
     std::vector<std::string> Arguments;
     std::string Directory;
     ConsoleKind Console = ConsoleKind::File;
-    rlim_t FileSizeLimit = RLIM_INFINITY; // bytes; SIGXFSZ is ignored, so writes fail
+    rlim_t FileSizeLimit = RLIM_INFINITY; // bytes; the program must ignore SIGXFSZ itself
     rlim_t OpenFilesLimit = RLIM_INFINITY;
     rlim_t AddressSpaceLimit = RLIM_INFINITY; // bytes of memory the program may map
     bool Unprivileged = false;            // as the user nobody when the tests run as root
@@ -28,7 +34,7 @@ struct ProgramEnd {
     std::string Console;  // standard output, for ConsoleKind::File
 };
 
-// The program's path comes from the build.
+// The programs' paths come from the build.
 ProgramEnd RunProgram(const ProgramRun& run);
 
 // True when the tests run as root, so that file modes alone do not refuse access.

@@ -2,8 +2,8 @@
 // reader, as a run reads them.
 #pragma once
 
-#include "app/failure.h"
 #include "areas/area_list.h"
+#include "base/failure.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,10 @@
 // The fast paths of the number rules against the general ones: TextToReal's exact division
 // or multiplication against a correctly rounded conversion of the whole text, on random texts
 // and at the edges of the fast path.
-#include "app/failure.h"
+#include "base/failure.h"
+#include "base/real.h"
 #include "text/digit_words.h"
 #include "text/numbers.h"
-#include "text/real.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Real and whole-number reading rules, the 16-bit store and ParseNumber's failure line.
-#include "app/failure.h"
+#include "base/failure.h"
 #include "text/numbers.h"
 
 #include <gtest/gtest.h>

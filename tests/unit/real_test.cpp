@@ -1,7 +1,7 @@
 // The checked Real arithmetic: results of 2^127 or more end the run with code 205, non-zero
 // results below 2^-128 become 0.
-#include "app/failure.h"
-#include "text/real.h"
+#include "base/failure.h"
+#include "base/real.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // unwind to the run, which writes the console line and gives the exit status.
 #pragma once
 
+#include "base/run_codes.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,7 @@ struct RunEnd {
     std::string Line;       // the console line, without its line end
 };
 
-inline constexpr int StatusDataError = 1;
-inline constexpr int CodeOutOfMemory = 203;
-
+// The message is cut to the text limit.
 [[noreturn]] void FailWith(std::string_view message);
 
 // code is 1 to 255; location names what failed, as in "creating CAM file out/x.cam".

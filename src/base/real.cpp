@@ -1,7 +1,7 @@
 // Real arithmetic: doubles held to the Real range, tiny results flushed to zero.
-#include "text/real.h"
+#include "base/real.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ Real Checked(Real value)
 {
     Real magnitude = std::fabs(value);
     if (!(magnitude < RealRangeLimit))
-        AbortRun(205, "Real arithmetic");
+        AbortRun(CodeOutOfRange, "Real arithmetic");
     if (magnitude < RealSmallest)
         return 0;
     return value;

@@ -1,12 +1,14 @@
 // FailWith and AbortRun: each forms its console line and unwinds to the run.
-#include "app/failure.h"
+#include "base/failure.h"
 
-#include "text/text.h"
+#include "base/text_limit.h"
+
+#include <algorithm>
 
 void FailWith(std::string_view message)
 {
     std::string line = "Error: ";
-    line += CutText(message);
+    line += message.substr(0, MaxTextLength);
     throw RunEnd{true, StatusDataError, std::move(line)};
 }
 

@@ -1,0 +1,70 @@
+// The run skeleton lensmith and lensmap share: the banner, the usage text, the tests of the
+// file names, opening the inputs, the switches, and how each way of ending gives the exit
+// status. Each program puts its own steps into it.
+#pragma once
+
+#include "app/console_line.h"
+#include "app/program_texts.h"
+#include "app/run.h"
+#include "base/failure.h"
+
+#include <new>
+#include <span>
+#include <string>
+
+// The banner, then the usage text for fewer than three names; else the names, the tests that
+// the inputs exist, that the output is none of them and is no file the program did not
+// write, and the inputs opened. False with
+// the run's status when the run ends here.
+bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> arguments,
+              int& status);
+
+// The LS file, the CAM file when the writer has one, and the area file, in this order.
+void CloseRunFiles(Run& run);
+
+// A data error: its console line, the files closed; answers its status.
+int EndWithDataError(Run& run, const RunEnd& end);
+
+// A failure of the system: the areas released, the pending CAM lines handed to the system as
+// far as they go, the diagnostic line written if the console still takes it, the files let go
+// unclosed. Allocates nothing, since memory may be what the run failed for.
+int EndAborted(Run& run, int status, std::string_view line);
+
+// The switches, the progress line, then the program's reading steps; a data error among them
+// ends the run. The files are closed either way. Answers 0 or the data error's status.
+template <typename Steps>
+int ReadInputs(Run& run, const ProgramTexts& texts, std::span<const std::string> arguments,
+               Steps steps)
+{
+    try {
+        ReadRunSettings(run.Settings, arguments);
+        WriteConsoleLine(texts.Doing + (" " + run.OutputName) + " from LS file " + run.LsName +
+                         " using data from " + run.AreaName + "...");
+        steps();
+    } catch (const RunEnd& end) {
+        if (!end.DataError)
+            throw;
+        return EndWithDataError(run, end);
+    }
+    CloseRunFiles(run);
+    return 0;
+}
+
+// Runs the program's sequence, which answers the exit status, and ends the run for every
+// failure of the system, running out of memory included.
+template <typename Sequence>
+int GuardRun(Run& run, Sequence sequence)
+{
+    int status = 0;
+    try {
+        status = sequence();
+    } catch (const RunEnd& end) {
+        status = EndAborted(run, end.Status, end.Line);
+    } catch (const std::bad_alloc&) {
+        // Memory for a text or a buffer ends the run as memory for an area record does; this
+        // line needs none of its own.
+        status = EndAborted(run, CodeOutOfMemory, "Runtime error 203 at allocating memory.");
+    }
+    ReleaseAreaList(run.Areas);
+    return status;
+}

@@ -1,0 +1,158 @@
+// The shape of src/: read from the #include lines, every include runs down the layers (base,
+// platform, text, areas, then demo and camera side by side, app, map) and the folders form
+// no cycle. A new folder must be given its place here before it can be included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Folders of one rank may not include each other.
+const std::map<std::string, int> LayerRanks = {
+    {"base", 0}, {"platform", 1}, {"text", 2}, {"areas", 3},
+    {"demo", 4}, {"camera", 4},   {"app", 5},  {"map", 6},
+};
+
+// Headers made by the build, which every layer may include.
+const std::set<std::string> GeneratedHeaders = {"lensmith_version.h"};
+
+struct Include {
+    std::string File;   // "demo/ls_reader.cpp"
+    std::string Target; // "camera/tracking.h"
+};
+
+std::string FolderOf(const std::string& path)
+{
+    std::size_t slash = path.find('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+std::vector<Include> ReadIncludes(const fs::path& source)
+{
+    std::vector<Include> includes;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+        std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+            continue;
+        std::string file = fs::relative(entry.path(), source).generic_string();
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos || line.compare(start, 8, "#include") != 0)
+                continue;
+            std::size_t open = line.find('"', start);
+            std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+            if (close != std::string::npos)
+                includes.push_back({file, line.substr(open + 1, close - open - 1)});
+        }
+    }
+    return includes;
+}
+
+// One finding for every include that does not run down, or names an unplaced folder.
+std::vector<std::string> WrongWays(const std::vector<Include>& includes)
+{
+    std::vector<std::string> findings;
+    for (const Include& include : includes) {
+        if (GeneratedHeaders.count(include.Target) != 0)
+            continue;
+        std::string from = FolderOf(include.File), to = FolderOf(include.Target);
+        auto fromRank = LayerRanks.find(from), toRank = LayerRanks.find(to);
+        if (fromRank == LayerRanks.end() || toRank == LayerRanks.end())
+            findings.push_back(include.File + " includes " + include.Target +
+                               ": a folder without a layer");
+        else if (from != to && toRank->second >= fromRank->second)
+            findings.push_back(include.File + " includes " + include.Target + ": " +
+                               (toRank->second == fromRank->second ? "sideways" : "upward"));
+    }
+    return findings;
+}
+
+// A cycle of folders, as "a -> b -> a", or the empty text when there is none.
+std::string FolderCycle(const std::vector<Include>& includes)
+{
+    std::map<std::string, std::set<std::string>> edges;
+    for (const Include& include : includes) {
+        std::string from = FolderOf(include.File), to = FolderOf(include.Target);
+        if (!from.empty() && !to.empty() && from != to)
+            edges[from].insert(to);
+    }
+    std::map<std::string, int> state; // 1: on the current path, 2: done
+    std::vector<std::string> path;
+    std::string cycle;
+    auto visit = [&](auto& self, const std::string& folder) -> void {
+        state[folder] = 1;
+        path.push_back(folder);
+        for (const std::string& next : edges[folder]) {
+            if (!cycle.empty())
+                break;
+            if (state[next] == 1) {
+                auto first = std::find(path.begin(), path.end(), next);
+                for (auto it = first; it != path.end(); ++it)
+                    cycle += *it + " -> ";
+                cycle += next;
+            } else if (state[next] == 0) {
+                self(self, next);
+            }
+        }
+        path.pop_back();
+        state[folder] = 2;
+    };
+    for (const auto& [folder, targets] : edges)
+        if (cycle.empty() && state[folder] == 0)
+            visit(visit, folder);
+    return cycle;
+}
+
+TEST(IncludeLayers, EveryIncludeOfTheSourcesRunsDown)
+{
+    std::vector<Include> includes = ReadIncludes(fs::path(LENSMITH_SOURCE_DIR) / "src");
+    ASSERT_GT(includes.size(), 50u) << "the sources were not found";
+    for (const std::string& finding : WrongWays(includes))
+        ADD_FAILURE() << finding;
+    EXPECT_EQ(FolderCycle(includes), "");
+}
+
+TEST(IncludeLayers, TheCheckFindsWhatRunsTheWrongWay)
+{
+    const struct {
+        std::vector<Include> Includes;
+        std::vector<std::string> Findings;
+    } cases[] = {
+        {{{"demo/ls_reader.cpp", "text/numbers.h"}, {"map/map_run.cpp", "app/run.h"},
+          {"text/text.h", "base/text_limit.h"}, {"app/banner.cpp", "lensmith_version.h"},
+          {"demo/ls_reader.cpp", "demo/demo_state.h"}},
+         {}},
+        {{{"text/real.cpp", "app/failure.h"}}, {"text/real.cpp includes app/failure.h: upward"}},
+        {{{"demo/ls_reader.cpp", "camera/tracking.h"}},
+         {"demo/ls_reader.cpp includes camera/tracking.h: sideways"}},
+        {{{"tools/x.cpp", "text/text.h"}, {"text/text.cpp", "extra/y.h"}},
+         {"tools/x.cpp includes text/text.h: a folder without a layer",
+          "text/text.cpp includes extra/y.h: a folder without a layer"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Includes.front().File + " includes " + c.Includes.front().Target);
+        EXPECT_EQ(WrongWays(c.Includes), c.Findings);
+    }
+}
+
+TEST(IncludeLayers, TheCheckFindsAFolderCycle)
+{
+    EXPECT_EQ(FolderCycle({{"app/run.h", "camera/cam_writer.h"},
+                           {"camera/cam_writer.cpp", "app/run.h"}}),
+              "app -> camera -> app");
+    EXPECT_EQ(FolderCycle({{"a/x.h", "b/y.h"}, {"b/y.h", "c/z.h"}, {"c/z.cpp", "a/x.h"}}),
+              "a -> b -> c -> a");
+    EXPECT_EQ(FolderCycle({{"a/x.h", "b/y.h"}, {"a/x.cpp", "c/z.h"}, {"b/y.h", "c/z.h"}}), "");
+}
+
+} // namespace
