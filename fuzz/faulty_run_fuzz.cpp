@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -53,32 +52,6 @@ struct Outcome {
     std::optional<std::string> Cam;
 };
 
-struct Scratch {
-    std::string Directory;
-    Scratch()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lensmith-fuzz-XXXXXX").string();
-        FuzzCheck(mkdtemp(pattern.data()) != nullptr, "cannot make a scratch directory", "");
-        Directory = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(Directory, ignored);
-    }
-};
-
-std::optional<std::string> Content(const std::string& name)
-{
-    int handle = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0)
-        return std::nullopt;
-    std::string content = FileContent(PlatformFile{handle});
-    close(handle);
-    return content;
-}
-
 Outcome RunOnce(const std::string& directory, const std::vector<std::string>& arguments)
 {
     std::string consoleName = directory + "/console";
@@ -89,8 +62,8 @@ Outcome RunOnce(const std::string& directory, const std::vector<std::string>& ar
     outcome.Status = RunLensmith(arguments);
     RedirectConsole(-1);
     close(console);
-    outcome.Console = Content(consoleName).value_or("");
-    outcome.Cam = Content(directory + "/out.cam");
+    outcome.Console = ReadFile(consoleName).value_or("");
+    outcome.Cam = ReadFile(directory + "/out.cam");
     return outcome;
 }
 
@@ -103,7 +76,7 @@ bool IsPrefix(std::string_view prefix, std::string_view whole)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Scratch scratch;
+    static ScratchDir scratch;
     if (size < 6)
         return 0;
     auto operation = static_cast<PlatformOperation>(data[0] % PlatformOperationCount);
@@ -116,11 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view switches = NextPart(rest);
     std::string_view ls = NextPart(rest);
     std::string_view areas = rest;
-    PutFile(scratch.Directory + "/demo.ls", ls);
-    PutFile(scratch.Directory + "/level.zdf", areas);
-    std::vector<std::string> arguments = {scratch.Directory + "/demo.ls",
-                                          scratch.Directory + "/out.cam",
-                                          scratch.Directory + "/level.zdf"};
+    PutFile(scratch / "demo.ls", ls);
+    PutFile(scratch / "level.zdf", areas);
+    std::vector<std::string> arguments = {scratch / "demo.ls",
+                                          scratch / "out.cam",
+                                          scratch / "level.zdf"};
     while (!switches.empty() && arguments.size() < 12) {
         std::size_t end = switches.find_first_of(std::string_view("\n\0", 2));
         arguments.emplace_back(switches.substr(0, end));
@@ -128,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     DisarmFaults();
-    Outcome clean = RunOnce(scratch.Directory, arguments);
+    Outcome clean = RunOnce(scratch.Path, arguments);
     ArmFault(fault);
-    Outcome faulted = RunOnce(scratch.Directory, arguments);
+    Outcome faulted = RunOnce(scratch.Path, arguments);
     bool fired = FaultFired();
     DisarmFaults();
 

@@ -50,17 +50,6 @@ std::string FileContent(const PlatformFile& file)
     return content;
 }
 
-bool WholeCrLfLines(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))
-            return false;
-        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r'))
-            return false;
-    }
-    return text.empty() || text.back() == '\n';
-}
-
 void PutFile(const std::string& name, std::string_view bytes)
 {
     int handle = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

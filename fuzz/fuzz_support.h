@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/files.h"
+#include "scratch_dir.h"
 
 #include <string>
 #include <string_view>
@@ -16,9 +17,6 @@ PlatformFile MemoryFile(std::string_view bytes);
 
 // The whole content of an open file, from its start.
 std::string FileContent(const PlatformFile& file);
-
-// True when text is made of whole lines that end in CR LF, with no CR or LF elsewhere.
-bool WholeCrLfLines(std::string_view text);
 
 // Writes bytes as the file name, which the run then reads; a failure stops the fuzzer.
 void PutFile(const std::string& name, std::string_view bytes);

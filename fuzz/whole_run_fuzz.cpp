@@ -4,45 +4,29 @@
 // console line that belongs to it last, and leave a CAM file of whole lines.
 #include "app/run.h"
 #include "fuzz_support.h"
-#include "lensmith_version.h"
 #include "platform/console.h"
+#include "program_texts.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Scratch {
-    std::string Directory;
+// A private scratch directory for the files, with the console in a file there.
+struct Place {
+    ScratchDir Scratch;
     int Console = -1;
-    Scratch()
+    Place()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lensmith-fuzz-XXXXXX").string();
-        FuzzCheck(mkdtemp(pattern.data()) != nullptr, "cannot make a scratch directory", "");
-        Directory = pattern;
-        Console = open((Directory + "/console").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
-                       0600);
+        Console = open((Scratch / "console").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         FuzzCheck(Console >= 0, "cannot open the console file", "");
     }
-    ~Scratch()
-    {
-        close(Console);
-        std::error_code ignored;
-        std::filesystem::remove_all(Directory, ignored);
-    }
+    ~Place() { close(Console); }
 };
-
-Scratch& Place()
-{
-    static Scratch scratch;
-    return scratch;
-}
 
 // The last console line with its CR LF; a message holds no CR, the line reader ends lines
 // there.
@@ -56,15 +40,15 @@ std::string_view LastLine(std::string_view console)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Scratch& scratch = Place();
+    static Place place;
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     std::string_view switches = NextPart(rest);
     std::string_view ls = NextPart(rest);
     std::string_view areas = rest;
 
-    std::string lsName = scratch.Directory + "/demo.ls";
-    std::string camName = scratch.Directory + "/out.cam";
-    std::string areaName = scratch.Directory + "/level.zdf";
+    std::string lsName = place.Scratch / "demo.ls";
+    std::string camName = place.Scratch / "out.cam";
+    std::string areaName = place.Scratch / "level.zdf";
     PutFile(lsName, ls);
     PutFile(areaName, areas);
     unlink(camName.c_str());
@@ -76,16 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switches = end == std::string_view::npos ? std::string_view() : switches.substr(end + 1);
     }
 
-    ftruncate(scratch.Console, 0);
-    lseek(scratch.Console, 0, SEEK_SET);
-    RedirectConsole(scratch.Console);
+    ftruncate(place.Console, 0);
+    lseek(place.Console, 0, SEEK_SET);
+    RedirectConsole(place.Console);
     int status = RunLensmith(arguments);
     RedirectConsole(-1);
-    std::string console = FileContent(PlatformFile{scratch.Console});
+    std::string console = FileContent(PlatformFile{place.Console});
 
-    std::string banner = std::string("Lensmith v. ") + LensmithVersion +
-                         " for ReMaic\r\nby the Lensmith authors\r\n\r\n";
-    FuzzCheck(console.starts_with(banner), "the console does not begin with the banner", console);
+    FuzzCheck(console.starts_with(BannerLines()), "the console does not begin with the banner", console);
     FuzzCheck(console.ends_with("\r\n"), "the console ends inside a line", console);
     std::string_view last = LastLine(console);
     std::string progress = "Writing CAM file " + camName + " from LS file " + lsName +

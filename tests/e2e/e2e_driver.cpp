@@ -5,16 +5,16 @@
 //
 // The program may also be named by LENSMITH_E2E_PROGRAM, the cases tree by LENSMITH_E2E_CASES
 // and the scratch base by LENSMITH_E2E_SCRATCH. The case format is in README.md beside this file.
+#include "child_program.h"
+#include "scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,11 +22,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -37,6 +32,7 @@ struct DriverSettings {
     fs::path Program;
     fs::path Cases;
     fs::path ScratchBase;
+    bool ScratchGiven = false; // on the command line or in the environment
 };
 
 DriverSettings Settings;
@@ -54,18 +50,6 @@ void PrintTo(const CaseDir& c, std::ostream* out)
 {
     *out << c.Dir.string();
 }
-
-struct Limit {
-    int Resource = 0;
-    rlim_t Value = 0;
-};
-
-struct Outcome {
-    bool Started = false;
-    bool TimedOut = false;
-    bool Signalled = false;
-    int Status = 0; // the exit status, or the signal's number
-};
 
 // --- reading the case files ---
 
@@ -122,7 +106,7 @@ std::vector<CaseDir> DiscoverCases()
     return cases;
 }
 
-bool ParseLimits(const std::string& text, std::vector<Limit>& limits, std::string& problem)
+bool ParseLimits(const std::string& text, ChildLimits& limits, std::string& problem)
 {
     for (const std::string& line : SplitLines(text)) {
         if (line.empty())
@@ -135,9 +119,9 @@ bool ParseLimits(const std::string& text, std::vector<Limit>& limits, std::strin
             return false;
         }
         if (name == "nofile")
-            limits.push_back({RLIMIT_NOFILE, static_cast<rlim_t>(value)});
+            limits.OpenFiles = static_cast<rlim_t>(value);
         else if (name == "fsize") // in 512-byte blocks, as ulimit -f counts
-            limits.push_back({RLIMIT_FSIZE, static_cast<rlim_t>(value) * 512});
+            limits.FileSize = static_cast<rlim_t>(value) * 512;
         else {
             problem = "unknown limit: " + name;
             return false;
@@ -194,118 +178,28 @@ std::string DiffHint(const std::string& what, const std::string& expected, const
 
 // --- running ---
 
-bool RunningAsRoot()
+// Runs the case's setup script with /bin/sh in the working directory; answers why it failed,
+// or nothing.
+std::string RunSetup(const fs::path& script, const fs::path& workDir)
 {
-    return geteuid() == 0;
+    ChildEnd end = RunChild({.Program = "/bin/sh", .Arguments = {script.string()},
+                             .Directory = workDir.string()});
+    if (!end.Failure.empty())
+        return end.Failure;
+    if (end.Status != 0)
+        return "status " + std::to_string(end.Status) + ": " + end.Output + end.Errors;
+    return "";
 }
 
-// Runs the case's setup script with /bin/sh in the scratch directory; answers its status.
-int RunSetup(const fs::path& script, const fs::path& workDir)
+// Files copied from the cases tree keep its modes, which a read-only checkout would pass on:
+// the owner may always write them, and a case sets other modes in its setup script.
+void LetOwnerWrite(const fs::path& dir)
 {
-    std::string shell = "/bin/sh";
-    std::string path = script.string();
-    char* argv[] = {shell.data(), path.data(), nullptr};
-    pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        if (chdir(workDir.c_str()) == 0)
-            execv(argv[0], argv);
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void ChildFail(const char* what)
-{
-    const char* reason = std::strerror(errno);
-    (void)!write(STDERR_FILENO, what, std::strlen(what));
-    (void)!write(STDERR_FILENO, ": ", 2);
-    (void)!write(STDERR_FILENO, reason, std::strlen(reason));
-    (void)!write(STDERR_FILENO, "\n", 1);
-    _exit(127);
-}
-
-// In the child between fork and exec: the standard handles, a clean signal state, the
-// limits, then the program.
-[[noreturn]] void StartChild(const fs::path& workDir, bool removeWorkDir,
-                             const std::string& stdoutPath, const std::string& stderrPath,
-                             const std::vector<Limit>& limits, std::vector<char*>& argv)
-{
-    int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err < 0 || dup2(err, STDERR_FILENO) < 0)
-        _exit(126);
-    int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, STDIN_FILENO) < 0)
-        ChildFail("stdin from /dev/null");
-    int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || dup2(out, STDOUT_FILENO) < 0)
-        ChildFail("stdout");
-    // The program must see only the three standard handles, so that a file limit counts
-    // exactly its own files.
-    close_range(3, ~0U, 0);
-    if (chdir(workDir.c_str()) != 0)
-        ChildFail("chdir to the scratch directory");
-    if (removeWorkDir && rmdir(workDir.c_str()) != 0)
-        ChildFail("remove the working directory");
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (const Limit& limit : limits) {
-        rlimit value{limit.Value, limit.Value};
-        if (setrlimit(limit.Resource, &value) != 0)
-            ChildFail("setrlimit");
-    }
-    execv(argv[0], argv.data());
-    ChildFail("exec");
-    _exit(127);
-}
-
-Outcome RunProgram(const fs::path& workDir, const std::vector<std::string>& arguments,
-                   const std::string& stdoutPath, const std::string& stderrPath,
-                   const std::vector<Limit>& limits, bool asNobody, bool removeWorkDir)
-{
-    std::vector<std::string> words;
-    if (asNobody)
-        words = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
-    words.push_back(Settings.Program.string());
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    Outcome outcome;
-    pid_t child = fork();
-    if (child < 0)
-        return outcome;
-    if (child == 0)
-        StartChild(workDir, removeWorkDir, stdoutPath, stderrPath, limits, argv);
-    outcome.Started = true;
-
-    auto deadline = std::chrono::steady_clock::now() + RunTimeLimit;
-    int status = 0;
-    for (;;) {
-        pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child)
-            break;
-        if (done < 0 && errno != EINTR)
-            return outcome;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            outcome.TimedOut = true;
-            return outcome;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    outcome.Signalled = WIFSIGNALED(status);
-    outcome.Status = outcome.Signalled ? WTERMSIG(status) : WEXITSTATUS(status);
-    return outcome;
+    std::error_code error;
+    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add, error);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir, error))
+        if (!entry.is_symlink())
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
 }
 
 // --- the checks after the run ---
@@ -366,7 +260,7 @@ TEST_P(EndToEnd, Case)
                 statusLines[0].find_first_not_of("0123456789") == std::string::npos)
         << "status must hold one decimal number on one line";
     int expectedStatus = std::stoi(statusLines[0]);
-    std::vector<Limit> limits;
+    ChildLimits limits;
     std::string problem;
     ASSERT_TRUE(ParseLimits(ReadBytes(dir / "limits").value_or(""), limits, problem)) << problem;
     std::string stdoutKind = SplitLines(ReadBytes(dir / "stdout").value_or("file")).at(0);
@@ -375,39 +269,48 @@ TEST_P(EndToEnd, Case)
     std::string workDirKind = SplitLines(ReadBytes(dir / "workdir").value_or("kept")).at(0);
     ASSERT_TRUE(workDirKind == "kept" || workDirKind == "removed")
         << "workdir must hold kept or removed, not " << workDirKind;
-    bool asUser = fs::exists(dir / "user");
-    bool asNobody = asUser && RunningAsRoot();
+    bool asNobody = fs::exists(dir / "user") && RunningAsRoot();
+    if (asNobody && !UnprivilegedRunProblem().empty())
+        GTEST_SKIP() << "the case runs as an unprivileged user: " << UnprivilegedRunProblem();
 
     // The scratch holds the program's working directory and, beside it, the captured output.
-    std::string pattern = (Settings.ScratchBase / "lensmith-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a scratch directory in "
-                                                << Settings.ScratchBase;
-    fs::path scratch = pattern;
-    fs::path workDir = scratch / "run";
+    // A run as nobody gets one that user can reach, in the scratch base when it was given.
+    std::string base = Settings.ScratchBase.string();
+    ScratchDir scratch(asNobody ? ScratchReach::Everyone : ScratchReach::Owner,
+                       asNobody && !Settings.ScratchGiven ? "" : base);
+    fs::path workDir = fs::path(scratch.Path) / "run";
     fs::create_directory(workDir);
     if (fs::is_directory(dir / "in"))
         fs::copy(dir / "in", workDir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    if (asNobody) {
-        fs::permissions(scratch, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    LetOwnerWrite(workDir);
+    if (asNobody)
         fs::permissions(workDir, fs::perms::all);
-    }
     if (fs::exists(dir / "setup")) {
-        ASSERT_EQ(RunSetup(fs::absolute(dir / "setup"), workDir), 0)
-            << "the setup script failed; scratch kept in " << scratch;
+        std::string failure = RunSetup(fs::absolute(dir / "setup"), workDir);
+        scratch.Keep = !failure.empty();
+        ASSERT_EQ(failure, "") << "the setup script failed; scratch kept in " << scratch.Path;
     }
 
-    std::string stdoutPath = stdoutKind == "full" ? "/dev/full" : (scratch / "stdout").string();
-    std::string stderrPath = (scratch / "stderr").string();
-    Outcome outcome = RunProgram(workDir, SplitLines(*cmd), stdoutPath, stderrPath, limits, asNobody,
-                                 workDirKind == "removed");
-    ASSERT_TRUE(outcome.Started) << "cannot start the program";
-    ASSERT_FALSE(outcome.TimedOut) << "the program ran longer than the time limit and was killed";
+    ChildRun run{.Program = Settings.Program.string(),
+                 .Arguments = SplitLines(*cmd),
+                 .Directory = workDir.string(),
+                 .Output = stdoutKind == "full" ? ChildOutput::DevFull : ChildOutput::File,
+                 .OutputFile = scratch / "stdout",
+                 .ErrorFile = scratch / "stderr",
+                 .Limits = limits,
+                 .RemoveDirectory = workDirKind == "removed",
+                 .Unprivileged = asNobody,
+                 .TimeLimit = RunTimeLimit};
+    ChildEnd end = RunChild(run);
+    ASSERT_EQ(end.Failure, "") << "cannot start the program";
+    ASSERT_FALSE(end.TimedOut) << "the program ran longer than the time limit and was killed";
 
-    std::string stderrBytes = ReadBytes(stderrPath).value_or("");
-    std::string stdoutBytes = stdoutKind == "full" ? "" : ReadBytes(stdoutPath).value_or("");
-    EXPECT_FALSE(outcome.Signalled) << "the program was ended by signal " << outcome.Status;
-    if (!outcome.Signalled) {
-        EXPECT_EQ(outcome.Status, expectedStatus) << "exit status";
+    std::string stderrBytes = ReadBytes(run.ErrorFile).value_or("");
+    std::string stdoutBytes = end.Output;
+    bool signalled = end.Status >= 1000;
+    EXPECT_FALSE(signalled) << "the program was ended by signal " << end.Status - 1000;
+    if (!signalled) {
+        EXPECT_EQ(end.Status, expectedStatus) << "exit status";
     }
     CheckBytes("console", *console, stdoutBytes);
     EXPECT_EQ(stderrBytes, "") << "the program wrote to its error stream";
@@ -415,10 +318,8 @@ TEST_P(EndToEnd, Case)
     CheckAbsent(ReadBytes(dir / "absent").value_or(""), workDir);
 
     if (HasFailure()) {
-        std::cout << "  case " << dir.string() << "\n  scratch kept in " << scratch.string() << "\n";
-    } else {
-        std::error_code error;
-        fs::remove_all(scratch, error);
+        scratch.Keep = true;
+        std::cout << "  case " << dir.string() << "\n  scratch kept in " << scratch.Path << "\n";
     }
 }
 
@@ -455,6 +356,7 @@ int main(int argc, char** argv)
     Settings.Program = fs::absolute(program);
     Settings.Cases = fs::absolute(cases.empty() ? LENSMITH_E2E_CASES_DIR : cases);
     Settings.ScratchBase = scratch.empty() ? fs::temp_directory_path() : fs::absolute(scratch);
+    Settings.ScratchGiven = !scratch.empty();
     if (DiscoverCases().empty()) {
         std::cerr << "e2e_driver: no case directories under " << Settings.Cases << "\n";
         return 2;

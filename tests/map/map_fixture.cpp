@@ -2,105 +2,28 @@
 #include "map_fixture.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <random>
 #include <regex>
 #include <sstream>
 
-namespace fs = std::filesystem;
-
-Scratch::Scratch()
+ChildEnd RunLensmapIn(const ScratchDir& scratch, const std::vector<std::string>& arguments)
 {
-    static std::mt19937_64 random{std::random_device{}()};
-    Dir = fs::temp_directory_path() / ("lensmap-test-" + std::to_string(random()));
-    fs::create_directories(Dir);
+    return RunChild({.Program = LENSMAP_PROGRAM, .Arguments = arguments, .Directory = scratch.Path});
 }
 
-Scratch::~Scratch()
+ChildEnd RunLensmithIn(const ScratchDir& scratch, const std::vector<std::string>& arguments)
 {
-    std::error_code ignored;
-    fs::remove_all(Dir, ignored);
+    return RunChild({.Program = LENSMITH_PROGRAM, .Arguments = arguments, .Directory = scratch.Path});
 }
 
-std::string Scratch::Path(const std::string& name) const
+ChildEnd RunToolIn(const ScratchDir& scratch, const std::string& tool,
+                   const std::vector<std::string>& arguments)
 {
-    return (Dir / name).string();
-}
-
-void Scratch::Write(const std::string& name, const std::string& bytes) const
-{
-    std::ofstream out(Dir / name, std::ios::binary);
-    out << bytes;
-}
-
-std::string Scratch::Read(const std::string& name) const
-{
-    std::ifstream in(Dir / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-bool Scratch::Exists(const std::string& name) const
-{
-    return fs::exists(Dir / name);
-}
-
-namespace {
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
-
-Outcome RunIn(const Scratch& scratch, const std::string& program,
-              const std::vector<std::string>& arguments)
-{
-    std::string command = Quoted(program);
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    command += " >.console 2>.errors; echo $? >.status";
-    Shell(scratch, command);
-    Outcome outcome;
-    outcome.Status = std::atoi(scratch.Read(".status").c_str());
-    outcome.Console = scratch.Read(".console");
-    outcome.Errors = scratch.Read(".errors");
-    for (const char* name : {".status", ".console", ".errors"})
-        fs::remove(scratch.Dir / name);
-    return outcome;
-}
-
-} // namespace
-
-Outcome RunLensmapIn(const Scratch& scratch, const std::vector<std::string>& arguments)
-{
-    return RunIn(scratch, LENSMAP_PROGRAM, arguments);
-}
-
-Outcome RunLensmithIn(const Scratch& scratch, const std::vector<std::string>& arguments)
-{
-    return RunIn(scratch, LENSMITH_PROGRAM, arguments);
-}
-
-int Shell(const Scratch& scratch, const std::string& command)
-{
-    std::string line = "cd " + Quoted(scratch.Dir.string()) + " && " + command;
-    int result = std::system(line.c_str());
-    return result == 0 ? 0 : 1;
+    return RunChild({.Program = tool, .Arguments = arguments, .Directory = scratch.Path});
 }
 
 bool HaveTool(const std::string& name)
 {
-    std::string line = "command -v " + name + " >/dev/null 2>&1";
-    return std::system(line.c_str()) == 0;
+    return !FindOnPath(name).empty();
 }
 
 std::string LastLine(const std::string& console)

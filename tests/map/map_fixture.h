@@ -1,35 +1,22 @@
-// What the lensmap tests share: a scratch directory, running lensmith and lensmap as the
-// user does, LS files built from blocks, and a small reader for the SVG elements.
+// What the lensmap tests share: running lensmith and lensmap as the user does, LS files
+// built from blocks, and a small reader for the SVG elements.
 #pragma once
+
+#include "child_program.h"
+#include "scratch_dir.h"
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-// A fresh directory, removed again with the fixture.
-struct Scratch {
-    std::filesystem::path Dir;
-    Scratch();
-    ~Scratch();
-    std::string Path(const std::string& name) const;
-    void Write(const std::string& name, const std::string& bytes) const;
-    std::string Read(const std::string& name) const;
-    bool Exists(const std::string& name) const;
-};
+// Runs lensmap or lensmith with the scratch directory as its working directory.
+ChildEnd RunLensmapIn(const ScratchDir& scratch, const std::vector<std::string>& arguments);
+ChildEnd RunLensmithIn(const ScratchDir& scratch, const std::vector<std::string>& arguments);
 
-struct Outcome {
-    int Status = -1;
-    std::string Console;
-    std::string Errors; // standard error, which the programs never use
-};
-
-// Runs a program with the scratch directory as its working directory.
-Outcome RunLensmapIn(const Scratch& scratch, const std::vector<std::string>& arguments);
-Outcome RunLensmithIn(const Scratch& scratch, const std::vector<std::string>& arguments);
-
-// Runs a shell command in the scratch directory; answers its exit status.
-int Shell(const Scratch& scratch, const std::string& command);
+// Runs a program found in PATH with the scratch directory as its working directory.
+ChildEnd RunToolIn(const ScratchDir& scratch, const std::string& tool,
+                   const std::vector<std::string>& arguments);
 bool HaveTool(const std::string& name);
 
 // The console's last line, without its CR LF.

@@ -81,20 +81,21 @@ std::string LongDemo()
 
 TEST(LensmapLongDemo, AnHourGivesAFileOfAFewMegabytesAtMost)
 {
-    Scratch scratch;
-    scratch.Write("demo.ls", LongDemo());
-    scratch.Write("level.zdf", Rooms());
-    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"});
-    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
-    EXPECT_NE(outcome.Console.find("Map written: 16 areas, 259200 blocks, 3599.99 s"),
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", LongDemo());
+    WriteFile(scratch / "level.zdf", Rooms());
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    EXPECT_NE(outcome.Output.find("Map written: 16 areas, 259200 blocks, 3599.99 s"),
               std::string::npos)
-        << outcome.Console;
-    std::string svg = scratch.Read("map.svg");
+        << outcome.Output;
+    std::string svg = ReadFile(scratch / "map.svg").value_or("");
     std::printf("an hour of demo: %zu bytes of SVG\n", svg.size());
     EXPECT_LE(svg.size(), 3u * 1024 * 1024);
     EXPECT_NE(svg.find("class=\"flight\""), std::string::npos);
     if (HaveTool("xmllint")) {
-        EXPECT_EQ(Shell(scratch, "xmllint --noout --huge map.svg"), 0);
+        ChildEnd lint = RunToolIn(scratch, "xmllint", {"--noout", "--huge", "map.svg"});
+        EXPECT_EQ(lint.Status, 0) << lint.Errors;
     }
 }
 

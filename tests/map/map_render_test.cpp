@@ -112,22 +112,23 @@ TEST(LensmapRender, APixelInsideABoxShowsTheBoxsColour)
     if (!HaveRenderer())
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or pngtopnm (netpbm) is missing; .ci/run "
                         "installs them";
-    Scratch scratch;
+    ScratchDir scratch;
     // Two boxes with their own stay points; the player stands between them, the cameras
     // stand below them.
-    scratch.Write("level.zdf", CrLf({"P (200,-100,50)", "C (0,0,0) (400,400,100)",
+    WriteFile(scratch / "level.zdf", CrLf({"P (200,-100,50)", "C (0,0,0) (400,400,100)",
                                      "P (700,-100,50)", "C (500,0,0) (900,400,100)"}));
-    scratch.Write("demo.ls", LsBlock("1.000000", {{"1", 450, 450, 0, {}}}) +
+    WriteFile(scratch / "demo.ls", LsBlock("1.000000", {{"1", 450, 450, 0, {}}}) +
                                  LsBlock("2.000000", {{"1", 450, 420, 0, {}}}));
-    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
-    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
-    ASSERT_EQ(Shell(scratch, "rsvg-convert -f png -o map.png map.svg 2>rsvg.txt"), 0);
-    EXPECT_EQ(scratch.Read("rsvg.txt"), "");
-    ASSERT_EQ(Shell(scratch, "pngtopnm map.png >map.ppm 2>pngtopnm.txt"), 0)
-        << scratch.Read("pngtopnm.txt");
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    ChildEnd png = RunToolIn(scratch, "rsvg-convert", {"-f", "png", "-o", "map.png", "map.svg"});
+    ASSERT_EQ(png.Status, 0) << png.Errors;
+    EXPECT_EQ(png.Errors, "");
+    ChildEnd ppm = RunToolIn(scratch, "pngtopnm", {"map.png"});
+    ASSERT_EQ(ppm.Status, 0) << ppm.Errors;
 
-    std::string svg = scratch.Read("map.svg");
-    Image image = ReadPpm(scratch.Read("map.ppm"));
+    std::string svg = ReadFile(scratch / "map.svg").value_or("");
+    Image image = ReadPpm(ppm.Output);
     Transform t = WorldTransform(svg);
     double opacity = std::stod(ElementWithId(svg, "areas").Attributes["fill-opacity"]);
 
@@ -157,20 +158,22 @@ TEST(LensmapRender, TheStartAndEndMarksShowOverTheCutRings)
     if (!HaveRenderer())
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or pngtopnm (netpbm) is missing; .ci/run "
                         "installs them";
-    Scratch scratch;
+    ScratchDir scratch;
     for (const char* name : {"demo.ls", "level.zdf"}) {
         std::ifstream in(std::string(LENSMITH_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        scratch.Write(name, bytes.str());
+        WriteFile(scratch / name, bytes.str());
     }
     ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"}).Status, 0);
     // Four times the size, as a reader zooms in.
-    ASSERT_EQ(Shell(scratch, "rsvg-convert -z 4 -f png -o map.png map.svg && pngtopnm map.png "
-                             ">map.ppm"),
-              0);
-    std::string svg = scratch.Read("map.svg");
-    Image image = ReadPpm(scratch.Read("map.ppm"));
+    ChildEnd png =
+        RunToolIn(scratch, "rsvg-convert", {"-z", "4", "-f", "png", "-o", "map.png", "map.svg"});
+    ASSERT_EQ(png.Status, 0) << png.Errors;
+    ChildEnd ppm = RunToolIn(scratch, "pngtopnm", {"map.png"});
+    ASSERT_EQ(ppm.Status, 0) << ppm.Errors;
+    std::string svg = ReadFile(scratch / "map.svg").value_or("");
+    Image image = ReadPpm(ppm.Output);
 
     SvgElement end = ElementsOfClass(svg, "end").at(0);
     SvgElement start = ElementsOfClass(svg, "start").at(0);
@@ -201,17 +204,18 @@ TEST(LensmapRender, TheExampleRendersWithoutComplaint)
 {
     if (!HaveRenderer())
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is missing; .ci/run installs it";
-    Scratch scratch;
+    ScratchDir scratch;
     for (const char* name : {"demo.ls", "level.zdf"}) {
         std::ifstream in(std::string(LENSMITH_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        scratch.Write(name, bytes.str());
+        WriteFile(scratch / name, bytes.str());
     }
     ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"}).Status, 0);
-    EXPECT_EQ(Shell(scratch, "rsvg-convert -f png -o map.png map.svg 2>rsvg.txt"), 0);
-    EXPECT_EQ(scratch.Read("rsvg.txt"), "");
-    EXPECT_EQ(scratch.Read("map.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    ChildEnd png = RunToolIn(scratch, "rsvg-convert", {"-f", "png", "-o", "map.png", "map.svg"});
+    EXPECT_EQ(png.Status, 0);
+    EXPECT_EQ(png.Errors, "");
+    EXPECT_EQ(ReadFile(scratch / "map.png").value_or("").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 } // namespace

@@ -16,20 +16,20 @@ TEST(LensmapRun, FewerThanThreeArgumentsGiveTheUsageAndStatus2)
     for (std::vector<std::string> arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"demo.ls"},
           std::vector<std::string>{"demo.ls", "level.zdf"}}) {
-        Scratch scratch;
-        scratch.Write("demo.ls", GoodDemo);
-        scratch.Write("level.zdf", GoodAreas);
-        Outcome outcome = RunLensmapIn(scratch, arguments);
+        ScratchDir scratch;
+        WriteFile(scratch / "demo.ls", GoodDemo);
+        WriteFile(scratch / "level.zdf", GoodAreas);
+        ChildEnd outcome = RunLensmapIn(scratch, arguments);
         EXPECT_EQ(outcome.Status, 2);
-        EXPECT_EQ(outcome.Console.rfind("Lensmap v. 1.32", 0), 0u) << outcome.Console;
-        EXPECT_NE(outcome.Console.find(
+        EXPECT_EQ(outcome.Output.rfind("Lensmap v. 1.32", 0), 0u) << outcome.Output;
+        EXPECT_NE(outcome.Output.find(
                       "\r\n\r\nUSAGE: LENSMAP <infile.ls> <datafile.zdf> <mapfile.svg> [switches]\r\n"),
                   std::string::npos)
-            << outcome.Console;
-        EXPECT_NE(outcome.Console.find("/V           - stop tracking projectiles when they fly out "
+            << outcome.Output;
+        EXPECT_NE(outcome.Output.find("/V           - stop tracking projectiles when they fly out "
                                        "of current area\r\n"),
                   std::string::npos);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Dir),
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path),
                                 std::filesystem::directory_iterator()),
                   2);
     }
@@ -75,23 +75,23 @@ class LensmapInputError : public testing::TestWithParam<InputError> {};
 TEST_P(LensmapInputError, ReportsAsLensmithDoesAndWritesNoPicture)
 {
     const InputError& error = GetParam();
-    Scratch scratch;
+    ScratchDir scratch;
     if (!error.Demo.empty())
-        scratch.Write("demo.ls", error.Demo);
+        WriteFile(scratch / "demo.ls", error.Demo);
     if (!error.Areas.empty())
-        scratch.Write("level.zdf", error.Areas);
+        WriteFile(scratch / "level.zdf", error.Areas);
     std::vector<std::string> mapArguments{"demo.ls", "level.zdf", "map.svg"};
     std::vector<std::string> camArguments{"demo.ls", "out.cam", "level.zdf"};
     mapArguments.insert(mapArguments.end(), error.Switches.begin(), error.Switches.end());
     camArguments.insert(camArguments.end(), error.Switches.begin(), error.Switches.end());
 
-    Outcome map = RunLensmapIn(scratch, mapArguments);
-    Outcome cam = RunLensmithIn(scratch, camArguments);
-    EXPECT_EQ(LastLine(map.Console), error.Line);
+    ChildEnd map = RunLensmapIn(scratch, mapArguments);
+    ChildEnd cam = RunLensmithIn(scratch, camArguments);
+    EXPECT_EQ(LastLine(map.Output), error.Line);
     EXPECT_EQ(map.Status, error.Status);
-    EXPECT_EQ(LastLine(cam.Console), error.Line);
+    EXPECT_EQ(LastLine(cam.Output), error.Line);
     EXPECT_EQ(cam.Status, error.Status);
-    EXPECT_FALSE(scratch.Exists("map.svg"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "map.svg"));
     EXPECT_EQ(map.Errors, "");
 }
 
@@ -106,16 +106,16 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LensmapInputError, testing::ValuesIn(InputError
 
 TEST(LensmapRun, RefusesToWriteThePictureOverAnInput)
 {
-    Scratch scratch;
-    scratch.Write("demo.ls", GoodDemo);
-    scratch.Write("level.zdf", GoodAreas);
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", GoodDemo);
+    WriteFile(scratch / "level.zdf", GoodAreas);
     for (const char* input : {"demo.ls", "./level.zdf"}) {
-        Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", input});
-        EXPECT_EQ(LastLine(outcome.Console), "Error: SVG file is one of the input files");
+        ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", input});
+        EXPECT_EQ(LastLine(outcome.Output), "Error: SVG file is one of the input files");
         EXPECT_EQ(outcome.Status, 1);
     }
-    EXPECT_EQ(scratch.Read("demo.ls"), GoodDemo);
-    EXPECT_EQ(scratch.Read("level.zdf"), GoodAreas);
+    EXPECT_EQ(ReadFile(scratch / "demo.ls").value_or(""), GoodDemo);
+    EXPECT_EQ(ReadFile(scratch / "level.zdf").value_or(""), GoodAreas);
 }
 
 // A picture name that names a file lensmap did not draw is a slip of the command line.
@@ -136,19 +136,19 @@ TEST(LensmapRun, KeepsAFileItDidNotDrawAndReplacesItsOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Scratch scratch;
-        scratch.Write("demo.ls", GoodDemo);
-        scratch.Write("level.zdf", GoodAreas);
-        scratch.Write("map.svg", c.Old);
-        Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+        ScratchDir scratch;
+        WriteFile(scratch / "demo.ls", GoodDemo);
+        WriteFile(scratch / "level.zdf", GoodAreas);
+        WriteFile(scratch / "map.svg", c.Old);
+        ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
         if (c.Kept) {
-            EXPECT_EQ(LastLine(outcome.Console),
+            EXPECT_EQ(LastLine(outcome.Output),
                       "Error: SVG file map.svg exists and was not written by Lensmap");
             EXPECT_EQ(outcome.Status, 1);
-            EXPECT_EQ(scratch.Read("map.svg"), c.Old);
+            EXPECT_EQ(ReadFile(scratch / "map.svg").value_or(""), c.Old);
         } else {
-            EXPECT_EQ(outcome.Status, 0) << outcome.Console;
-            EXPECT_EQ(scratch.Read("map.svg").rfind(SvgFileMarker, 0), 0u);
+            EXPECT_EQ(outcome.Status, 0) << outcome.Output;
+            EXPECT_EQ(ReadFile(scratch / "map.svg").value_or("").rfind(SvgFileMarker, 0), 0u);
         }
     }
 }
@@ -156,49 +156,49 @@ TEST(LensmapRun, KeepsAFileItDidNotDrawAndReplacesItsOwn)
 // Its own picture starts with the marker, so a second run may replace the first one's.
 TEST(LensmapRun, ASecondRunReplacesThePictureOfTheFirst)
 {
-    Scratch scratch;
-    scratch.Write("demo.ls", GoodDemo);
-    scratch.Write("level.zdf", GoodAreas);
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", GoodDemo);
+    WriteFile(scratch / "level.zdf", GoodAreas);
     ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"}).Status, 0);
-    Outcome second = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/C"});
-    EXPECT_EQ(second.Status, 0) << second.Console;
+    ChildEnd second = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/C"});
+    EXPECT_EQ(second.Status, 0) << second.Output;
 }
 
 TEST(LensmapRun, ASuccessfulRunConfirmsTheSwitchesAndSummarises)
 {
-    Scratch scratch;
-    scratch.Write("demo.ls", GoodDemo);
-    scratch.Write("level.zdf", GoodAreas);
-    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/E7", "/L2"});
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", GoodDemo);
+    WriteFile(scratch / "level.zdf", GoodAreas);
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/E7", "/L2"});
     EXPECT_EQ(outcome.Status, 0);
     // Entity 7 never shows, so its position stays (0, 0, 0) inside the box; the one block
     // has a time, so no time passes and the share is one of blocks.
-    EXPECT_EQ(outcome.Console,
+    EXPECT_EQ(outcome.Output,
               CrLf({"Lensmap v. 1.32 - the map of a Lensmith run", "by the Lensmith authors", "",
                     "Entity set to 7", "Projectile tracking time set to 2.00",
                     "Drawing map map.svg from LS file demo.ls using data from level.zdf...",
                     "Map written: 1 area, 1 block, 0 s (from 1 to 1), 1 cut, 0.0% of the blocks "
                     "outside every area"}));
-    EXPECT_TRUE(scratch.Exists("map.svg"));
+    EXPECT_TRUE(std::filesystem::exists(scratch / "map.svg"));
 }
 
 TEST(LensmapRun, RunsWhereLensmithRunsEvenWhenItsOwnChecksMeetHugeNumbers)
 {
-    Scratch scratch;
+    ScratchDir scratch;
     // The stay point is far beyond the Real range of the sphere test, which lensmith never
     // applies to it; the second block's time runs backwards.
-    scratch.Write("level.zdf", CrLf({"P (1e30,2,3)", "O (0,0,0) 10"}));
-    scratch.Write("demo.ls", LsBlock("5.000000", {{"1", 0, 0, 0, {}}}) + LsBlock("2.000000", {}));
-    Outcome cam = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf"});
-    ASSERT_EQ(cam.Status, 0) << cam.Console;
-    Outcome map = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
-    EXPECT_EQ(map.Status, 0) << map.Console;
-    EXPECT_NE(map.Console.find("Map written: 1 area, 2 blocks, 3 s (from 2 to 5), 1 cut, 0.0% of "
+    WriteFile(scratch / "level.zdf", CrLf({"P (1e30,2,3)", "O (0,0,0) 10"}));
+    WriteFile(scratch / "demo.ls", LsBlock("5.000000", {{"1", 0, 0, 0, {}}}) + LsBlock("2.000000", {}));
+    ChildEnd cam = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf"});
+    ASSERT_EQ(cam.Status, 0) << cam.Output;
+    ChildEnd map = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    EXPECT_EQ(map.Status, 0) << map.Output;
+    EXPECT_NE(map.Output.find("Map written: 1 area, 2 blocks, 3 s (from 2 to 5), 1 cut, 0.0% of "
                                "the blocks outside every area\r\nCheck: stay point (1e+30, 2, 3) "
                                "of P line 1 lies inside none of its areas (line 2)\r\n"),
               std::string::npos)
-        << map.Console;
-    EXPECT_TRUE(scratch.Exists("map.svg"));
+        << map.Output;
+    EXPECT_TRUE(std::filesystem::exists(scratch / "map.svg"));
 }
 
 } // namespace

@@ -63,25 +63,25 @@ struct MapInputs {
 };
 
 // Runs lensmap into map.svg; answers the document.
-std::string DrawInScratch(const Scratch& scratch, const MapInputs& inputs)
+std::string DrawInScratch(const ScratchDir& scratch, const MapInputs& inputs)
 {
-    scratch.Write("demo.ls", inputs.Demo);
-    scratch.Write("level.zdf", inputs.Areas);
+    WriteFile(scratch / "demo.ls", inputs.Demo);
+    WriteFile(scratch / "level.zdf", inputs.Areas);
     std::vector<std::string> arguments{"demo.ls", "level.zdf", "map.svg"};
     arguments.insert(arguments.end(), inputs.Switches.begin(), inputs.Switches.end());
-    Outcome outcome = RunLensmapIn(scratch, arguments);
-    EXPECT_EQ(outcome.Status, 0) << outcome.Console;
-    return scratch.Read("map.svg");
+    ChildEnd outcome = RunLensmapIn(scratch, arguments);
+    EXPECT_EQ(outcome.Status, 0) << outcome.Output;
+    return ReadFile(scratch / "map.svg").value_or("");
 }
 
 // The timed lines of the CAM file lensmith writes for the same inputs.
-std::vector<std::string> LensmithTimedLines(const Scratch& scratch, const MapInputs& inputs)
+std::vector<std::string> LensmithTimedLines(const ScratchDir& scratch, const MapInputs& inputs)
 {
     std::vector<std::string> arguments{"demo.ls", "out.cam", "level.zdf"};
     arguments.insert(arguments.end(), inputs.Switches.begin(), inputs.Switches.end());
-    Outcome outcome = RunLensmithIn(scratch, arguments);
-    EXPECT_EQ(outcome.Status, 0) << outcome.Console;
-    std::vector<std::string> lines = SplitLines(scratch.Read("out.cam"), '\n');
+    ChildEnd outcome = RunLensmithIn(scratch, arguments);
+    EXPECT_EQ(outcome.Status, 0) << outcome.Output;
+    std::vector<std::string> lines = SplitLines(ReadFile(scratch / "out.cam").value_or(""), '\n');
     for (std::string& line : lines)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -116,7 +116,7 @@ double Attribute(const SvgElement& element, const std::string& name)
 
 TEST(LensmapPicture, HoldsOneShapePerAreaWithTheAreaFilesCoordinates)
 {
-    Scratch scratch;
+    ScratchDir scratch;
     std::string svg = DrawInScratch(
         scratch, {LsBlock("1.000000", {{"1", 500, 500, 0, {}}}),
                   CrLf({"# two boxes and a sphere", "P (10,20,30) V (40,50,60)",
@@ -159,7 +159,7 @@ TEST(LensmapPicture, HoldsOneShapePerAreaWithTheAreaFilesCoordinates)
 
 TEST(LensmapPicture, CutMarksOfTheWorkedExampleCarryItsCamLines)
 {
-    Scratch scratch;
+    ScratchDir scratch;
     std::string svg = DrawInScratch(scratch, {HallDemo(), HallAreas, {}});
     EXPECT_EQ(CutTitles(svg),
               (std::vector<std::string>{
@@ -176,7 +176,7 @@ TEST(LensmapPicture, CutMarksOfTheWorkedExampleCarryItsCamLines)
 
 TEST(LensmapPicture, ThePathIsColouredByTheCameraActiveOnEachStretch)
 {
-    Scratch scratch;
+    ScratchDir scratch;
     std::string svg = DrawInScratch(scratch, {HallDemo(), HallAreas, {}});
     std::string hall = ElementWithId(svg, "area-line-3").Attributes["fill"];
     std::string cellar = ElementWithId(svg, "area-line-7").Attributes["fill"];
@@ -218,7 +218,7 @@ class LensmapCuts : public testing::TestWithParam<CutCase> {};
 
 TEST_P(LensmapCuts, CarryExactlyTheLinesLensmithWrites)
 {
-    Scratch scratch;
+    ScratchDir scratch;
     const MapInputs& inputs = GetParam().Inputs;
     std::string svg = DrawInScratch(scratch, inputs);
     std::vector<std::string> expected = LensmithTimedLines(scratch, inputs);
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LensmapCuts, testing::ValuesIn(CutCases),
 
 TEST(LensmapPicture, TrackedProjectilesAreDashedPaths)
 {
-    Scratch scratch;
+    ScratchDir scratch;
     std::string svg =
         DrawInScratch(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}});
     // Entity 42 is fired at 7 within 100 units of the player in the cellar, seen again at 7.5
@@ -293,10 +293,10 @@ const std::vector<std::string> ExpectedChecks = {
 
 TEST(LensmapChecks, AreReportedOnTheConsoleAndInTheLegend)
 {
-    Scratch scratch;
-    scratch.Write("demo.ls", CheckDemo());
-    scratch.Write("level.zdf", CheckAreas);
-    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", CheckDemo());
+    WriteFile(scratch / "level.zdf", CheckAreas);
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
     EXPECT_EQ(outcome.Status, 0);
 
     // Block 3 ends outside every area and the step from it to block 4 is 1 s of 4.
@@ -305,10 +305,10 @@ TEST(LensmapChecks, AreReportedOnTheConsoleAndInTheLegend)
     for (const std::string& check : ExpectedChecks)
         console.push_back("Check: " + check);
     std::string written = "Map written:";
-    EXPECT_EQ(outcome.Console.substr(outcome.Console.find(written)), CrLf(console));
+    EXPECT_EQ(outcome.Output.substr(outcome.Output.find(written)), CrLf(console));
 
     std::string legend;
-    for (const std::string& text : TextsInGroup(scratch.Read("map.svg"), "legend"))
+    for (const std::string& text : TextsInGroup(ReadFile(scratch / "map.svg").value_or(""), "legend"))
         legend += text + " ";
     for (const std::string& check : ExpectedChecks)
         EXPECT_NE(legend.find(check), std::string::npos) << check;
@@ -316,7 +316,7 @@ TEST(LensmapChecks, AreReportedOnTheConsoleAndInTheLegend)
 
 TEST(LensmapChecks, AFileWithoutFindingsSaysSo)
 {
-    Scratch scratch;
+    ScratchDir scratch;
     std::string svg = DrawInScratch(scratch, {OverlapDemo(), CrLf({"P (10,10,10)", "C (0,0,0) (100,100,100)"}), {}});
     std::string legend;
     for (const std::string& text : TextsInGroup(svg, "legend"))
@@ -326,17 +326,17 @@ TEST(LensmapChecks, AFileWithoutFindingsSaysSo)
 
 TEST(LensmapChecks, AnAreaFileWithoutAreasAndARunWithoutACutAreNamed)
 {
-    Scratch scratch;
-    scratch.Write("demo.ls", OverlapDemo());
-    scratch.Write("level.zdf", CrLf({"# only a camera", "P (10,10,10)"}));
-    Outcome outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
-    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
-    EXPECT_NE(outcome.Console.find("\r\nCheck: the area file gives no area (no C or O line), so "
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", OverlapDemo());
+    WriteFile(scratch / "level.zdf", CrLf({"# only a camera", "P (10,10,10)"}));
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    EXPECT_NE(outcome.Output.find("\r\nCheck: the area file gives no area (no C or O line), so "
                                    "the camera never leaves the default view\r\n"),
               std::string::npos)
-        << outcome.Console;
+        << outcome.Output;
     std::string legend;
-    for (const std::string& text : TextsInGroup(scratch.Read("map.svg"), "legend"))
+    for (const std::string& text : TextsInGroup(ReadFile(scratch / "map.svg").value_or(""), "legend"))
         legend += text + " ";
     EXPECT_NE(legend.find("No cut: the default view (eyes) holds for the whole demo"),
               std::string::npos)
@@ -360,7 +360,7 @@ std::string ManyRooms()
 
 TEST(LensmapPicture, ManyStayPointsGetColoursTheirNeighboursLackAndLabelsWhereColoursRepeat)
 {
-    Scratch scratch;
+    ScratchDir scratch;
     std::string svg = DrawInScratch(
         scratch, {LsBlock("1.000000", {{"1", 50, 50, 50, {}}}) +
                       LsBlock("2.000000", {{"1", 750, 450, 50, {}}}),
@@ -429,16 +429,16 @@ TEST(LensmapPicture, IsWellFormedAndSelfContainedWhateverTheFileNames)
 {
     if (!HaveTool("xmllint"))
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed; .ci/run installs it";
-    Scratch scratch;
+    ScratchDir scratch;
     const std::string ls = "a&b<c>\"d'.ls";
     const std::string areas = "level\x01\xff\xc3\xa9.zdf";
-    scratch.Write(ls, ExampleFile("demo.ls"));
-    scratch.Write(areas, ExampleFile("level.zdf"));
-    Outcome outcome = RunLensmapIn(scratch, {ls, areas, "map.svg", "/T", "/x&<"});
-    ASSERT_EQ(outcome.Status, 0) << outcome.Console;
-    EXPECT_EQ(Shell(scratch, "xmllint --noout map.svg 2>xmllint.txt"), 0)
-        << scratch.Read("xmllint.txt");
-    std::string svg = scratch.Read("map.svg");
+    WriteFile(scratch / ls, ExampleFile("demo.ls"));
+    WriteFile(scratch / areas, ExampleFile("level.zdf"));
+    ChildEnd outcome = RunLensmapIn(scratch, {ls, areas, "map.svg", "/T", "/x&<"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    ChildEnd lint = RunToolIn(scratch, "xmllint", {"--noout", "map.svg"});
+    EXPECT_EQ(lint.Status, 0) << lint.Errors;
+    std::string svg = ReadFile(scratch / "map.svg").value_or("");
     EXPECT_NE(svg.find("<title>Lensmap: a&amp;b&lt;c&gt;&quot;d&apos;.ls with level??\xc3\xa9.zdf</title>"),
               std::string::npos);
     for (const char* outside : {"<script", "href", "url(", "<image", "<foreignObject", "@import",

@@ -58,6 +58,12 @@ for seed in 1 2 3 4; do
     done
 done
 
+# The demos that seek out rounding boundaries and the rarer forms of the input.
+for seed in 5 6; do
+    "$demogen" --seed $seed --size 600K --areas 60 --others 12 --boundaries --ls edges.ls --zdf edges.zdf
+    Compare edges.ls edges.zdf
+done
+
 "$demogen" --seed 9 --size 3M --areas 50 --ls big.ls --zdf big.zdf
 Compare big.ls big.zdf
 size=$(wc -c <big.ls)

@@ -1,13 +1,16 @@
 // lensmith and lenstest, named on the command line, run on large generated demos under many
 // switch combinations: their console bytes, CAM bytes and exit status must be identical.
 #include "demo_generator.h"
-#include "program_run.h"
+#include "child_program.h"
+#include "program_texts.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -21,14 +24,23 @@ struct NamedPlan {
     DemoPlan Plan;
 };
 
+// Demos that seek out the boundaries, with a dozen other entities: big enough to reach every
+// kind of CAM line many times, small enough for many runs.
+constexpr DemoPlan Plan(std::uint64_t seed, std::uint64_t blocks, long areas,
+                        DemoFault fault = DemoFault::None)
+{
+    return {.Seed = seed, .Blocks = blocks, .Areas = areas, .Fault = fault, .Boundaries = true,
+            .Others = 12};
+}
+
 const NamedPlan Plans[] = {
-    {"Small", {1, 2000, 25, DemoFault::None}},
-    {"Crowded", {2, 6000, 200, DemoFault::None}},
-    {"Wide", {3, 4000, 60, DemoFault::None}},
-    {"BadCoordinate", {4, 3000, 60, DemoFault::BadCoordinate}},
-    {"EndsInsideRecord", {5, 3000, 60, DemoFault::EndsInsideRecord}},
-    {"CoordinateTooLarge", {6, 3000, 60, DemoFault::CoordinateTooLarge}},
-    {"UnknownAreaInstruction", {7, 3000, 60, DemoFault::UnknownAreaInstruction}},
+    {"Small", Plan(1, 2000, 25)},
+    {"Crowded", Plan(2, 6000, 200)},
+    {"Wide", Plan(3, 4000, 60)},
+    {"BadCoordinate", Plan(4, 3000, 60, DemoFault::BadCoordinate)},
+    {"EndsInsideRecord", Plan(5, 3000, 60, DemoFault::EndsInsideRecord)},
+    {"CoordinateTooLarge", Plan(6, 3000, 60, DemoFault::CoordinateTooLarge)},
+    {"UnknownAreaInstruction", Plan(7, 3000, 60, DemoFault::UnknownAreaInstruction)},
 };
 
 void PrintTo(const NamedPlan& plan, std::ostream* out)
@@ -62,19 +74,19 @@ const GeneratedDemo& DemoFor(const NamedPlan& plan)
 }
 
 struct Outcome {
-    ProgramResult Run;
+    ChildEnd Run;
     std::string Cam;
 };
 
 Outcome RunOn(const std::string& program, const GeneratedDemo& demo, const Switches& switches)
 {
-    ScratchDirectory scratch;
-    WriteFileBytes(scratch.Path / "demo.ls", demo.LsFile);
-    WriteFileBytes(scratch.Path / "level.zdf", demo.AreaFile);
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", demo.LsFile);
+    WriteFile(scratch / "level.zdf", demo.AreaFile);
     Switches arguments{"demo.ls", "out.cam", "level.zdf"};
     arguments.insert(arguments.end(), switches.begin(), switches.end());
-    ProgramResult run = RunProgram(program, arguments, scratch.Path);
-    return Outcome{run, ReadFileBytes(scratch.Path / "out.cam")};
+    ChildEnd run = RunChild({.Program = program, .Arguments = arguments, .Directory = scratch.Path});
+    return Outcome{run, ReadFile(scratch / "out.cam").value_or(MissingFile)};
 }
 
 std::size_t Count(const std::string& text, const std::string& piece)
@@ -101,7 +113,7 @@ TEST_P(Equivalence, BothProgramsGiveTheSameBytes)
     Outcome host = RunOn(Lensmith, demo, switches);
     Outcome i386 = RunOn(Lenstest, demo, switches);
     EXPECT_EQ(host.Run.Status, i386.Run.Status);
-    EXPECT_EQ(host.Run.Console, i386.Run.Console);
+    EXPECT_EQ(host.Run.Output, i386.Run.Output);
     // The CAM files run to megabytes: compare them whole, but report only where they part.
     EXPECT_EQ(host.Cam.size(), i386.Cam.size());
     auto [left, right] = std::mismatch(host.Cam.begin(), host.Cam.end(), i386.Cam.begin(),
@@ -149,7 +161,8 @@ TEST(GeneratedDemo, ReachesEveryKindOfCamLine)
     Outcome outside = RunOn(Lensmith, demo, {"/T", "/V"});
     for (const Outcome* run : {&tracking, &outside}) {
         std::size_t projectileLines = 0;
-        for (int entity = 100; entity <= 400; ++entity)
+        for (long entity = FirstProjectileEntity;
+             entity < FirstProjectileEntity + ProjectileEntities; ++entity)
             projectileLines += Count(run->Cam, " view e" + std::to_string(entity) + "\r\n");
         EXPECT_GT(projectileLines, 10u);
     }
@@ -172,8 +185,8 @@ TEST(GeneratedDemo, EndsAtEachPlantedFault)
     for (const Expected& fault : faults) {
         Outcome run = RunOn(Lensmith, DemoFor(fault.Plan), {});
         EXPECT_EQ(run.Run.Status, fault.Status) << fault.Plan.Name;
-        EXPECT_EQ(LastLine(run.Run.Console).rfind(fault.LastLineStart, 0), 0u)
-            << fault.Plan.Name << ": " << LastLine(run.Run.Console);
+        EXPECT_EQ(LastLine(run.Run.Output).rfind(fault.LastLineStart, 0), 0u)
+            << fault.Plan.Name << ": " << LastLine(run.Run.Output);
     }
 }
 

@@ -1,12 +1,13 @@
 // Whole runs of one built program (named on the command line) on inputs where the build
 // matters: results that 80-bit intermediates would flip, and an LS file beyond 2 GiB.
-#include "program_run.h"
-
-#include "lensmith_version.h"
+#include "child_program.h"
+#include "program_texts.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 
@@ -20,11 +21,6 @@ std::string Lines(std::initializer_list<const char*> lines)
     for (const char* line : lines)
         text += std::string(line) + "\r\n";
     return text;
-}
-
-std::string CamHeader()
-{
-    return std::string("# created by Lensmith - ") + LensmithHomePage + "\r\n0 view e1\r\n0 eyes\r\n";
 }
 
 struct PrecisionCase {
@@ -167,19 +163,19 @@ class Precision : public testing::TestWithParam<PrecisionCase> {};
 TEST_P(Precision, GivesTheDoubleResult)
 {
     const PrecisionCase& c = GetParam();
-    ScratchDirectory scratch;
-    WriteFileBytes(scratch.Path / "level.zdf", c.AreaFile);
-    WriteFileBytes(scratch.Path / "demo.ls", c.LsFile);
+    ScratchDir scratch;
+    WriteFile(scratch / "level.zdf", c.AreaFile);
+    WriteFile(scratch / "demo.ls", c.LsFile);
     std::vector<std::string> arguments{"demo.ls", "out.cam", "level.zdf"};
     arguments.insert(arguments.end(), c.Switches.begin(), c.Switches.end());
 
-    ProgramResult result = RunProgram(Program, arguments, scratch.Path);
+    ChildEnd result = RunChild({.Program = Program, .Arguments = arguments, .Directory = scratch.Path});
 
-    EXPECT_EQ(result.Console, BannerLines() + c.SwitchLines +
+    EXPECT_EQ(result.Output, BannerLines() + c.SwitchLines +
                                   "Writing CAM file out.cam from LS file demo.ls using data "
                                   "from level.zdf...\r\n");
     EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(ReadFileBytes(scratch.Path / "out.cam"), CamHeader() + c.TimedCamLines);
+    EXPECT_EQ(ReadFile(scratch / "out.cam").value_or(MissingFile), CamHeader() + c.TimedCamLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, Precision, testing::ValuesIn(PrecisionCases),
@@ -192,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, Precision, testing::ValuesIn(PrecisionCases
 // file), which the reader cuts to 255 characters and ignores.
 TEST(LargeLsFile, IsReadAcrossTheTwoGibibyteMark)
 {
-    ScratchDirectory scratch;
-    WriteFileBytes(scratch.Path / "level.zdf", Lines({"P (1,2,3)", "C (0,0,0) (100,100,100)"}));
+    ScratchDir scratch;
+    WriteFile(scratch / "level.zdf", Lines({"P (1,2,3)", "C (0,0,0) (100,100,100)"}));
     const std::uint64_t twoGibibytes = std::uint64_t{1} << 31;
     {
-        std::ofstream ls(scratch.Path / "demo.ls", std::ios::binary);
+        std::ofstream ls(scratch / "demo.ls", std::ios::binary);
         ls.seekp(static_cast<std::streamoff>(twoGibibytes - 30));
         ls << Lines({"", "block {", " time 1.000000;", " updateentity {", "  entity 1;",
                      "  origin_x 50.000000;", "  origin_y 50.000000;", "  origin_z 50.000000;",
@@ -205,12 +201,12 @@ TEST(LargeLsFile, IsReadAcrossTheTwoGibibyteMark)
         ASSERT_TRUE(ls.flush()) << "cannot write a sparse file beyond 2 GiB here";
     }
 
-    ProgramResult result = RunProgram(Program, {"demo.ls", "out.cam", "level.zdf"}, scratch.Path);
+    ChildEnd result = RunChild({.Program = Program, .Arguments = {"demo.ls", "out.cam", "level.zdf"}, .Directory = scratch.Path});
 
-    EXPECT_EQ(result.Console, BannerLines() + "Writing CAM file out.cam from LS file demo.ls "
+    EXPECT_EQ(result.Output, BannerLines() + "Writing CAM file out.cam from LS file demo.ls "
                                               "using data from level.zdf...\r\n");
     EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(ReadFileBytes(scratch.Path / "out.cam"),
+    EXPECT_EQ(ReadFile(scratch / "out.cam").value_or(MissingFile),
               CamHeader() + Lines({"1.00000000 stay 1.00000 2.00000 3.00000", "2.50000000 eyes"}));
 }
 

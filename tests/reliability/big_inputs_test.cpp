@@ -2,8 +2,8 @@
 // 4 GiB, an area file of a million areas, lines of 100,000 characters. Each run must end with
 // the messages and the CAM file of a small input of the same shape.
 #include "lensmith_version.h"
-#include "program_runner.h"
-#include "scratch.h"
+#include "child_program.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +50,13 @@ class BigInputs : public ::testing::Test {
 protected:
     ScratchDir Scratch;
 
-    ProgramEnd Run(std::vector<std::string> switches = {})
+    ChildEnd Run(std::vector<std::string> switches = {})
     {
-        ProgramRun run;
+        ChildRun run{.Program = LENSMITH_PROGRAM};
         run.Arguments = {"demo.ls", "out.cam", "level.zdf"};
         run.Arguments.insert(run.Arguments.end(), switches.begin(), switches.end());
         run.Directory = Scratch.Path;
-        return RunProgram(run);
+        return RunChild(run);
     }
 
     std::optional<std::string> Cam() { return ReadFile(Scratch / "out.cam"); }
@@ -68,9 +68,9 @@ TEST_F(BigInputs, LsFileBeyondFourGiBEndsWithABlock)
 {
     WriteSparse(Scratch / "demo.ls", "", "\r\n" + InBoxBlock, BeyondFourGiB);
     WriteFile(Scratch / "level.zdf", Level);
-    ProgramEnd end = Run();
+    ChildEnd end = Run();
     EXPECT_EQ(end.Status, 0);
-    EXPECT_EQ(end.Console, Banner + Progress);
+    EXPECT_EQ(end.Output, Banner + Progress);
     EXPECT_EQ(Cam(), Header + InBoxLines);
 }
 
@@ -80,9 +80,9 @@ TEST_F(BigInputs, LsFileBeyondFourGiBEndsInsideABlock)
     WriteSparse(Scratch / "demo.ls", InBoxBlock + "block {\r\n time 2.000000;\r\n", "",
                 BeyondFourGiB);
     WriteFile(Scratch / "level.zdf", Level);
-    ProgramEnd end = Run();
+    ChildEnd end = Run();
     EXPECT_EQ(end.Status, 1);
-    EXPECT_EQ(end.Console, Banner + Progress + "Error: Unexpected end of LS file\r\n");
+    EXPECT_EQ(end.Output, Banner + Progress + "Error: Unexpected end of LS file\r\n");
     EXPECT_EQ(Cam(), Header + InBoxLines);
 }
 
@@ -100,9 +100,9 @@ TEST_F(BigInputs, AMillionAreas)
               "block {\r\n time 1.000000;\r\n" + FocusRecord("1999998.5", "0.5", "0.5") +
                   "}\r\nblock {\r\n time 2.000000;\r\n" + FocusRecord("0.5", "0.5", "0.5") +
                   "}\r\nblock {\r\n time 3.000000;\r\n" + FocusRecord("-5", "0", "0") + "}\r\n");
-    ProgramEnd end = Run();
+    ChildEnd end = Run();
     EXPECT_EQ(end.Status, 0);
-    EXPECT_EQ(end.Console, Banner + Progress);
+    EXPECT_EQ(end.Output, Banner + Progress);
     EXPECT_EQ(Cam(), Header + "1.00000000 stay 7.00000 8.00000 9.00000\r\n"
                               "2.00000000 stay 1.00000 2.00000 3.00000\r\n"
                               "3.00000000 eyes\r\n");
@@ -122,15 +122,15 @@ TEST_F(BigInputs, AMillionAreasInTooLittleMemory)
                  ",1,1)\r\n";
     WriteFile(Scratch / "level.zdf", areas);
     WriteFile(Scratch / "demo.ls", InBoxBlock);
-    ProgramRun run;
+    ChildRun run{.Program = LENSMITH_PROGRAM};
     run.Arguments = {"demo.ls", "out.cam", "level.zdf"};
     run.Directory = Scratch.Path;
-    run.AddressSpaceLimit = 48 << 20;
-    ProgramEnd end = RunProgram(run);
+    run.Limits.AddressSpace = 48 << 20;
+    ChildEnd end = RunChild(run);
     EXPECT_EQ(end.Status, 203);
-    EXPECT_TRUE(end.Console == Banner + Progress + "Runtime error 203 at allocating an area record.\r\n" ||
-                end.Console == Banner + Progress + "Runtime error 203 at allocating memory.\r\n")
-        << end.Console;
+    EXPECT_TRUE(end.Output == Banner + Progress + "Runtime error 203 at allocating an area record.\r\n" ||
+                end.Output == Banner + Progress + "Runtime error 203 at allocating memory.\r\n")
+        << end.Output;
     EXPECT_EQ(Cam(), "");
 }
 
@@ -149,9 +149,9 @@ TEST_F(BigInputs, LinesOfAHundredThousandCharacters)
                   "\r\n  origin_y 10.000000;\r\n  origin_z 10.000000;\r\n  frame 107;\r\n }\r\n" +
                   " updateentity {\r\n  entity 9;\r\n  model \"" + longText +
                   "progs/missile.mdl\r\n }\r\n}\r\n");
-    ProgramEnd end = Run({"/T"});
+    ChildEnd end = Run({"/T"});
     EXPECT_EQ(end.Status, 0);
-    EXPECT_EQ(end.Console, Banner + Progress);
+    EXPECT_EQ(end.Output, Banner + Progress);
     EXPECT_EQ(Cam(), Header + InBoxLines);
 }
 
@@ -182,10 +182,10 @@ TEST_F(BigInputs, ErrorsInLinesOfAHundredThousandCharacters)
         SCOPED_TRACE(c.Name);
         WriteFile(Scratch / "demo.ls", c.Ls);
         WriteFile(Scratch / "level.zdf", c.Areas);
-        ProgramEnd end = Run(c.Switches);
+        ChildEnd end = Run(c.Switches);
         EXPECT_EQ(end.Status, 1);
         std::string progress = c.Switches.empty() ? Progress : "";
-        EXPECT_EQ(end.Console, Banner + progress + c.Error + "\r\n");
+        EXPECT_EQ(end.Output, Banner + progress + c.Error + "\r\n");
         EXPECT_EQ(Cam(), c.Cam);
     }
 }
@@ -195,12 +195,12 @@ TEST_F(BigInputs, FileNameOfAHundredThousandCharacters)
 {
     WriteFile(Scratch / "level.zdf", Level);
     std::string name(100000, 'n');
-    ProgramRun run;
+    ChildRun run{.Program = LENSMITH_PROGRAM};
     run.Arguments = {name, "out.cam", "level.zdf"};
     run.Directory = Scratch.Path;
-    ProgramEnd end = RunProgram(run);
+    ChildEnd end = RunChild(run);
     EXPECT_EQ(end.Status, 2);
-    EXPECT_EQ(end.Console, Banner + "File " + name + " does not exist.\r\n");
+    EXPECT_EQ(end.Output, Banner + "File " + name + " does not exist.\r\n");
     EXPECT_FALSE(Cam().has_value());
 }
 

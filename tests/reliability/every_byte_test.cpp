@@ -4,8 +4,8 @@
 // the number and line rules accept may give a normal run; every other byte must end the run
 // with the field's message, the byte in it as it stood, NUL bytes included.
 #include "lensmith_version.h"
-#include "program_runner.h"
-#include "scratch.h"
+#include "child_program.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -99,13 +99,13 @@ protected:
             WriteFile(Scratch / "level.zdf", Level);
             std::vector<std::string> switches;
             Expected expected = runFor(c, switches);
-            ProgramRun run;
+            ChildRun run{.Program = LENSMITH_PROGRAM};
             run.Arguments = {"demo.ls", "out.cam", "level.zdf"};
             run.Arguments.insert(run.Arguments.end(), switches.begin(), switches.end());
             run.Directory = Scratch.Path;
-            ProgramEnd end = RunProgram(run);
+            ChildEnd end = RunChild(run);
             EXPECT_EQ(end.Status, expected.Status);
-            EXPECT_EQ(end.Console, expected.Console);
+            EXPECT_EQ(end.Output, expected.Console);
             EXPECT_EQ(ReadFile(Scratch / "out.cam"), expected.Cam);
         }
     }

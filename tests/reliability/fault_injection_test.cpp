@@ -6,7 +6,7 @@
 #include "failing_new.h"
 #include "platform/console.h"
 #include "platform/faults.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 

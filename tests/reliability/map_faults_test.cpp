@@ -1,8 +1,8 @@
 // Real failures of the system for lensmap, end to end on the built program: it ends them as
 // lensmith does, with the code and the diagnostic line, never through a signal or an abort.
 #include "lensmith_version.h"
-#include "program_runner.h"
-#include "scratch.h"
+#include "child_program.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,12 @@ class MapFaults : public ::testing::Test {
 protected:
     ScratchDir Scratch;
 
-    ProgramEnd Run(ProgramRun run)
+    ChildEnd Run(ChildLimits limits)
     {
-        run.Program = ProgramKind::Lensmap;
-        run.Arguments = {"demo.ls", "level.zdf", "map.svg"};
-        run.Directory = Scratch.Path;
-        return RunProgram(run);
+        return RunChild({.Program = LENSMAP_PROGRAM,
+                         .Arguments = {"demo.ls", "level.zdf", "map.svg"},
+                         .Directory = Scratch.Path,
+                         .Limits = limits});
     }
 };
 
@@ -45,13 +45,11 @@ TEST_F(MapFaults, TooLittleMemory)
                  ",1,1)\r\n";
     WriteFile(Scratch / "level.zdf", areas);
     WriteFile(Scratch / "demo.ls", InBoxBlock);
-    ProgramRun run;
-    run.AddressSpaceLimit = 48 << 20;
-    ProgramEnd end = Run(run);
+    ChildEnd end = Run({.AddressSpace = 48 << 20});
     EXPECT_EQ(end.Status, 203);
-    EXPECT_TRUE(end.Console == Banner + Progress + "Runtime error 203 at allocating memory.\r\n" ||
-                end.Console == Banner + Progress + "Runtime error 203 at allocating an area record.\r\n")
-        << end.Console;
+    EXPECT_TRUE(end.Output == Banner + Progress + "Runtime error 203 at allocating memory.\r\n" ||
+                end.Output == Banner + Progress + "Runtime error 203 at allocating an area record.\r\n")
+        << end.Output;
     EXPECT_FALSE(ReadFile(Scratch / "map.svg").has_value() &&
                  ReadFile(Scratch / "map.svg")->find("</svg>") != std::string::npos);
 }
@@ -61,11 +59,9 @@ TEST_F(MapFaults, FileSizeLimit)
 {
     WriteFile(Scratch / "level.zdf", "P (100,200,64) V (100,400,0)\r\nC (0,0,0) (256,512,128)\r\n");
     WriteFile(Scratch / "demo.ls", InBoxBlock);
-    ProgramRun run;
-    run.FileSizeLimit = 1000;
-    ProgramEnd end = Run(run);
+    ChildEnd end = Run({.FileSize = 1000});
     EXPECT_EQ(end.Status, 101);
-    EXPECT_EQ(end.Console, Banner + Progress + "Runtime error 101 at writing SVG file map.svg.\r\n");
+    EXPECT_EQ(end.Output, Banner + Progress + "Runtime error 101 at writing SVG file map.svg.\r\n");
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // a console that is closed, full or gone. Each must end with its code and a diagnostic line
 // that names the failing operation and file, and keep every whole CAM line written before.
 #include "lensmith_version.h"
-#include "program_runner.h"
-#include "scratch.h"
+#include "child_program.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include "platform/console.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,26 +61,26 @@ protected:
         WriteFile(Scratch / "level.zdf", Level);
     }
 
-    ProgramEnd Run(std::vector<std::string> arguments)
+    ChildEnd Run(std::vector<std::string> arguments)
     {
-        ProgramRun run;
+        ChildRun run{.Program = LENSMITH_PROGRAM};
         run.Arguments = std::move(arguments);
         run.Directory = Scratch.Path;
-        return RunProgram(run);
+        return RunChild(run);
     }
 
-    ProgramEnd Run(ProgramRun run)
+    ChildEnd Run(ChildRun run)
     {
         run.Directory = Scratch.Path;
-        return RunProgram(run);
+        return RunChild(run);
     }
 };
 
 TEST_F(RealFaults, CamFileOnAFullDisk)
 {
-    ProgramEnd end = Run({"demo.ls", "/dev/full", "level.zdf"});
+    ChildEnd end = Run({"demo.ls", "/dev/full", "level.zdf"});
     EXPECT_EQ(end.Status, 101);
-    EXPECT_EQ(end.Console,
+    EXPECT_EQ(end.Output,
               Banner + Progress("/dev/full") + "Runtime error 101 at writing CAM file /dev/full.\r\n");
 }
 
@@ -90,18 +89,18 @@ TEST_F(RealFaults, CamFileOnAFullDisk)
 TEST_F(RealFaults, FileSizeLimitInTheMiddleOfALongRun)
 {
     WriteFile(Scratch / "demo.ls", LongDemo());
-    ProgramEnd clean = Run({"demo.ls", "clean.cam", "level.zdf"});
+    ChildEnd clean = Run({"demo.ls", "clean.cam", "level.zdf"});
     ASSERT_EQ(clean.Status, 0);
     std::string full = ReadFile(Scratch / "clean.cam").value();
     ASSERT_GT(full.size(), 150000u);
 
     const rlim_t limit = 100000;
-    ProgramRun run;
+    ChildRun run{.Program = LENSMITH_PROGRAM};
     run.Arguments = {"demo.ls", "out.cam", "level.zdf"};
-    run.FileSizeLimit = limit;
-    ProgramEnd end = Run(run);
+    run.Limits.FileSize = limit;
+    ChildEnd end = Run(run);
     EXPECT_EQ(end.Status, 101);
-    EXPECT_EQ(end.Console,
+    EXPECT_EQ(end.Output,
               Banner + Progress("out.cam") + "Runtime error 101 at writing CAM file out.cam.\r\n");
     std::string kept = ReadFile(Scratch / "out.cam").value();
     std::size_t lastLineEnd = full.rfind('\n', limit - 1) + 1;
@@ -109,18 +108,25 @@ TEST_F(RealFaults, FileSizeLimitInTheMiddleOfALongRun)
     EXPECT_TRUE(kept == full.substr(0, lastLineEnd)) << "the kept lines are not those of the run";
 }
 
+// As the user nobody when the tests run as root, in a directory that user can reach and
+// write: the CAM file's own mode must refuse it.
 TEST_F(RealFaults, ReadOnlyCamFileIsNotTouched)
 {
-    WriteFile(Scratch / "out.cam", "# created by Lensmith - old lines\r\n");
-    chmod((Scratch / "out.cam").c_str(), 0444);
-    chmod(Scratch.Path.c_str(), 0777);
-    ProgramRun run;
-    run.Arguments = {"demo.ls", "out.cam", "level.zdf"};
-    run.Unprivileged = true;
-    ProgramEnd end = Run(run);
+    if (std::string problem = UnprivilegedRunProblem(); !problem.empty())
+        GTEST_SKIP() << problem;
+    ScratchDir open(ScratchReach::Everyone);
+    WriteFile(open / "demo.ls", Block("1.000000", "10.000000"));
+    WriteFile(open / "level.zdf", Level);
+    WriteFile(open / "out.cam", "# created by Lensmith - old lines\r\n");
+    chmod((open / "out.cam").c_str(), 0444);
+    ChildEnd end = RunChild({.Program = LENSMITH_PROGRAM,
+                             .Arguments = {"demo.ls", "out.cam", "level.zdf"},
+                             .Directory = open.Path,
+                             .Unprivileged = true});
+    ASSERT_EQ(end.Failure, "");
     EXPECT_EQ(end.Status, 5);
-    EXPECT_EQ(end.Console, Banner + "Runtime error 005 at creating CAM file out.cam.\r\n");
-    EXPECT_EQ(ReadFile(Scratch / "out.cam"), "# created by Lensmith - old lines\r\n");
+    EXPECT_EQ(end.Output, Banner + "Runtime error 005 at creating CAM file out.cam.\r\n");
+    EXPECT_EQ(ReadFile(open / "out.cam"), "# created by Lensmith - old lines\r\n");
 }
 
 TEST_F(RealFaults, CamFileThatCannotBeCreated)
@@ -138,9 +144,9 @@ TEST_F(RealFaults, CamFileThatCannotBeCreated)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("CAM file name \"" + c.Cam + "\"");
-        ProgramEnd end = Run({"demo.ls", c.Cam, "level.zdf"});
+        ChildEnd end = Run({"demo.ls", c.Cam, "level.zdf"});
         EXPECT_EQ(end.Status, c.Status);
-        EXPECT_EQ(end.Console, Banner + "Runtime error 00" + std::to_string(c.Status) + " at " +
+        EXPECT_EQ(end.Output, Banner + "Runtime error 00" + std::to_string(c.Status) + " at " +
                                    c.Location + ".\r\n");
     }
     EXPECT_EQ(ReadFile(Scratch / "demo.ls"), Block("1.000000", "10.000000"));
@@ -161,12 +167,12 @@ TEST_F(RealFaults, TooManyOpenFiles)
     for (const Case& c : cases) {
         SCOPED_TRACE("open files limit " + std::to_string(c.Handles));
         unlink((Scratch / "out.cam").c_str());
-        ProgramRun run;
+        ChildRun run{.Program = LENSMITH_PROGRAM};
         run.Arguments = {"demo.ls", "out.cam", "level.zdf"};
-        run.OpenFilesLimit = c.Handles;
-        ProgramEnd end = Run(run);
+        run.Limits.OpenFiles = c.Handles;
+        ChildEnd end = Run(run);
         EXPECT_EQ(end.Status, c.Handles < 6 ? 4 : 0);
-        EXPECT_EQ(end.Console, Banner + c.Console);
+        EXPECT_EQ(end.Output, Banner + c.Console);
         if (c.Handles < 6) {
             EXPECT_FALSE(ReadFile(Scratch / "out.cam").has_value());
         } else {
@@ -179,13 +185,13 @@ TEST_F(RealFaults, TooManyOpenFiles)
 // file is created.
 TEST_F(RealFaults, ConsoleClosedFullOrGone)
 {
-    for (ConsoleKind kind : {ConsoleKind::Closed, ConsoleKind::DevFull, ConsoleKind::DeadPipe}) {
+    for (ChildOutput kind : {ChildOutput::Closed, ChildOutput::DevFull, ChildOutput::DeadPipe}) {
         SCOPED_TRACE("console kind " + std::to_string(static_cast<int>(kind)));
         unlink((Scratch / "out.cam").c_str());
-        ProgramRun run;
+        ChildRun run{.Program = LENSMITH_PROGRAM};
         run.Arguments = {"demo.ls", "out.cam", "level.zdf"};
-        run.Console = kind;
-        ProgramEnd end = Run(run);
+        run.Output = kind;
+        ChildEnd end = Run(run);
         EXPECT_EQ(end.Status, 101);
         EXPECT_FALSE(ReadFile(Scratch / "out.cam").has_value());
     }
@@ -193,37 +199,20 @@ TEST_F(RealFaults, ConsoleClosedFullOrGone)
 
 // Without a free handle the existence test cannot open the LS file, but it exists: the run
 // must say that too many files are open, not that the file does not exist. The run is made
-// in a child of this process, whose libraries are already loaded.
+// in a child of this process, whose libraries are already loaded, with the three standard
+// handles and not one more.
 TEST_F(RealFaults, NoHandleLeftForTheExistenceTest)
 {
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::vector<std::string> arguments = {Scratch / "demo.ls", Scratch / "out.cam",
-                                              Scratch / "level.zdf"};
-        // The console pipe is the one handle above the standard three that stays open.
-        if (pipeEnds[1] != 3)
-            dup2(pipeEnds[1], 3);
-        close_range(4, ~0u, 0);
-        RedirectConsole(3);
-        struct rlimit limit {4, 4};
-        setrlimit(RLIMIT_NOFILE, &limit);
-        _exit(RunLensmith(arguments));
-    }
-    close(pipeEnds[1]);
-    std::string console;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        console.append(buffer, static_cast<std::size_t>(count));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 4);
-    EXPECT_EQ(console, Banner + "Runtime error 004 at opening LS file " + Scratch / "demo.ls" + ".\r\n");
+    std::vector<std::string> arguments = {Scratch / "demo.ls", Scratch / "out.cam",
+                                          Scratch / "level.zdf"};
+    ChildEnd end = RunChild({.Limits = {.OpenFiles = 3},
+                             .InProcess = [&arguments] {
+                                 RedirectConsole(STDOUT_FILENO);
+                                 return RunLensmith(arguments);
+                             }});
+    ASSERT_EQ(end.Failure, "");
+    EXPECT_EQ(end.Status, 4);
+    EXPECT_EQ(end.Output, Banner + "Runtime error 004 at opening LS file " + Scratch / "demo.ls" + ".\r\n");
     EXPECT_FALSE(ReadFile(Scratch / "out.cam").has_value());
 }
 

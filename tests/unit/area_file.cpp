@@ -5,50 +5,28 @@
 #include "platform/files.h"
 #include "text/line_reader.h"
 
-#include <gtest/gtest.h>
+#include "scratch_dir.h"
 
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <gtest/gtest.h>
 
 namespace {
 
 // The buffer size of a run's area file reader.
 constexpr std::size_t AreaBufferSize = 64 * 1024;
 
-// Removes the scratch file when the reading is over.
-struct ScratchFile {
-    std::string Name;
-    ~ScratchFile() { std::filesystem::remove(Name); }
-};
-
 } // namespace
-
-std::string WriteScratchFile(std::string_view bytes)
-{
-    // Tests of several trees may run at once: the name carries a random part.
-    std::random_device random;
-    std::string name = (std::filesystem::temp_directory_path() /
-                        ("lensmith-area-" + std::to_string(random()) + "-" +
-                         std::to_string(random()) + ".zdf"))
-                           .string();
-    std::ofstream out(name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        ADD_FAILURE() << "cannot write the scratch file " << name;
-    return name;
-}
 
 void ReadAreaText(std::string_view text, AreaList& list)
 {
-    ScratchFile scratch{WriteScratchFile(text)};
+    ScratchDir scratch;
+    std::string name = scratch / "level.zdf";
+    WriteFile(name, text);
     PlatformFile file;
-    int code = OpenForReading(scratch.Name, file);
+    int code = OpenForReading(name, file);
     if (code != 0)
-        FAIL() << "cannot open the scratch file " << scratch.Name << ": " << code;
+        FAIL() << "cannot open the scratch file " << name << ": " << code;
     LineReader reader;
-    StartLineReader(reader, file, "reading area file " + scratch.Name, AreaBufferSize);
+    StartLineReader(reader, file, "reading area file " + name, AreaBufferSize);
     try {
         ReadAreaFile(reader, list);
     } catch (const RunEnd&) {

@@ -10,9 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// Writes the bytes to a new file in the temporary directory and answers its name.
-std::string WriteScratchFile(std::string_view bytes);
-
 // Reads the area text into list; a data error or a failure of the system comes out as the
 // RunEnd it throws, and list then holds what was read before it.
 void ReadAreaText(std::string_view text, AreaList& list);

@@ -1,10 +1,10 @@
 // The codes of a file that is not found: 2 only when the file to be opened is missing from a
 // directory that is there, 3 whenever a directory of its path is missing, through links too.
 #include "platform/files.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -15,16 +15,13 @@ namespace fs = std::filesystem;
 
 class FileCodes : public ::testing::Test {
 protected:
-    fs::path Dir;
+    ScratchDir Scratch;
     fs::path Start;
 
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lensmith-codes-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
         Start = fs::current_path();
-        fs::current_path(Dir);
+        fs::current_path(Scratch.Path);
         fs::create_directory("dir");
         fs::create_symlink("dir/x", "missing_in_dir");
         fs::create_symlink("nodir/x", "missing_dir");
@@ -34,7 +31,6 @@ protected:
     void TearDown() override
     {
         fs::current_path(Start);
-        fs::remove_all(Dir);
     }
 };
 
@@ -84,7 +80,7 @@ TEST_F(FileCodes, CreatingMissesOnlyDirectories)
 TEST_F(FileCodes, AWorkingDirectoryThatWasRemovedHoldsNoFiles)
 {
     fs::current_path("dir");
-    ASSERT_EQ(rmdir((Dir / "dir").c_str()), 0);
+    ASSERT_EQ(rmdir((Scratch / "dir").c_str()), 0);
     EXPECT_EQ(OpenCode("x.ls"), 3);
     EXPECT_EQ(CreateCode("x.cam"), 3);
 }

@@ -3,9 +3,10 @@
 #include "text/line_ends.h"
 #include "text/line_reader.h"
 
+#include "scratch_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -92,25 +93,14 @@ std::string ModelReadLine(ModelReader& model)
     return line;
 }
 
-struct TempFile {
-    std::string Name;
-    explicit TempFile(const std::string& bytes)
-        : Name(testing::TempDir() + "line_paths_" + std::to_string(std::random_device{}()))
-    {
-        std::FILE* file = std::fopen(Name.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    ~TempFile() { std::remove(Name.c_str()); }
-};
-
 // Reads the file both ways, the lines through ReadLine, through EndOfFile and ReadLine, or
 // through ReadLineBeforeEnd, then reads on past the end.
 void ExpectSameLines(const std::string& bytes, std::size_t bufferSize, std::mt19937& random)
 {
-    TempFile temp(bytes);
+    ScratchDir scratch;
+    WriteFile(scratch / "lines.txt", bytes);
     PlatformFile file;
-    ASSERT_EQ(OpenForReading(temp.Name, file), 0);
+    ASSERT_EQ(OpenForReading(scratch / "lines.txt", file), 0);
     LineReader reader;
     StartLineReader(reader, file, "reading test file", bufferSize);
     ModelReader model{bytes};

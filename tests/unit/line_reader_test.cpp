@@ -2,10 +2,10 @@
 // through buffers of many sizes, so that line ends and long lines fall across refills.
 #include "text/line_reader.h"
 
+#include "scratch_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,16 +25,15 @@ std::string Pattern(std::size_t n, char first = 'A')
 }
 
 struct ReaderFile {
+    ScratchDir Scratch;
     std::string Name;
     LineReader Reader;
 };
 
 void StartReading(ReaderFile& file, const std::string& bytes, std::size_t bufferSize)
 {
-    // CTest runs the tests side by side, each in a process of its own.
-    file.Name = testing::TempDir() + "line_reader_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-    std::ofstream(file.Name, std::ios::binary | std::ios::trunc) << bytes;
+    file.Name = file.Scratch / "lines.txt";
+    WriteFile(file.Name, bytes);
     PlatformFile handle;
     ASSERT_EQ(OpenForReading(file.Name, handle), 0);
     StartLineReader(file.Reader, handle, "reading test file", bufferSize);
@@ -43,7 +42,6 @@ void StartReading(ReaderFile& file, const std::string& bytes, std::size_t buffer
 void StopReading(ReaderFile& file)
 {
     EXPECT_EQ(CloseFile(file.Reader.File), 0);
-    std::remove(file.Name.c_str());
 }
 
 // The lines a caller gets that asks EndOfFile before each ReadLine.
