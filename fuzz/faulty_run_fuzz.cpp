@@ -42,6 +42,8 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
         return {{EIO, 101}, {EBADF, 9}, {EINTR, -1}};
     case PlatformOperation::Allocate:
         return {{ENOMEM, 203}};
+    case PlatformOperation::StopCheck: // cannot fail
+        return {};
     }
     return {};
 }
@@ -79,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static ScratchDir scratch;
     if (size < 6)
         return 0;
-    auto operation = static_cast<PlatformOperation>(data[0] % PlatformOperationCount);
+    // Every kind but the last, the stop check, which cannot fail.
+    auto operation = static_cast<PlatformOperation>(data[0] % (PlatformOperationCount - 1));
     std::vector<Failure> failures = FailuresOf(operation);
     Failure failure = failures[data[2] % failures.size()];
     PlatformFault fault{operation, 1 + data[1] % 24, failure.Error,

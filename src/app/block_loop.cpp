@@ -2,9 +2,11 @@
 #include "app/block_loop.h"
 
 #include "app/run.h"
+#include "base/failure.h"
 #include "camera/camera_cuts.h"
 #include "camera/tracking.h"
 #include "demo/ls_reader.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -40,6 +42,9 @@ bool PlayBlock(Run& run)
 {
     if (run.Demo.BlockFinished && EndOfFile(run.Ls))
         return false;
+    // Stop requests are obeyed between blocks, so the last block's lines are whole.
+    if (int request = StopRequested())
+        StopRun(request);
     const CameraSwitches& switches = run.Settings.Camera;
     TrackBlockStart(run.Track, switches);
     StartBlock(run.Demo);

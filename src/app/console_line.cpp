@@ -4,13 +4,9 @@
 #include "base/failure.h"
 #include "platform/console.h"
 
-#include <string>
-
 void WriteConsoleLine(std::string_view text)
 {
-    std::string line(text);
-    line += "\r\n";
-    int code = WriteConsole(line.data(), line.size());
+    int code = WriteConsoleText(text);
     if (code != 0)
         AbortRun(code, "writing to the console");
 }

@@ -1,13 +1,8 @@
 // The program's entry: the arguments in, the run's exit status out.
+#include "app/program_entry.h"
 #include "app/run.h"
-#include "platform/process.h"
-
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv)
 {
-    PrepareProcess();
-    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunLensmith(arguments);
+    return EnterProgram(argc, argv, RunLensmith);
 }

@@ -25,12 +25,19 @@ const ProgramTexts LensmithTexts = {
 
 void CreateCamFile(Run& run)
 {
+    // Formed first: memory that runs out after the file is created would leave it open and
+    // locked.
+    std::string location = "writing CAM file " + run.OutputName;
     PlatformFile cam;
     int code = CreateEmpty(run.OutputName, cam);
+    // A data error, but with the name whole, where FailWith would cut the line.
+    if (code == CodeFileLocked)
+        throw RunEnd{true, StatusDataError,
+                     "Error: CAM file " + run.OutputName + " is being written by another run"};
     if (code != 0)
         AbortRun(code, run.OutputName.empty() ? std::string("creating a CAM file of no name")
                                               : "creating CAM file " + run.OutputName);
-    StartCamWriter(run.Cam, cam, "writing CAM file " + run.OutputName);
+    StartCamWriter(run.Cam, cam, std::move(location));
 }
 
 int LensmithSequence(Run& run, std::span<const std::string> arguments)

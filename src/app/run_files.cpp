@@ -13,11 +13,13 @@ constexpr std::size_t AreaBufferSize = 64 * 1024;
 void OpenInput(LineReader& reader, const std::string& name, const std::string& what,
                std::size_t bufferSize)
 {
+    // Formed first: memory that runs out after the open would leave the file open.
+    std::string location = "reading " + what + " " + name;
     PlatformFile file;
     int code = OpenForReading(name, file);
     if (code != 0)
         AbortRun(code, "opening " + what + " " + name);
-    StartLineReader(reader, file, "reading " + what + " " + name, bufferSize);
+    StartLineReader(reader, file, std::move(location), bufferSize);
 }
 
 } // namespace

@@ -58,6 +58,13 @@ int EndWithDataError(Run& run, const RunEnd& end)
     return end.Status;
 }
 
+int EndStopped(Run& run, const RunEnd& end)
+{
+    CloseRunFiles(run);
+    WriteConsoleLine(end.Line);
+    return end.Status;
+}
+
 int EndAborted(Run& run, int status, std::string_view line)
 {
     // The areas go first: memory may be what the run failed for.
@@ -66,10 +73,10 @@ int EndAborted(Run& run, int status, std::string_view line)
     // A console line that a failed write cut short is ended first, so that this one stands
     // alone.
     bool consoleTakes = !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
-    if (consoleTakes && WriteConsole(line.data(), line.size()) == 0)
-        WriteConsole("\r\n", 2);
     DropFile(run.Ls.File);
     DropFile(run.Cam.File);
     DropFile(run.AreaReader.File);
+    if (consoleTakes)
+        WriteConsoleText(line);
     return status;
 }

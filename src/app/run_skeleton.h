@@ -25,9 +25,14 @@ void CloseRunFiles(Run& run);
 // A data error: its console line, the files closed; answers its status.
 int EndWithDataError(Run& run, const RunEnd& end);
 
-// A failure of the system: the areas released, the pending CAM lines handed to the system as
-// far as they go, the diagnostic line written if the console still takes it, the files let go
-// unclosed. Allocates nothing, since memory may be what the run failed for.
+// A stop request, the block in hand finished or a wait cut short: the files closed as at a
+// normal end, then the Stopped line; answers its status.
+int EndStopped(Run& run, const RunEnd& end);
+
+// A failure of the system, or a stop request while no file was open or closing them failed:
+// the areas released, the pending CAM lines handed to the system as far as they go, the files
+// let go unclosed, the diagnostic line written if the console still takes it. Allocates
+// nothing, since memory may be what the run failed for.
 int EndAborted(Run& run, int status, std::string_view line);
 
 // The switches, the progress line, then the program's reading steps; a data error among them
@@ -42,6 +47,8 @@ int ReadInputs(Run& run, const ProgramTexts& texts, std::span<const std::string>
                          " using data from " + run.AreaName + "...");
         steps();
     } catch (const RunEnd& end) {
+        if (end.Stopped)
+            return EndStopped(run, end);
         if (!end.DataError)
             throw;
         return EndWithDataError(run, end);

@@ -1,6 +1,7 @@
-// FailWith and AbortRun: each forms its console line and unwinds to the run.
+// FailWith, AbortRun and StopRun: each forms its console line and unwinds to the run.
 #include "base/failure.h"
 
+#include "base/stop_request.h"
 #include "base/text_limit.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ void FailWith(std::string_view message)
 
 void AbortRun(int code, std::string_view location)
 {
+    if (code == CodeStopped)
+        StopRun(StopRequest.load());
     std::string digits = std::to_string(code);
     std::string line = "Runtime error ";
     line.append(3 - std::min<std::size_t>(digits.size(), 3), '0');
@@ -22,4 +25,12 @@ void AbortRun(int code, std::string_view location)
     line += location;
     line += '.';
     throw RunEnd{false, code, std::move(line)};
+}
+
+void StopRun(int request)
+{
+    std::string line = "Stopped by ";
+    line += StopName(request);
+    line += '.';
+    throw RunEnd{false, 128 + request, std::move(line), true};
 }

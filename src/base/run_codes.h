@@ -16,3 +16,8 @@ inline constexpr int CodeAccessDenied = 5;
 inline constexpr int CodeWriteFailed = 101;
 inline constexpr int CodeOutOfMemory = 203;
 inline constexpr int CodeOutOfRange = 205;   // a Real result beyond the Real range
+
+// Outcomes beyond the system's codes (1 to 255): a stop request cut short a read, a write or
+// an open that was waiting; another run holds the lock of the file to be created.
+inline constexpr int CodeStopped = 256;
+inline constexpr int CodeFileLocked = 257;

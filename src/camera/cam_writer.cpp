@@ -31,6 +31,10 @@ int HandOver(CamWriter& cam)
         CutFile(cam.File, cam.Committed + whole);
     cam.Committed += whole;
     cam.Pending.erase(cam.Pending.begin(), cam.Pending.begin() + static_cast<long>(whole));
+    // A pipe whose reader takes nothing held the write until a stop request cut it short;
+    // handing the rest over again as the run stops would wait again.
+    if (code == CodeStopped)
+        cam.Pending.clear();
     return code;
 }
 
@@ -124,8 +128,10 @@ void WriteDefaultViewLine(CamWriter& cam)
 
 void FlushCam(CamWriter& cam)
 {
-    if (WritesToFile(cam) && HandOver(cam) != 0)
-        AbortRun(CodeWriteFailed, cam.Location);
+    if (!WritesToFile(cam))
+        return;
+    if (int code = HandOver(cam))
+        AbortRun(code, cam.Location);
 }
 
 void FlushCamQuietly(CamWriter& cam)

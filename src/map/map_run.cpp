@@ -14,6 +14,7 @@
 #include "map/map_summary.h"
 #include "map/svg_writer.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ void WriteSvgFile(const std::string& name, const std::string& text)
 {
     PlatformFile file;
     int code = CreateEmpty(name, file);
+    if (code == CodeFileLocked)
+        throw RunEnd{true, StatusDataError,
+                     "Error: SVG file " + name + " is being written by another run"};
     if (code != 0)
         AbortRun(code, "creating SVG file " + name);
     std::size_t written = 0;
@@ -86,6 +90,9 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
 
     ChooseCameraColours(map);
     CheckAreas(map);
+    // Drawing a long demo takes a while: a stop request that came meanwhile leaves no picture.
+    if (int request = StopRequested())
+        StopRun(request);
     WriteSvgFile(map.SvgName, DrawMap(map));
     WriteConsoleLine("Map written: " + SummaryText(map));
     for (const std::string& check : map.Checks)

@@ -17,8 +17,9 @@ namespace {
 
 constexpr Real PathTolerance = 0.3; // pixels a thinned path may stray from the demo's
 constexpr Real LegendGap = 28;
-// A white edge under each label keeps it readable over the path.
-const std::string Halo =
+// A white edge under each label keeps it readable over the path. A plain array: a string
+// object here would need memory before main, outside the handling of its lack.
+constexpr char Halo[] =
     "stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
 
 std::string TimeLabel(const MapPoint& point)
@@ -383,11 +384,12 @@ std::string DrawMap(const MapModel& map)
     DrawWorld(body, map, frame);
     body += "<g id=\"labels\" font-size=\"11\">\n";
     DrawGridLabels(body, frame);
-    body += "<g id=\"area-labels\" font-weight=\"bold\" " + Halo + ">\n";
+    body += std::string("<g id=\"area-labels\" font-weight=\"bold\" ") + Halo + ">\n";
     DrawAreaLabels(body, map, frame);
-    body += "</g>\n<g id=\"camera-labels\" font-weight=\"bold\" " + Halo + ">\n";
+    body += std::string("</g>\n<g id=\"camera-labels\" font-weight=\"bold\" ") + Halo + ">\n";
     DrawCameraLabels(body, map, frame);
-    body += "</g>\n<g id=\"cut-labels\" font-size=\"10\" fill=\"#333333\" " + Halo + ">\n";
+    body += std::string("</g>\n<g id=\"cut-labels\" font-size=\"10\" fill=\"#333333\" ") + Halo +
+            ">\n";
     DrawCutLabels(body, map, frame);
     body += "</g>\n</g>\n";
     Real legendLeft = frame.Left + frame.Width + LegendGap;

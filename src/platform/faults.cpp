@@ -3,6 +3,7 @@
 #include "platform/faults.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iterator>
 
 namespace {
@@ -48,6 +49,11 @@ int InjectedFault(PlatformOperation operation, std::size_t& room)
         return 0;
     if (count != Armed.Nth && !(Armed.Sticky && count > Armed.Nth))
         return 0;
+    if (Armed.Signal != 0) {
+        Fired = true;
+        std::raise(Armed.Signal);
+        return 0;
+    }
     // Only the first failing write lets part of its data through, as a disk that fills does.
     room = Fired ? 0 : std::min(room, Armed.Room);
     Fired = true;

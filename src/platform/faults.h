@@ -12,8 +12,9 @@ enum class PlatformOperation {
     ConsoleWrite, // a write to the console
     Close,
     Allocate,     // AllocateMemory
+    StopCheck,    // the run asking whether it is to stop
 };
-inline constexpr int PlatformOperationCount = 7;
+inline constexpr int PlatformOperationCount = 8;
 
 #ifdef LENSMITH_FAULTS
 
@@ -24,6 +25,8 @@ struct PlatformFault {
     std::size_t Room = 0; // a write: how many bytes still reach the file before it fails
                           // (the first failing write only)
     bool Sticky = false;  // every later operation of the kind fails the same way
+    int Signal = 0;       // not 0: the n-th operation raises this signal and then runs
+                          // as without a fault
 };
 
 // Both reset the counts of every kind; ArmFault then waits for its operation.

@@ -2,13 +2,26 @@
 #include "platform/files.h"
 
 #include "platform/faults.h"
+#include "platform/process.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A call that a signal cut short is tried again, unless the signal asked the run to stop.
+bool Interrupted(long result)
+{
+    return result < 0 && errno == EINTR && StopRequest.load(std::memory_order_relaxed) == 0;
+}
+
+bool Stopping(long result)
+{
+    return result < 0 && errno == EINTR;
+}
 
 // A directory that was removed while still in use (a working directory) holds no files.
 bool IsLiveDirectory(const std::string& path)
@@ -87,7 +100,9 @@ int OpenWith(const std::string& name, int flags, PlatformOperation operation,
     int handle;
     do
         handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
-    while (handle < 0 && errno == EINTR);
+    while (Interrupted(handle));
+    if (Stopping(handle))
+        return CodeStopped;
     if (handle < 0)
         return OpenCodeFor(errno, name, operation);
     file.Handle = handle;
@@ -103,11 +118,17 @@ int WriteCounted(PlatformOperation operation, int handle, const char* data, std:
     written = 0;
     while (written < room) {
         ssize_t count = write(handle, data + written, room - written);
-        if (count < 0 && errno == EINTR)
+        if (Interrupted(count))
             continue;
+        if (Stopping(count))
+            return CodeStopped;
         if (count <= 0)
             return CodeWriteFailed;
         written += static_cast<std::size_t>(count);
+        // A pipe that took part of the data when a stop request came would make the rest
+        // wait again.
+        if (written < room && StopRequest.load(std::memory_order_relaxed) != 0)
+            return CodeStopped;
     }
     return failing ? CodeWriteFailed : 0;
 }
@@ -119,9 +140,27 @@ int OpenForReading(const std::string& name, PlatformFile& file)
     return OpenWith(name, O_RDONLY, PlatformOperation::Open, file);
 }
 
+// Opened without emptying, so that a file another run is writing is not touched before the
+// lock tells.
 int CreateEmpty(const std::string& name, PlatformFile& file)
 {
-    return OpenWith(name, O_WRONLY | O_CREAT | O_TRUNC, PlatformOperation::Create, file);
+    int code = OpenWith(name, O_WRONLY | O_CREAT, PlatformOperation::Create, file);
+    if (code != 0)
+        return code;
+    struct stat info {};
+    if (fstat(file.Handle, &info) == 0 && !S_ISREG(info.st_mode))
+        return 0;
+    if (flock(file.Handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        DropFile(file);
+        return CodeFileLocked;
+    }
+    // A file system that keeps no locks (flock failing otherwise) still takes the file.
+    if (ftruncate(file.Handle, 0) != 0) {
+        int error = errno;
+        DropFile(file);
+        return CodeFor(error, name);
+    }
+    return 0;
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
@@ -133,7 +172,11 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
     ssize_t count;
     do
         count = read(file.Handle, buffer, capacity);
-    while (count < 0 && errno == EINTR);
+    while (Interrupted(count));
+    if (Stopping(count)) {
+        got = 0;
+        return CodeStopped;
+    }
     if (count < 0) {
         got = 0;
         return CodeFor(errno, "");

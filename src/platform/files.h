@@ -13,6 +13,10 @@ struct PlatformFile {
 };
 
 int OpenForReading(const std::string& name, PlatformFile& file);
+
+// Creates the file, or empties it, for this run alone: a regular file is locked for as long
+// as it is open, and found locked by another run it is left as it is (CodeFileLocked).
+// Devices and pipes are neither locked nor emptied.
 int CreateEmpty(const std::string& name, PlatformFile& file);
 
 // Reads up to capacity bytes; got is 0 at the end of the file.

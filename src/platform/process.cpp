@@ -1,10 +1,59 @@
-// The process set-up over POSIX signals.
+// The process set-up and the stop requests over POSIX signals.
 #include "platform/process.h"
 
 #include <csignal>
 
+namespace {
+
+constexpr int StopSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+// The first request is noted and the run stops at its next chance; from then on each of the
+// signals has its default action again, so a second one ends the process at once.
+extern "C" void NoteStopRequest(int signal)
+{
+    int none = 0;
+    StopRequest.compare_exchange_strong(none, signal);
+    for (int stop : StopSignals) {
+        struct sigaction action {};
+        sigaction(stop, nullptr, &action);
+        if (action.sa_handler == NoteStopRequest) {
+            action.sa_handler = SIG_DFL;
+            sigaction(stop, &action, nullptr);
+        }
+    }
+}
+
+void IgnoreSignal(int signal)
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+// Without SA_RESTART, so that a read or write waiting on a pipe returns with EINTR.
+void CatchStopSignal(int signal)
+{
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action {};
+    action.sa_handler = NoteStopRequest;
+    sigemptyset(&action.sa_mask);
+    for (int stop : StopSignals)
+        sigaddset(&action.sa_mask, stop);
+    action.sa_flags = 0;
+    sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+static_assert(SIGHUP == StopHangUp && SIGINT == StopInterrupt && SIGTERM == StopTerminate);
+
 void PrepareProcess()
 {
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    IgnoreSignal(SIGPIPE);
+    IgnoreSignal(SIGXFSZ);
+    for (int stop : StopSignals)
+        CatchStopSignal(stop);
 }

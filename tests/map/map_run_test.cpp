@@ -3,7 +3,15 @@
 #include "map_fixture.h"
 #include "map/svg_writer.h"
 
+#include "../reliability/failing_new.h"
+#include "app/program_entry.h"
+#include "map/map_run.h"
+#include "platform/console.h"
+
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -199,6 +207,112 @@ TEST(LensmapRun, RunsWhereLensmithRunsEvenWhenItsOwnChecksMeetHugeNumbers)
               std::string::npos)
         << map.Output;
     EXPECT_TRUE(std::filesystem::exists(scratch / "map.svg"));
+}
+
+// Control bytes that lensmap repeats from its inputs and its command line: each byte below
+// 32 but the tab, and 127, shows as "?" on the console, byte for byte as lensmith shows it.
+struct ConsoleCase {
+    const char* Name;
+    std::string Demo;
+    std::string Areas;
+    std::string LsName;
+    std::vector<std::string> Switches;
+    std::string Shown; // the console after the banner
+};
+
+const std::string Progress = "Drawing map map.svg from LS file demo.ls using data from level.zdf...";
+
+const ConsoleCase ConsoleCases[] = {
+    {"area word", GoodDemo, "\x1b]0;pwned\x07 x\r\n", "demo.ls", {},
+     CrLf({Progress, "Error: Unknown instruction ?]0;pwned? at line 1"})},
+    {"area word with a tab and DEL", GoodDemo, CrLf({"P (1,2,3)", "\x7f" "a\tb\x01" "c (0,0,0)"}),
+     "demo.ls", {}, CrLf({Progress, "Error: Unknown instruction ?a\tb?c at line 2"})},
+    {"number field", LsBlock("1.000000", {{"1", 20, 10, 10, {"  origin_x 2\x1b[31m0;"}}}),
+     GoodAreas, "demo.ls", {}, CrLf({Progress, "Error: Number expected - 2?[31m0"})},
+    {"time value", CrLf({"block {", " time 12\x07\x7f.50;", "}"}), GoodAreas, "demo.ls", {},
+     CrLf({Progress, "Error: Bad time value: 12??.5"})},
+    {"file name", GoodDemo, GoodAreas, "de\x1b[2Jmo\n\x01.ls", {},
+     CrLf({"Drawing map map.svg from LS file de?[2Jmo??.ls using data from level.zdf...",
+           "Map written: 1 area, 1 block, 0 s (from 1 to 1), 1 cut, 0.0% of the blocks "
+           "outside every area"})},
+    {"switch", GoodDemo, GoodAreas, "demo.ls", {"/\x1b" "C", "/E5\x1b"},
+     CrLf({"Error: Unknown entity number"})},
+};
+
+void PrintTo(const ConsoleCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class LensmapConsole : public testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(LensmapConsole, ShowsControlBytesAsQuestionMarks)
+{
+    const ConsoleCase& c = GetParam();
+    ScratchDir scratch;
+    WriteFile(scratch / c.LsName, c.Demo);
+    WriteFile(scratch / "level.zdf", c.Areas);
+    std::vector<std::string> arguments{c.LsName, "level.zdf", "map.svg"};
+    arguments.insert(arguments.end(), c.Switches.begin(), c.Switches.end());
+    ChildEnd map = RunLensmapIn(scratch, arguments);
+    EXPECT_EQ(map.Output,
+              CrLf({"Lensmap v. 1.32 - the map of a Lensmith run", "by the Lensmith authors", ""}) +
+                  c.Shown);
+    EXPECT_EQ(map.Status, c.Shown.find("Error: ") == std::string::npos ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LensmapConsole, testing::ValuesIn(ConsoleCases),
+                         [](const testing::TestParamInfo<ConsoleCase>& info) {
+                             std::string name = info.param.Name;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });
+
+// Every allocation from the first line of main to the last, lensmap's set-up and picture
+// included: the run ends with code 203 and its line, whether the heap comes back or not.
+TEST(LensmapRun, EveryAllocationEndsWithCode203)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", GoodDemo + LsBlock("2.000000", {{"1", 900, 10, 10, {}}}));
+    WriteFile(scratch / "level.zdf", GoodAreas);
+    std::vector<std::string> words{"lensmap", scratch / "demo.ls", scratch / "level.zdf",
+                                   scratch / "map.svg", "/T"};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    auto enter = [&](long nth, bool sticky, long& allocations) {
+        int console = open((scratch / "console").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        RedirectConsole(console);
+        FailAllocation(nth, sticky);
+        int status = EnterProgram(static_cast<int>(words.size()), argv.data(), RunLensmap);
+        allocations = AllocationsCounted();
+        FailAllocation(0, false);
+        RedirectConsole(-1);
+        close(console);
+        return std::make_pair(status, ReadFile(scratch / "console").value_or(""));
+    };
+    long total = 0;
+    auto [cleanStatus, cleanConsole] = enter(0, false, total);
+    ASSERT_EQ(cleanStatus, 0) << cleanConsole;
+    for (long nth = 1; nth <= total; ++nth) {
+        for (bool sticky : {false, true}) {
+            SCOPED_TRACE("allocation " + std::to_string(nth) + " of " + std::to_string(total) +
+                         " fails" + (sticky ? ", and every later one" : ""));
+            long ignored = 0;
+            auto [status, console] = enter(nth, sticky, ignored);
+            ASSERT_EQ(status, 203) << console;
+            bool named = false;
+            for (std::string last : {"Runtime error 203 at allocating memory.\r\n",
+                                     "Runtime error 203 at allocating an area record.\r\n"})
+                named = named || (console.ends_with(last) &&
+                                  cleanConsole.starts_with(
+                                      console.substr(0, console.size() - last.size())));
+            EXPECT_TRUE(named) << console;
+        }
+    }
 }
 
 } // namespace

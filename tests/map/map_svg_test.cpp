@@ -449,4 +449,31 @@ TEST(LensmapPicture, IsWellFormedAndSelfContainedWhateverTheFileNames)
     EXPECT_EQ(svg.find("http", svg.find("http") + 1), std::string::npos);
 }
 
+// Escape sequences, bells and line feeds in the names and the switches, which the legend and
+// the title repeat: the picture stays well-formed and carries none of the control bytes.
+TEST(LensmapPicture, CarriesNoControlBytesFromTheNamesAndSwitches)
+{
+    if (!HaveTool("xmllint"))
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed; .ci/run installs it";
+    ScratchDir scratch;
+    const std::string ls = "de\x1b[2Jmo\x07\x7f.ls";
+    const std::string areas = "le\nvel\x01\x1b]0;x\x07.zdf";
+    WriteFile(scratch / ls, ExampleFile("demo.ls"));
+    WriteFile(scratch / areas, ExampleFile("level.zdf"));
+    ChildEnd outcome =
+        RunLensmapIn(scratch, {ls, areas, "map.svg", "/T", "/\x1b[0m", "/P\x08\x0c"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    ChildEnd lint = RunToolIn(scratch, "xmllint", {"--noout", "map.svg"});
+    EXPECT_EQ(lint.Status, 0) << lint.Errors;
+    std::string svg = ReadFile(scratch / "map.svg").value_or("");
+    for (char control = 0; control < 32; ++control) {
+        if (control != '\n' && control != '\t') {
+            EXPECT_EQ(svg.find(control), std::string::npos) << "byte " << int(control);
+        }
+    }
+    EXPECT_EQ(svg.find('\x7f'), std::string::npos);
+    EXPECT_NE(svg.find("<title>Lensmap: de?[2Jmo??.ls with le\nvel??]0;x?.zdf</title>"),
+              std::string::npos);
+}
+
 } // namespace

@@ -2,7 +2,8 @@
 // number, a coordinate, an area instruction, a triple's number, a radius, a switch letter
 // and the two switch numbers each hold one byte of every value in turn. Only the bytes that
 // the number and line rules accept may give a normal run; every other byte must end the run
-// with the field's message, the byte in it as it stood, NUL bytes included.
+// with the field's message, the byte in it as the console shows it: as it stood, but a
+// control byte (NUL included) as "?".
 #include "lensmith_version.h"
 #include "child_program.h"
 #include "scratch_dir.h"
@@ -56,9 +57,19 @@ Expected Normal(const std::string& cam, const std::string& switchLines = "")
     return {0, Banner + switchLines + Progress, cam};
 }
 
+// The text as a console line shows it: bytes below 32 but the tab, and 127, as "?".
+std::string Shown(std::string text)
+{
+    for (char& c : text)
+        if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127)
+            c = '?';
+    return text;
+}
+
 Expected DataError(const std::string& message, const std::string& cam, bool afterProgress = true)
 {
-    return {1, Banner + (afterProgress ? Progress : "") + "Error: " + message + "\r\n", cam};
+    return {1, Banner + (afterProgress ? Progress : "") + "Error: " + Shown(message) + "\r\n",
+            cam};
 }
 
 // A line feed anywhere in an area line ends the run before the line is read.

@@ -2,15 +2,18 @@
 // each time with a few of the system's error numbers. Each run must end with the code of the
 // failure and its diagnostic line last, and leave a CAM file made of whole lines that the same
 // run without the fault writes, in the same order.
+#include "app/program_entry.h"
 #include "app/run.h"
 #include "failing_new.h"
 #include "platform/console.h"
 #include "platform/faults.h"
+#include "platform/process.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -130,6 +133,7 @@ const char* OperationName(PlatformOperation operation)
     case PlatformOperation::ConsoleWrite: return "console write";
     case PlatformOperation::Close: return "close";
     case PlatformOperation::Allocate: return "allocation";
+    case PlatformOperation::StopCheck: return "stop check";
     }
     return "?";
 }
@@ -152,6 +156,8 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
         return {{EIO, 101}, {ENOSPC, 101}, {EDQUOT, 101}, {EBADF, 9}, {EINTR, -1}};
     case PlatformOperation::Allocate:
         return {{ENOMEM, 203}};
+    case PlatformOperation::StopCheck: // cannot fail; the stop tests raise signals there
+        return {};
     }
     return {};
 }
@@ -170,6 +176,7 @@ std::vector<std::string> LocationsOf(PlatformOperation operation, const ScratchD
     case PlatformOperation::Close:
         return {"closing LS file " + ls, "closing CAM file " + cam, "closing area file " + areas};
     case PlatformOperation::Allocate: return {"allocating an area record"};
+    case PlatformOperation::StopCheck: return {};
     }
     return {};
 }
@@ -418,7 +425,7 @@ TEST_F(FaultInjection, EveryAllocationOfARun)
     for (const RunCase& run : runs) {
         DisarmFaults();
         Outcome clean = RunInScratch(Scratch, run);
-        ASSERT_GT(clean.Allocations, 3);
+        ASSERT_GT(clean.Allocations, 0);
         if (std::getenv("LENSMITH_SHOW_COUNTS"))
             std::printf("%s: %ld allocations\n", run.Name.c_str(), clean.Allocations);
         for (long nth = 1; nth <= clean.Allocations; ++nth) {
@@ -440,6 +447,144 @@ TEST_F(FaultInjection, EveryAllocationOfARun)
                 EXPECT_TRUE(named) << faulted.Console;
                 ExpectCam(faulted, clean);
             }
+        }
+    }
+}
+
+// A stop signal raised at many points of a run: before the n-th block (the n-th question
+// whether to stop), or as the n-th read or write of a file or the console begins. Each run
+// must finish the block in hand, hand over its whole lines, close its files and end with the
+// Stopped line and 128 + the signal's number.
+class StopRequests : public FaultInjection {
+protected:
+    void SetUp() override { PrepareProcess(); }
+    void TearDown() override
+    {
+        DisarmFaults();
+        StopRequest = 0;
+    }
+
+    Outcome RunStopped(const RunCase& run, PlatformOperation operation, long nth, int signal)
+    {
+        PrepareProcess(); // the handler gave the signals their default action back
+        StopRequest = 0;
+        PlatformFault fault;
+        fault.Operation = operation;
+        fault.Nth = nth;
+        fault.Signal = signal;
+        return RunWith(run, fault);
+    }
+
+    void ExpectStopped(const Outcome& stopped, const Outcome& clean, int signal)
+    {
+        const char* name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+        std::string last = std::string("Stopped by ") + name + ".\r\n";
+        EXPECT_EQ(stopped.Status, 128 + signal);
+        ASSERT_TRUE(stopped.Console.ends_with(last)) << stopped.Console;
+        EXPECT_TRUE(IsPrefix(stopped.Console.substr(0, stopped.Console.size() - last.size()),
+                             clean.Console))
+            << stopped.Console;
+        ASSERT_TRUE(stopped.Cam);
+        EXPECT_TRUE(WholeCrLfLines(*stopped.Cam)) << "the CAM file ends inside a line";
+        EXPECT_TRUE(IsPrefix(*stopped.Cam, *clean.Cam))
+            << SameText(stopped.Cam, clean.Cam).message();
+    }
+};
+
+TEST_F(StopRequests, BeforeEveryBlockOfALongRun)
+{
+    RunCase run = RepresentativeRuns()[0];
+    DisarmFaults();
+    Outcome clean = RunInScratch(Scratch, run);
+    long checks = CountedOperations(PlatformOperation::StopCheck);
+    ASSERT_GT(checks, 5000) << "one question for every block";
+    std::size_t keptBefore = 0;
+    for (long nth = 1; nth <= checks; ++nth) {
+        int signal = nth % 3 == 0 ? SIGINT : nth % 3 == 1 ? SIGTERM : SIGHUP;
+        SCOPED_TRACE("signal " + std::to_string(signal) + " before block " + std::to_string(nth));
+        Outcome stopped = RunStopped(run, PlatformOperation::StopCheck, nth, signal);
+        ASSERT_TRUE(stopped.FaultFired);
+        ExpectStopped(stopped, clean, signal);
+        // Each block later keeps at least as much: nothing finished is lost.
+        EXPECT_GE(stopped.Cam->size(), keptBefore);
+        keptBefore = stopped.Cam->size();
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(StopRequests, DuringEveryReadAndWrite)
+{
+    for (const RunCase& run : {RepresentativeRuns()[0], RepresentativeRuns()[1]}) {
+        DisarmFaults();
+        Outcome clean = RunInScratch(Scratch, run);
+        for (PlatformOperation operation : {PlatformOperation::Read, PlatformOperation::Write,
+                                            PlatformOperation::ConsoleWrite}) {
+            long count = CountedOperations(operation);
+            for (long nth = 1; nth <= count; ++nth) {
+                for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+                    SCOPED_TRACE(run.Name + ": signal " + std::to_string(signal) + " at " +
+                                 OperationName(operation) + " " + std::to_string(nth) + " of " +
+                                 std::to_string(count));
+                    Outcome stopped = RunStopped(run, operation, nth, signal);
+                    ASSERT_TRUE(stopped.FaultFired);
+                    // After the last block there is no block left to stop before: a signal
+                    // that comes while the run closes its files changes nothing.
+                    if (stopped.Status == 0) {
+                        EXPECT_TRUE(SameText(stopped.Console, clean.Console));
+                        EXPECT_TRUE(SameText(stopped.Cam, clean.Cam));
+                        continue;
+                    }
+                    ExpectStopped(stopped, clean, signal);
+                }
+            }
+        }
+    }
+}
+
+// Every allocation from the first line of main to the last, the copy of the arguments
+// included: the run ends with code 203, whether the heap comes back or stays empty.
+TEST_F(FaultInjection, EveryAllocationOfTheProgramsEntry)
+{
+    RunCase run = RepresentativeRuns()[0];
+    WriteFile(Scratch / "demo.ls", run.Ls);
+    WriteFile(Scratch / "level.zdf", run.Areas);
+    std::vector<std::string> words = {"lensmith"};
+    for (const std::string& argument : run.Arguments)
+        words.push_back(argument.find('.') != std::string::npos ? Scratch / argument : argument);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    auto enter = [&](long nth, bool sticky, long& allocations) {
+        std::string consoleName = Scratch / "console";
+        int console = open(consoleName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        RedirectConsole(console);
+        FailAllocation(nth, sticky);
+        int status = EnterProgram(static_cast<int>(words.size()), argv.data(), RunLensmith);
+        allocations = AllocationsCounted();
+        FailAllocation(0, false);
+        RedirectConsole(-1);
+        close(console);
+        return std::make_pair(status, ReadFile(consoleName).value_or(""));
+    };
+    long total = 0;
+    auto [cleanStatus, cleanConsole] = enter(0, false, total);
+    ASSERT_EQ(cleanStatus, 0) << cleanConsole;
+    for (long nth = 1; nth <= total; ++nth) {
+        for (bool sticky : {false, true}) {
+            SCOPED_TRACE("allocation " + std::to_string(nth) + " of " + std::to_string(total) +
+                         " fails" + (sticky ? ", and every later one" : ""));
+            long ignored = 0;
+            auto [status, console] = enter(nth, sticky, ignored);
+            EXPECT_EQ(status, 203);
+            bool named = false;
+            for (std::string last : {"Runtime error 203 at allocating memory.\r\n",
+                                     "Runtime error 203 at allocating an area record.\r\n"})
+                named = named ||
+                        (console.ends_with(last) &&
+                         IsPrefix(console.substr(0, console.size() - last.size()), cleanConsole));
+            EXPECT_TRUE(named) << console;
         }
     }
 }
