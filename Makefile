@@ -6,7 +6,9 @@
 #                            manual pages and the README under dir (without PREFIX, under
 #                            the build's CMAKE_INSTALL_PREFIX)
 #   make package             builds the programs and packs them: a .deb and a .tar.gz in $(BUILD)
-#   make map                 draws the bundled example with lensmap (SVG, and PNG)
+#   make map                 draws the bundled example with lensmap (SVG and PNG, and the
+#                            page, examples/demo-page.html, with its screenshot taken by
+#                            headless chromium)
 #   make bench               runs the benchmark (bench/README.md)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -34,6 +36,8 @@ map: configure
 	cmake --build $(BUILD) -j $(JOBS) --target lensmap
 	cd examples && ../$(BUILD)/lensmap demo.ls level.zdf demo-map.svg /T
 	rsvg-convert -f png -o examples/demo-map.png examples/demo-map.svg
+	cd examples && ../$(BUILD)/lensmap demo.ls level.zdf demo-page.html /T
+	tools/page_screenshot.sh examples/demo-page.html '#t=7.25' examples/demo-page.png
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

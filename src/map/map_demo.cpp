@@ -76,7 +76,8 @@ void FollowFlight(MapModel& map, const Run& run)
         flight.Ended = true;
     }
     if (track.TrackedEntity != 0)
-        map.Flights.push_back(MapFlight{track.TrackedEntity, {track.TrackedPos}, time, time, false});
+        map.Flights.push_back(MapFlight{track.TrackedEntity, map.Path.size() - 1, {track.TrackedPos},
+                                        time, time, false});
 }
 
 void ObserveBlockEnd(MapModel& map, const Run& run)
@@ -89,7 +90,7 @@ void ObserveBlockEnd(MapModel& map, const Run& run)
     bool timed = run.Demo.TimeRead;
     NoteTime(map, timed, run.Demo.BlockTime);
     const Vec3& focus = run.Demo.FocusPos;
-    map.Path.push_back(MapPoint{focus.x, focus.y, map.LastCamera, timed, run.Demo.BlockTime});
+    map.Path.push_back(MapPoint{focus.x, focus.y, focus.z, map.LastCamera, timed, run.Demo.BlockTime});
     map.LastInside = MarkAreasEntered(map, focus);
     if (!map.LastInside)
         ++map.BlocksOutside;

@@ -35,6 +35,7 @@ struct MapArea {
 struct MapPoint {
     Real X = 0;
     Real Y = 0;
+    Real Z = 0;                         // drawn only by the page's side view and camera's eye
     int Camera = DefaultViewCamera;
     bool Timed = false;                 // a time line had been read
     Real Time = 0;
@@ -50,7 +51,8 @@ struct MapCut {
 // A projectile the camera followed, from the block its tracking started to the block it ended.
 struct MapFlight {
     std::uint16_t Entity = 0;
-    std::vector<Vec3> Points;           // the records that started or kept tracking
+    std::size_t StartBlock = 0;         // index into MapModel::Path of the first point's block
+    std::vector<Vec3> Points;           // the records that started or kept tracking, a block each
     std::string StartText;              // TimeText of the first and the last block
     std::string EndText;
     bool Ended = false;

@@ -1,6 +1,6 @@
 // The lensmap run: lensmith's run skeleton and its own steps for the area file and the demo,
-// then the checks and the SVG file. The SVG file is created only once everything has been
-// read, so a failed run leaves no picture.
+// then the checks and the picture, the SVG or the page. The picture is created only once
+// everything has been read, so a failed run leaves no picture.
 #include "map/map_run.h"
 
 #include "app/block_loop.h"
@@ -12,6 +12,7 @@
 #include "map/map_colours.h"
 #include "map/map_demo.h"
 #include "map/map_summary.h"
+#include "map/page_writer.h"
 #include "map/svg_writer.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -24,33 +25,47 @@ const char* const UsageLines[] = {
     "infile.ls    - the decompiled demo file",
     "datafile.zdf - the area definition file for the level in the demo",
     "mapfile.svg  - the picture to write: areas, cameras, path and cuts",
+    "               (a name ending in .html or .htm: a page that plays the film)",
     "",
     "Switches, as for LENSMITH; the picture shows the camera it would write:",
 };
 
-const ProgramTexts LensmapTexts = {
+const ProgramTexts SvgTexts = {
     "Lensmap", " - the map of a Lensmith run", UsageLines, 1, 2, "SVG file", SvgFileMarker,
     "Drawing map",
 };
 
-void WriteSvgFile(const std::string& name, const std::string& text)
+const ProgramTexts PageTexts = {
+    "Lensmap", " - the map of a Lensmith run", UsageLines, 1, 2, "HTML file", PageFileMarker,
+    "Drawing map",
+};
+
+// A picture named like a page is the page; any other, the SVG.
+const ProgramTexts& TextsFor(std::span<const std::string> arguments)
 {
+    bool page = arguments.size() > SvgTexts.OutputArgument &&
+                IsPageName(arguments[SvgTexts.OutputArgument]);
+    return page ? PageTexts : SvgTexts;
+}
+
+void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text)
+{
+    std::string what = std::string(texts.OutputKind) + " " + name;
     PlatformFile file;
     int code = CreateEmpty(name, file);
     if (code == CodeFileLocked)
-        throw RunEnd{true, StatusDataError,
-                     "Error: SVG file " + name + " is being written by another run"};
+        throw RunEnd{true, StatusDataError, "Error: " + what + " is being written by another run"};
     if (code != 0)
-        AbortRun(code, "creating SVG file " + name);
+        AbortRun(code, "creating " + what);
     std::size_t written = 0;
     code = WriteAll(file, text.data(), text.size(), written);
     if (code != 0) {
         DropFile(file);
-        AbortRun(code, "writing SVG file " + name);
+        AbortRun(code, "writing " + what);
     }
     code = CloseFile(file);
     if (code != 0)
-        AbortRun(code, "closing SVG file " + name);
+        AbortRun(code, "closing " + what);
 }
 
 std::string SwitchText(std::span<const std::string> arguments)
@@ -77,14 +92,15 @@ void ReadForMap(Run& run, MapModel& map, std::span<const std::string> arguments)
 
 int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
 {
+    const ProgramTexts& texts = TextsFor(arguments);
     int status = 0;
-    if (!BeginRun(run, LensmapTexts, arguments, status))
+    if (!BeginRun(run, texts, arguments, status))
         return status;
     map.LsName = run.LsName;
     map.AreaName = run.AreaName;
     map.SvgName = run.OutputName;
     StartCamWriterInMemory(run.Cam, map.BlockCamLines);
-    status = ReadInputs(run, LensmapTexts, arguments, [&] { ReadForMap(run, map, arguments); });
+    status = ReadInputs(run, texts, arguments, [&] { ReadForMap(run, map, arguments); });
     if (status != 0)
         return status;
 
@@ -93,9 +109,17 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     // Drawing a long demo takes a while: a stop request that came meanwhile leaves no picture.
     if (int request = StopRequested())
         StopRun(request);
-    WriteSvgFile(map.SvgName, DrawMap(map));
+    std::vector<std::string> checks = map.Checks;
+    if (IsPageName(map.SvgName)) {
+        PagePlan plan = PlanPage(map);
+        WritePictureFile(texts, map.SvgName, DrawPage(map, plan));
+        for (const ShotCheck& check : plan.ShotChecks)
+            checks.push_back(check.Text);
+    } else {
+        WritePictureFile(texts, map.SvgName, DrawMap(map));
+    }
     WriteConsoleLine("Map written: " + SummaryText(map));
-    for (const std::string& check : map.Checks)
+    for (const std::string& check : checks)
         WriteConsoleLine("Check: " + check);
     return 0;
 }

@@ -13,7 +13,8 @@ std::string WithoutNegativeZero(std::string_view text)
     return negativeZero ? std::string("0") : std::string(text);
 }
 
-// The length of the UTF-8 sequence at the front of text, or 0 when it is not one.
+} // namespace
+
 std::size_t Utf8Length(std::string_view text)
 {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -30,8 +31,6 @@ std::size_t Utf8Length(std::string_view text)
         return 0;
     return length;
 }
-
-} // namespace
 
 std::string ShortNumber(Real value)
 {

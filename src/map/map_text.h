@@ -21,6 +21,10 @@ std::string PointText(const Vec3& point);
 // "5, 6, 9".
 std::string LineList(const std::vector<std::uint32_t>& lines);
 
+// The length of the UTF-8 sequence at the front of text, or 0 when it is not one (a stray
+// byte, an overlong form, a surrogate or a value beyond U+10FFFF).
+std::size_t Utf8Length(std::string_view text);
+
 // Appends text to out with the five XML special characters escaped; control characters and
 // bytes that are not UTF-8 become "?" so that any name can be shown.
 void AppendXmlText(std::string& out, std::string_view text);

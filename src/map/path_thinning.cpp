@@ -3,7 +3,6 @@
 #include "map/path_thinning.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -23,30 +22,6 @@ Real SquaredDistanceToSegment(const PlanePoint& p, const PlanePoint& a, const Pl
     return ex * ex + ey * ey;
 }
 
-void MarkKept(const std::vector<PlanePoint>& points, std::size_t first, std::size_t last,
-              Real limit, std::vector<char>& keep)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> pending{{first, last}};
-    while (!pending.empty()) {
-        auto [a, b] = pending.back();
-        pending.pop_back();
-        Real worst = 0;
-        std::size_t at = a;
-        for (std::size_t k = a + 1; k < b; ++k) {
-            Real distance = SquaredDistanceToSegment(points[k], points[a], points[b]);
-            if (distance > worst) {
-                worst = distance;
-                at = k;
-            }
-        }
-        if (worst > limit) {
-            keep[at] = 1;
-            pending.emplace_back(a, at);
-            pending.emplace_back(at, b);
-        }
-    }
-}
-
 } // namespace
 
 std::vector<PlanePoint> ThinPath(const std::vector<PlanePoint>& points, Real tolerance)
@@ -58,7 +33,9 @@ std::vector<PlanePoint> ThinPath(const std::vector<PlanePoint>& points, Real tol
     for (std::size_t first = 0; first + 1 < points.size(); first += PieceLength) {
         std::size_t last = std::min(first + PieceLength, points.size() - 1);
         keep[first] = keep[last] = 1;
-        MarkKept(points, first, last, limit, keep);
+        MarkKeptBetween(first, last, limit, keep, [&](std::size_t k, std::size_t a, std::size_t b) {
+            return SquaredDistanceToSegment(points[k], points[a], points[b]);
+        });
     }
     std::vector<PlanePoint> kept;
     for (std::size_t i = 0; i < points.size(); ++i)

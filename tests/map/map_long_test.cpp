@@ -79,12 +79,18 @@ std::string LongDemo()
     return demo;
 }
 
+// Draws the hour with /T into the picture of that name.
+ChildEnd DrawHour(const ScratchDir& scratch, const std::string& picture)
+{
+    WriteFile(scratch / "demo.ls", LongDemo());
+    WriteFile(scratch / "level.zdf", Rooms());
+    return RunLensmapIn(scratch, {"demo.ls", "level.zdf", picture, "/T"});
+}
+
 TEST(LensmapLongDemo, AnHourGivesAFileOfAFewMegabytesAtMost)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "demo.ls", LongDemo());
-    WriteFile(scratch / "level.zdf", Rooms());
-    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"});
+    ChildEnd outcome = DrawHour(scratch, "map.svg");
     ASSERT_EQ(outcome.Status, 0) << outcome.Output;
     EXPECT_NE(outcome.Output.find("Map written: 16 areas, 259200 blocks, 3599.99 s"),
               std::string::npos)
@@ -97,6 +103,31 @@ TEST(LensmapLongDemo, AnHourGivesAFileOfAFewMegabytesAtMost)
         ChildEnd lint = RunToolIn(scratch, "xmllint", {"--noout", "--huge", "map.svg"});
         EXPECT_EQ(lint.Status, 0) << lint.Errors;
     }
+}
+
+TEST(LensmapLongDemo, AnHourGivesAPageOfFiveMegabytesAtMostWithEveryCut)
+{
+    ScratchDir scratch;
+    ChildEnd outcome = DrawHour(scratch, "page.html");
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    ChildEnd lensmith = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf", "/T"});
+    ASSERT_EQ(lensmith.Status, 0) << lensmith.Output;
+    std::string page = ReadFile(scratch / "page.html").value_or("");
+    std::printf("an hour of demo: %zu bytes of page\n", page.size());
+    EXPECT_LE(page.size(), 5u * 1000 * 1000);
+    // Every time of the CAM file is the start of a shot in the page's data, as written.
+    std::vector<std::string> cam = SplitLines(ReadFile(scratch / "out.cam").value_or(""), '\n');
+    std::size_t missing = 0;
+    std::size_t timed = 0;
+    for (std::size_t i = 3; i < cam.size(); ++i) {
+        std::string time = cam[i].substr(0, cam[i].find(' '));
+        if (time.empty())
+            continue;
+        ++timed;
+        missing += page.find("{\"time\":\"" + time + "\"") == std::string::npos;
+    }
+    EXPECT_GT(timed, 100u);
+    EXPECT_EQ(missing, 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // lensmap's command line: its usage, errors in the inputs reported as lensmith reports them
 // with no picture written, and the file under the picture's name that it keeps.
 #include "map_fixture.h"
+#include "map/page_writer.h"
 #include "map/svg_writer.h"
 
 #include "../reliability/failing_new.h"
@@ -126,37 +127,49 @@ TEST(LensmapRun, RefusesToWriteThePictureOverAnInput)
     EXPECT_EQ(ReadFile(scratch / "level.zdf").value_or(""), GoodAreas);
 }
 
-// A picture name that names a file lensmap did not draw is a slip of the command line.
+// A picture name that names a file lensmap did not draw is a slip of the command line. The
+// SVG and the page each begin with a marker of their own.
 TEST(LensmapRun, KeepsAFileItDidNotDrawAndReplacesItsOwn)
 {
+    struct Picture {
+        const char* Name;
+        std::string_view Marker;
+        const char* Kind;
+    } pictures[] = {{"map.svg", SvgFileMarker, "SVG file"}, {"page.html", PageFileMarker, "HTML file"}};
     struct Case {
         const char* Name;
-        std::string Old;  // the file under the picture's name before the run
-        bool Kept;
+        std::string Old;  // the file under the picture's name before the run; only an empty
+                          // one and one that begins with the picture's marker are replaced
     } cases[] = {
-        {"notes", "my own notes\r\n", true},
+        {"notes", "my own notes\r\n"},
         {"a picture of another program",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n",
-         true},
-        {"the start of a marker", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- drawn", true},
-        {"empty", "", false},
-        {"a map drawn before", std::string(SvgFileMarker) + "<svg/>\n", false},
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"},
+        {"the start of a marker", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- drawn"},
+        {"a page of another program", "<!DOCTYPE html>\n<html></html>\n"},
+        {"empty", ""},
+        {"a map drawn before", std::string(SvgFileMarker) + "<svg/>\n"},
+        {"a page drawn before", std::string(PageFileMarker) + "<html></html>\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ScratchDir scratch;
-        WriteFile(scratch / "demo.ls", GoodDemo);
-        WriteFile(scratch / "level.zdf", GoodAreas);
-        WriteFile(scratch / "map.svg", c.Old);
-        ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
-        if (c.Kept) {
-            EXPECT_EQ(LastLine(outcome.Output),
-                      "Error: SVG file map.svg exists and was not written by Lensmap");
-            EXPECT_EQ(outcome.Status, 1);
-            EXPECT_EQ(ReadFile(scratch / "map.svg").value_or(""), c.Old);
-        } else {
-            EXPECT_EQ(outcome.Status, 0) << outcome.Output;
-            EXPECT_EQ(ReadFile(scratch / "map.svg").value_or("").rfind(SvgFileMarker, 0), 0u);
+    for (const Picture& picture : pictures) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(picture.Name) + ": " + c.Name);
+            bool own = c.Old.empty() || c.Old.rfind(picture.Marker, 0) == 0;
+            ScratchDir scratch;
+            WriteFile(scratch / "demo.ls", GoodDemo);
+            WriteFile(scratch / "level.zdf", GoodAreas);
+            WriteFile(scratch / picture.Name, c.Old);
+            ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", picture.Name});
+            std::string after = ReadFile(scratch / picture.Name).value_or("");
+            if (!own) {
+                EXPECT_EQ(LastLine(outcome.Output), "Error: " + std::string(picture.Kind) + " " +
+                                                        picture.Name +
+                                                        " exists and was not written by Lensmap");
+                EXPECT_EQ(outcome.Status, 1);
+                EXPECT_EQ(after, c.Old);
+            } else {
+                EXPECT_EQ(outcome.Status, 0) << outcome.Output;
+                EXPECT_EQ(after.rfind(picture.Marker, 0), 0u);
+            }
         }
     }
 }

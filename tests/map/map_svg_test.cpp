@@ -1,6 +1,7 @@
 // What the picture holds: the areas with the area file's coordinates, the cut marks with the
 // CAM lines lensmith writes, the path coloured by camera, the tracked projectiles and the
 // checks; and that it is a well-formed, self-contained document.
+#include "map_cases.h"
 #include "map_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,56 +12,6 @@
 #include <set>
 
 namespace {
-
-std::string ExampleFile(const std::string& name)
-{
-    std::ifstream in(std::string(LENSMITH_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// The area file of the example in the description of the area file format, and the demo of
-// the worked example of the camera cuts: one focus position per block.
-const std::string HallAreas = CrLf({"# entrance hall", "P (100,200,64) V (100,400,0)",
-                                    "C (0,0,0) (256,512,128)", "O (128,900,40) 96", "",
-                                    "P (-300,50,100)", "c (-512,0,0) (-256,256,256)"});
-
-std::string HallDemo()
-{
-    struct Step {
-        const char* Time;
-        double X, Y, Z;
-    };
-    const Step Steps[] = {{"", 10, 10, 10},         {"1.500000", 20, 10, 10},
-                          {"2.000000", 128, 900, 40}, {"3.000000", -300, 100, 100},
-                          {"4.000000", 1000, 1000, 1000}, {"5.000000", 1000, 1000, 1000},
-                          {"6.000000", 20, 10, 10},   {"7.000000", 1000, 1000, 1000},
-                          {"8.000000", 20, 10, 10}};
-    std::string demo = CrLf({"// the worked example"});
-    for (const Step& step : Steps)
-        demo += LsBlock(step.Time, {{"1", step.X, step.Y, step.Z, {}}});
-    return demo;
-}
-
-// Two overlapping boxes with different stay points, walked through from the first.
-const std::string OverlapAreas =
-    CrLf({"P (10,10,10)", "C (0,0,0) (100,100,100)", "P (140,10,10)", "C (50,0,0) (150,100,100)"});
-
-std::string OverlapDemo()
-{
-    std::string demo;
-    double x[] = {20, 70, 120, 70, 20};
-    for (int i = 0; i < 5; ++i)
-        demo += LsBlock(std::to_string(i + 1) + ".000000", {{"1", x[i], 50, 50, {}}});
-    return demo;
-}
-
-struct MapInputs {
-    std::string Demo;
-    std::string Areas;
-    std::vector<std::string> Switches;
-};
 
 // Runs lensmap into map.svg; answers the document.
 std::string DrawInScratch(const ScratchDir& scratch, const MapInputs& inputs)
@@ -204,17 +155,7 @@ TEST(LensmapPicture, ThePathIsColouredByTheCameraActiveOnEachStretch)
         EXPECT_EQ(cuts[i].Attributes["stroke"], CutColours[i]) << "cut " << i;
 }
 
-struct CutCase {
-    const char* Name;
-    MapInputs Inputs;
-};
-
-void PrintTo(const CutCase& cut, std::ostream* out)
-{
-    *out << cut.Name;
-}
-
-class LensmapCuts : public testing::TestWithParam<CutCase> {};
+class LensmapCuts : public testing::TestWithParam<MapCase> {};
 
 TEST_P(LensmapCuts, CarryExactlyTheLinesLensmithWrites)
 {
@@ -226,19 +167,8 @@ TEST_P(LensmapCuts, CarryExactlyTheLinesLensmithWrites)
     EXPECT_EQ(CutLines(svg), expected);
 }
 
-const CutCase CutCases[] = {
-    {"example", {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {}}},
-    {"example_tracking", {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}}},
-    {"example_all_switches",
-     {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/P", "/T", "/V", "/L0.6", "/C"}}},
-    {"example_other_entity", {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/E7", "/C"}}},
-    {"worked_example_priorities", {HallDemo(), HallAreas, {"/P"}}},
-    {"overlap", {OverlapDemo(), OverlapAreas, {}}},
-    {"overlap_priorities", {OverlapDemo(), OverlapAreas, {"/P"}}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Inputs, LensmapCuts, testing::ValuesIn(CutCases),
-                         [](const testing::TestParamInfo<CutCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, LensmapCuts, testing::ValuesIn(MapCases()),
+                         [](const testing::TestParamInfo<MapCase>& info) { return info.param.Name; });
 
 TEST(LensmapPicture, TrackedProjectilesAreDashedPaths)
 {

@@ -1,0 +1,52 @@
+# Writes OUTPUT, a C++ source that holds the page's script (the files in SCRIPTS, joined in
+# order) and its style (STYLE) as character arrays. Run with cmake -P.
+function(read_joined variable)
+    set(text "")
+    foreach(file IN LISTS ARGN)
+        file(READ "${file}" part)
+        string(APPEND text "${part}")
+    endforeach()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The text goes inside a script or style element, which it must not end.
+function(check_element text element)
+    string(TOLOWER "${text}" lower)
+    string(FIND "${lower}" "</${element}" at)
+    if(NOT at EQUAL -1)
+        message(FATAL_ERROR "The page's ${element} text holds </${element}, which would end its element")
+    endif()
+endfunction()
+
+# The bytes are read as hex, so that no character of the text means anything to CMake.
+function(as_array variable)
+    set(hex "")
+    foreach(file IN LISTS ARGN)
+        file(READ "${file}" part HEX)
+        string(APPEND hex "${part}")
+    endforeach()
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+    set(${variable} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "," ";" SCRIPTS "${SCRIPTS}")
+read_joined(script ${SCRIPTS})
+read_joined(style ${STYLE})
+check_element("${script}" "script")
+check_element("${style}" "style")
+as_array(script_bytes ${SCRIPTS})
+as_array(style_bytes ${STYLE})
+file(WRITE "${OUTPUT}.new"
+"// Generated from the page's script and style when lensmap is built; edit those instead.
+#include \"map/page_assets.h\"
+
+namespace {
+const char Script[] = {${script_bytes} 0};
+const char Style[] = {${style_bytes} 0};
+} // namespace
+
+std::string_view PageScript() { return {Script, sizeof Script - 1}; }
+std::string_view PageStyle() { return {Style, sizeof Style - 1}; }
+")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")

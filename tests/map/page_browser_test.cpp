@@ -1,0 +1,252 @@
+// The page in headless chromium: at cut times and just before them it shows the camera and
+// target of the CAM line in force in lensmith's CAM file for the same inputs; a screenshot
+// shows the active camera's highlight and a camera's eye that is not blank; it renders with
+// the network off and holds no address; hostile names cannot break out of its data.
+#include "map_cases.h"
+#include "map_fixture.h"
+#include "map_image.h"
+#include "page_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <set>
+
+namespace {
+
+// Runs lensmap into page.html and lensmith into out.cam for the same inputs.
+void WritePageAndCam(const ScratchDir& scratch, const MapInputs& inputs)
+{
+    WriteFile(scratch / "demo.ls", inputs.Demo);
+    WriteFile(scratch / "level.zdf", inputs.Areas);
+    std::vector<std::string> map{"demo.ls", "level.zdf", "page.html"};
+    std::vector<std::string> cam{"demo.ls", "out.cam", "level.zdf"};
+    map.insert(map.end(), inputs.Switches.begin(), inputs.Switches.end());
+    cam.insert(cam.end(), inputs.Switches.begin(), inputs.Switches.end());
+    ChildEnd page = RunLensmapIn(scratch, map);
+    ASSERT_EQ(page.Status, 0) << page.Output;
+    ChildEnd lensmith = RunLensmithIn(scratch, cam);
+    ASSERT_EQ(lensmith.Status, 0) << lensmith.Output;
+}
+
+struct CamLine {
+    std::string TimeText;
+    double Time = 0;
+    std::string Instruction;
+};
+
+std::vector<CamLine> ReadCamLines(const std::string& cam)
+{
+    std::vector<CamLine> lines;
+    for (std::string line : SplitLines(cam, '\n')) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::size_t blank = line.find(' ');
+        lines.push_back({line.substr(0, blank), std::strtod(line.c_str(), nullptr), line.substr(blank + 1)});
+    }
+    return lines;
+}
+
+// What the CAM file has in force at time t: every line of time t or earlier applied in
+// order, the header's two lines first. The header's second line is the default view, which
+// with the chase camera begins like a stay line.
+struct InForce {
+    std::string Camera;
+    std::string Look;
+    std::string Since; // the time text of the latest line applied
+};
+
+InForce InForceAt(const std::vector<CamLine>& lines, double t)
+{
+    InForce state;
+    const std::string& defaultView = lines.at(1).Instruction;
+    for (const CamLine& line : lines) {
+        if (line.Time > t)
+            break;
+        state.Since = line.TimeText;
+        const std::string& text = line.Instruction;
+        if (text == defaultView)
+            state.Camera = text;
+        else if (text.rfind("stay ", 0) == 0)
+            state.Camera = text.substr(5);
+        else if (text.rfind("view ", 0) == 0)
+            state.Look = text.substr(5);
+        else
+            state.Camera = text;
+    }
+    return state;
+}
+
+std::string AttributeOf(const std::string& dom, const std::string& id, const std::string& name)
+{
+    std::smatch found;
+    std::regex element("<[a-z]+ id=\"" + id + "\"[^>]*>");
+    if (!std::regex_search(dom, found, element))
+        return "(no element " + id + ")";
+    std::smatch value;
+    std::string tag = found.str();
+    if (!std::regex_search(tag, value, std::regex(" " + name + "=\"([^\"]*)\"")))
+        return "(no " + name + ")";
+    return Unescape(value.str(1));
+}
+
+// The start cell of the shot list's current row.
+std::string CurrentRowStart(const std::string& dom)
+{
+    std::smatch found;
+    if (!std::regex_search(dom, found, std::regex("<tr data-shot=\"[0-9]+\"[^>]*class=\"[^\"]*current[^\"]*\"[^>]*><td>[0-9]+</td><td>([^<]*)</td>")))
+        return "(no current row)";
+    return found.str(1);
+}
+
+std::string TimeText(double t)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.8f", t);
+    return text;
+}
+
+class PageInBrowser : public testing::TestWithParam<MapCase> {};
+
+TEST_P(PageInBrowser, ShowsTheCamLineInForceAtEveryCutAndJustBefore)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    WritePageAndCam(scratch, GetParam().Inputs);
+    std::vector<CamLine> lines = ReadCamLines(ReadFile(scratch / "out.cam").value_or(""));
+    ASSERT_GT(lines.size(), 2u);
+    // The film starts at the demo's first block, the page without a fragment there.
+    double start = std::strtod(AttributeOf(RunBrowser(scratch, "page.html", "", {"--dump-dom"}), "now",
+                                           "data-time").c_str(), nullptr);
+    std::set<std::string> times;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        times.insert(lines[i].TimeText);
+        if (lines[i].Time - 0.001 >= start)
+            times.insert(TimeText(lines[i].Time - 0.001));
+    }
+    for (const std::string& time : times) {
+        double t = std::strtod(time.c_str(), nullptr);
+        std::string dom = RunBrowser(scratch, "page.html", "#t=" + time, {"--dump-dom"});
+        InForce expected = InForceAt(lines, t);
+        EXPECT_EQ(AttributeOf(dom, "now", "data-time"), TimeText(t)) << "at " << time;
+        EXPECT_EQ(AttributeOf(dom, "now", "data-camera"), expected.Camera) << "at " << time;
+        EXPECT_EQ(AttributeOf(dom, "now", "data-look"), expected.Look) << "at " << time;
+        EXPECT_EQ(CurrentRowStart(dom), expected.Since) << "at " << time;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PageInBrowser, testing::ValuesIn(MapCases()),
+                         [](const testing::TestParamInfo<MapCase>& info) { return info.param.Name; });
+
+TEST(PageInBrowser, OpensTheShotOfTheFragment)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    WritePageAndCam(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {}});
+    std::string dom = RunBrowser(scratch, "page.html", "#shot=3", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-shot"), "3");
+    EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "3.00000000");
+    // Any other fragment opens the demo's start.
+    dom = RunBrowser(scratch, "page.html", "#t=nonsense", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "0.00000000");
+}
+
+int CountColour(const Image& image, const Colour& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x)
+            count += PixelAt(image, x, y) == colour;
+    return count;
+}
+
+TEST(PageInBrowser, AScreenshotShowsTheActiveCameraAndWhatItSees)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    if (!HaveTool("pngtopnm"))
+        GTEST_SKIP() << "pngtopnm (netpbm) is missing; .ci/run installs it";
+    ScratchDir scratch;
+    WritePageAndCam(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}});
+    RunBrowser(scratch, "page.html", "#t=3.2", {"--window-size=1280,1000", "--screenshot=" + (scratch / "page.png")});
+    ChildEnd ppm = RunToolIn(scratch, "pngtopnm", {"page.png"});
+    ASSERT_EQ(ppm.Status, 0) << ppm.Errors;
+    Image image = ReadPpm(ppm.Output);
+    ASSERT_GT(image.Width, 0);
+    // The highlight is drawn only for the active camera: its ring and its sight line.
+    EXPECT_GT(CountColour(image, HexColour("#ffcc00")), 200);
+    // The camera's eye: its background, and lines drawn over it within its bounds.
+    Colour background = HexColour("#16202a");
+    int left = image.Width, right = -1, top = image.Height, bottom = -1;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            if (PixelAt(image, x, y) == background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(right - left, 100) << "no camera's eye in the screenshot";
+    ASSERT_GE(bottom - top, 60);
+    int drawn = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            drawn += PixelAt(image, x, y) != background;
+    EXPECT_GT(drawn, 300) << "the camera's eye is blank";
+}
+
+TEST(PageInBrowser, RendersWithTheNetworkOffAndHoldsNoAddress)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    WritePageAndCam(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {"/T"}});
+    // Every name resolves to nothing and every connection goes to a closed port.
+    std::string dom = RunBrowser(scratch, "page.html", "#t=7.25",
+                                 {"--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9",
+                                  "--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "7.25000000");
+    EXPECT_EQ(AttributeOf(dom, "now", "data-look"), "e42");
+    std::string page = ReadFile(scratch / "page.html").value_or("");
+    std::string rest = std::regex_replace(page, std::regex("http://www\\.w3\\.org/[0-9]{4}/[a-z]+"), "");
+    for (const char* outside : {"://", "src=", "href=", "url(", "@import", "<link", "<img", "<iframe",
+                                "fetch(", "XMLHttpRequest", "WebSocket", "EventSource", "sendBeacon",
+                                "import("})
+        EXPECT_EQ(rest.find(outside), std::string::npos) << outside;
+}
+
+TEST(PageInBrowser, HostileNamesStayText)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    // A directory "x<" with a file "script>.ls" gives the LS file the name "x</script>.ls";
+    // the C switch ignores what follows its letter, so the switch text is free.
+    std::filesystem::create_directories(scratch / "x<");
+    WriteFile(scratch / "x</script>.ls", ExampleFile("demo.ls"));
+    WriteFile(scratch / "level.zdf", ExampleFile("level.zdf"));
+    std::string hostile = "/C\"'</script><script>document.title='owned'</script>\x01\x7f\xff\u2028";
+    ChildEnd outcome = RunLensmapIn(scratch, {"x</script>.ls", "level.zdf", "page.HTM", hostile});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    std::string page = ReadFile(scratch / "page.HTM").value_or("");
+    // Only the page's own two script elements end.
+    std::size_t ends = 0;
+    for (std::size_t at = page.find("</script"); at != page.npos; at = page.find("</script", at + 1))
+        ++ends;
+    EXPECT_EQ(ends, 2u);
+    std::string dom = RunBrowser(scratch, "page.HTM", "#t=3", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "3.00000000");
+    std::smatch title;
+    ASSERT_TRUE(std::regex_search(dom, title, std::regex("<title>([^<]*)</title>")));
+    EXPECT_EQ(title.str(1).rfind("Lensmap: x&lt;/script&gt;.ls", 0), 0u) << "the switch text ran";
+    EXPECT_NE(dom.find("x&lt;/script&gt;.ls with level.zdf"), std::string::npos);
+}
+
+} // namespace
