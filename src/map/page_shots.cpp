@@ -121,7 +121,15 @@ std::vector<PageShot> ShotsOfMap(const MapModel& map, const std::vector<Real>& t
         Real next = i + 1 < shots.size() ? shots[i + 1].Start : std::max(end, shots[i].Start);
         shots[i].Length = next - shots[i].Start;
     }
-    return shots;
+    // A shot that another replaces at its own start is never on screen: the header's shot
+    // when the first block cuts at time 0, or a cut at a time the demo repeats. Left in, it
+    // would be listed, counted as a flash and make the next camera seem to come back.
+    std::vector<PageShot> seen;
+    seen.reserve(shots.size());
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (shots[i].Length > 0 || i + 1 == shots.size())
+            seen.push_back(std::move(shots[i]));
+    return seen;
 }
 
 // The last shot ends with the demo, not with a cut, so it is no flash; a comeback needs the

@@ -39,8 +39,8 @@ inline constexpr Real ComebackLength = 2;
 // time 0, and a time that goes back counts as the latest time before it.
 std::vector<Real> PlayTimes(const MapModel& map);
 
-// The header's shot, then one shot for each cut, in the order of the CAM file; times are
-// the blocks' PlayTimes.
+// The header's shot, then one shot for each cut, in the order of the CAM file, without the
+// shots that last no time before the next one; times are the blocks' PlayTimes.
 std::vector<PageShot> ShotsOfMap(const MapModel& map, const std::vector<Real>& times);
 
 // The short shots and the comebacks, in time order.

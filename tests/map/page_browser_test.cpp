@@ -148,8 +148,8 @@ TEST(PageInBrowser, OpensTheShotOfTheFragment)
         GTEST_SKIP() << NoBrowserText();
     ScratchDir scratch;
     WritePageAndCam(scratch, {ExampleFile("demo.ls"), ExampleFile("level.zdf"), {}});
-    std::string dom = RunBrowser(scratch, "page.html", "#shot=3", {"--dump-dom"});
-    EXPECT_EQ(AttributeOf(dom, "now", "data-shot"), "3");
+    std::string dom = RunBrowser(scratch, "page.html", "#shot=2", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-shot"), "2");
     EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "3.00000000");
     // Any other fragment opens the demo's start.
     dom = RunBrowser(scratch, "page.html", "#t=nonsense", {"--dump-dom"});

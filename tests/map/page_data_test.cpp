@@ -144,6 +144,25 @@ TEST(PageChecks, ShortShotsAndComebacksAreOnTheConsoleWithTheirTimes)
     EXPECT_EQ(outcome.Output.find("lasts only"), std::string::npos);
 }
 
+// A cut at time 0 replaces the header's default view before it is ever seen: no shot of it
+// in the list, and the default view that follows the first camera does not come back.
+TEST(PageChecks, AShotThatIsNeverSeenIsNoShot)
+{
+    std::string demo = LsBlock("0.000000", {{"1", 50, 50, 50, {}}}) +
+                       LsBlock("1.000000", {{"1", 500, 50, 50, {}}}) +
+                       LsBlock("5.000000", {{"1", 500, 50, 50, {}}});
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", demo);
+    WriteFile(scratch / "level.zdf", BorderAreas);
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    EXPECT_EQ(outcome.Output.find("comes back"), std::string::npos) << outcome.Output;
+    EXPECT_EQ(outcome.Output.find("lasts only"), std::string::npos) << outcome.Output;
+    std::string page = ReadFile(scratch / "page.html").value_or("");
+    EXPECT_EQ(page.find("the default view (eyes) comes back"), std::string::npos);
+    EXPECT_EQ(page.find("\"lines\":\"\""), std::string::npos) << "the header's shot is listed";
+}
+
 // A page under the name of an input is refused as the SVG is, with its own name.
 TEST(PageFile, IsNeverWrittenOverAnInput)
 {
