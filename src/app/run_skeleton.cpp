@@ -6,6 +6,7 @@
 #include "app/run_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> arguments,
               int& status)
@@ -61,6 +62,16 @@ int EndWithDataError(Run& run, const RunEnd& end)
 int EndStopped(Run& run, const RunEnd& end)
 {
     CloseRunFiles(run);
+    WriteConsoleLine(end.Line);
+    return end.Status;
+}
+
+int EndOfNormalRun()
+{
+    int request = StopRequested();
+    if (request == 0)
+        return 0;
+    RunEnd end = StopEnd(request);
     WriteConsoleLine(end.Line);
     return end.Status;
 }

@@ -29,6 +29,11 @@ int EndWithDataError(Run& run, const RunEnd& end);
 // normal end, then the Stopped line; answers its status.
 int EndStopped(Run& run, const RunEnd& end);
 
+// The files closed at a normal end: a stop request that came during the last block or while
+// they closed still gives the Stopped line and its status (the CAM file complete), so that a
+// script that sent the signal can tell. Answers 0 without one.
+int EndOfNormalRun();
+
 // A failure of the system, or a stop request while no file was open or closing them failed:
 // the areas released, the pending CAM lines handed to the system as far as they go, the files
 // let go unclosed, the diagnostic line written if the console still takes it. Allocates
@@ -36,7 +41,8 @@ int EndStopped(Run& run, const RunEnd& end);
 int EndAborted(Run& run, int status, std::string_view line);
 
 // The switches, the progress line, then the program's reading steps; a data error among them
-// ends the run. The files are closed either way. Answers 0 or the data error's status.
+// ends the run. The files are closed either way. Answers 0, the data error's status, or
+// that of a stop request, also one that came after the last block.
 template <typename Steps>
 int ReadInputs(Run& run, const ProgramTexts& texts, std::span<const std::string> arguments,
                Steps steps)
@@ -54,7 +60,7 @@ int ReadInputs(Run& run, const ProgramTexts& texts, std::span<const std::string>
         return EndWithDataError(run, end);
     }
     CloseRunFiles(run);
-    return 0;
+    return EndOfNormalRun();
 }
 
 // Runs the program's sequence, which answers the exit status, and ends the run for every

@@ -27,10 +27,15 @@ void AbortRun(int code, std::string_view location)
     throw RunEnd{false, code, std::move(line)};
 }
 
-void StopRun(int request)
+RunEnd StopEnd(int request)
 {
     std::string line = "Stopped by ";
     line += StopName(request);
     line += '.';
-    throw RunEnd{false, 128 + request, std::move(line), true};
+    return RunEnd{false, 128 + request, std::move(line), true};
+}
+
+void StopRun(int request)
+{
+    throw StopEnd(request);
 }

@@ -24,3 +24,6 @@ struct RunEnd {
 
 // Ends the run for a stop request: "Stopped by SIGINT.", exit status 128 + the request.
 [[noreturn]] void StopRun(int request);
+
+// The end StopRun throws, for a run that has already closed its files.
+RunEnd StopEnd(int request);

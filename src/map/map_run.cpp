@@ -121,7 +121,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     WriteConsoleLine("Map written: " + SummaryText(map));
     for (const std::string& check : checks)
         WriteConsoleLine("Check: " + check);
-    return 0;
+    return EndOfNormalRun();
 }
 
 } // namespace

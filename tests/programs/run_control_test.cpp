@@ -220,7 +220,7 @@ protected:
 
     // A run that a stop request ended: the Stopped line last after lines of the complete
     // run; for lensmith whole CAM lines that begin the complete run's file, for lensmap no
-    // picture.
+    // picture, or the whole one when the signal came as it was written.
     void ExpectStopped(const std::string& console, const std::string& output, int signal,
                        const std::string& completeConsole, const std::string& completeOutput)
     {
@@ -229,7 +229,8 @@ protected:
         EXPECT_TRUE(IsPrefix(console.substr(0, console.size() - last.size()), completeConsole))
             << console;
         if (IsLensmap) {
-            EXPECT_EQ(output, MissingFile) << "a stopped run left a picture";
+            EXPECT_TRUE(output == MissingFile || output == completeOutput)
+                << "a stopped run left part of a picture";
             return;
         }
         EXPECT_TRUE(EndsInWholeLine(output)) << "the CAM file ends inside a line";

@@ -528,16 +528,42 @@ TEST_F(StopRequests, DuringEveryReadAndWrite)
                                  std::to_string(count));
                     Outcome stopped = RunStopped(run, operation, nth, signal);
                     ASSERT_TRUE(stopped.FaultFired);
-                    // After the last block there is no block left to stop before: a signal
-                    // that comes while the run closes its files changes nothing.
-                    if (stopped.Status == 0) {
-                        EXPECT_TRUE(SameText(stopped.Console, clean.Console));
-                        EXPECT_TRUE(SameText(stopped.Cam, clean.Cam));
-                        continue;
-                    }
+                    // Also a signal in the last block or while the files close: it is never
+                    // swallowed.
                     ExpectStopped(stopped, clean, signal);
                 }
             }
+        }
+    }
+}
+
+// A signal that comes when no block is left to stop before: in the last block, at the last
+// write (the CAM lines handed over as the file closes), as the last file closes or at the
+// last question. The run ends as a complete one, then says it was stopped.
+TEST_F(StopRequests, AfterTheLastBlockStartedTheRunStillEndsStopped)
+{
+    RunCase run = RepresentativeRuns()[0];
+    DisarmFaults();
+    Outcome clean = RunInScratch(Scratch, run);
+    ASSERT_EQ(clean.Status, 0);
+    std::vector<std::pair<PlatformOperation, long>> lasts;
+    for (PlatformOperation operation :
+         {PlatformOperation::Read, PlatformOperation::Write, PlatformOperation::Close,
+          PlatformOperation::StopCheck})
+        lasts.emplace_back(operation, CountedOperations(operation));
+    for (auto [operation, last] : lasts) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string("signal ") + std::to_string(signal) + " at the last " +
+                         OperationName(operation));
+            Outcome stopped = RunStopped(run, operation, last, signal);
+            ASSERT_TRUE(stopped.FaultFired);
+            EXPECT_EQ(stopped.Status, 128 + signal);
+            const char* name = signal == SIGINT    ? "SIGINT"
+                               : signal == SIGTERM ? "SIGTERM"
+                                                   : "SIGHUP";
+            EXPECT_TRUE(SameText(stopped.Console,
+                                 clean.Console + "Stopped by " + name + ".\r\n"));
+            EXPECT_TRUE(SameText(stopped.Cam, clean.Cam));
         }
     }
 }
