@@ -1,11 +1,14 @@
 # The commands that set up everything on a fresh machine:
-#   make run                 builds Lensmith and runs it on the bundled example
+#   make run                 builds lensmith alone and runs it on the bundled example
 #   make test                builds everything and runs every test, once as built and
 #                            once with AddressSanitizer and UBSan (in $(BUILD)-asan)
 #   make windows             builds lensmith.exe and lenstest.exe for Windows with MinGW-w64
 #                            (in $(BUILD)/windows-x86_64 and $(BUILD)/windows-i686)
-#   make install PREFIX=dir  installs lensmith, lenstest and the manual page under dir
-#                            (without PREFIX, under the build's CMAKE_INSTALL_PREFIX)
+#   make install PREFIX=dir  installs lensmith, lenstest (when it was built), lensmap, their
+#                            manual pages and the README under dir (without PREFIX, under
+#                            the build's CMAKE_INSTALL_PREFIX)
+#   make package             builds the programs and packs them in $(BUILD): a .deb, a .tar.gz
+#                            and, where the Windows programs are built, their .zip
 #   make map                 draws the bundled example with lensmap (SVG and PNG, and the
 #                            page, examples/demo-page.html, with its screenshot taken by
 #                            headless chromium)
@@ -15,17 +18,25 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?=
 
-.PHONY: all run map test windows install bench clean
+# CMake's build runs make inside this one; without this each of its steps would print
+# "Entering directory" lines around CMake's own progress.
+MAKEFLAGS += --no-print-directory
 
-all:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+.PHONY: all configure run map test windows install package bench clean
+
+all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: all
+configure:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target lensmith
 	cd examples && ../$(BUILD)/lensmith demo.ls ../$(BUILD)/demo.cam level.zdf /T
 	@echo "CAM file written to $(BUILD)/demo.cam"
 
-map: all
+map: configure
+	cmake --build $(BUILD) -j $(JOBS) --target lensmap
 	cd examples && ../$(BUILD)/lensmap demo.ls level.zdf demo-map.svg /T
 	rsvg-convert -f png -o examples/demo-map.png examples/demo-map.svg
 	cd examples && ../$(BUILD)/lensmap demo.ls level.zdf demo-page.html /T
@@ -37,12 +48,17 @@ test: all
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
-windows:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+windows: configure
 	cmake --build $(BUILD) -j $(JOBS) --target windows
 
-install: all
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+	cd $(BUILD) && cpack
+	cmake --build $(BUILD) -j $(JOBS) --target package-windows
 
 bench: all
 	BUILD=$(BUILD) bench/run.sh

@@ -15,7 +15,7 @@ int CameraFor(MapModel& map, const Vec3& stay)
     if (found != map.CameraOfStay.end())
         return found->second;
     int camera = static_cast<int>(map.Cameras.size());
-    map.Cameras.push_back(MapCamera{stay, {}, {}, false});
+    map.Cameras.push_back(MapCamera{stay, {}, {}, false, 0, {}});
     map.CameraOfStay.emplace(key, camera);
     return camera;
 }

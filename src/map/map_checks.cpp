@@ -185,6 +185,13 @@ void CheckOverlaps(MapModel& map)
     AddFindings(map, findings, "overlapping pairs");
 }
 
+void CheckAnyArea(MapModel& map)
+{
+    if (map.Areas.empty())
+        map.Checks.push_back("the area file gives no area (no C or O line), so the camera never "
+                             "leaves the default view");
+}
+
 void CheckAreasEntered(MapModel& map)
 {
     std::vector<std::string> findings;
@@ -218,6 +225,7 @@ void CheckStayLines(MapModel& map)
 void CheckAreas(MapModel& map)
 {
     map.Checks.clear();
+    CheckAnyArea(map);
     CheckStayPoints(map);
     CheckOverlaps(map);
     CheckAreasEntered(map);

@@ -21,6 +21,8 @@ struct MapCamera {
     std::vector<Vec3> Views;            // the distinct view points of its areas, set ones only
     std::vector<std::uint32_t> AreaLineNumbers;
     bool HasUnsetView = false;          // some area of it looks at the focus entity
+    int Colour = 0;                     // its place in the palette
+    std::string Label;                  // "S3" where its colour is shared, else empty
 };
 
 struct MapArea {

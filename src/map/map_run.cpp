@@ -9,6 +9,7 @@
 #include "areas/area_reader.h"
 #include "map/map_areas.h"
 #include "map/map_checks.h"
+#include "map/map_colours.h"
 #include "map/map_demo.h"
 #include "map/map_summary.h"
 #include "map/page_writer.h"
@@ -103,6 +104,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     if (status != 0)
         return status;
 
+    ChooseCameraColours(map);
     CheckAreas(map);
     // Drawing a long demo takes a while: a stop request that came meanwhile leaves no picture.
     if (int request = StopRequested())

@@ -62,7 +62,7 @@ void AppendCameras(std::string& out, const MapModel& map)
         for (std::uint32_t line : camera.AreaLineNumbers)
             out += std::to_string(line) + ',';
         Close(out, ']');
-        TextField(out, "colour", CameraColour(static_cast<int>(i)));
+        TextField(out, "colour", CameraColour(map, static_cast<int>(i)));
         Close(out, '}');
     }
     Close(out, ']');
@@ -225,7 +225,7 @@ std::string PageData(const MapModel& map, const PagePlan& plan)
     TextField(out, "switches", map.SwitchText);
     TextField(out, "focus", map.FocusText);
     TextField(out, "defaultView", map.DefaultView);
-    TextField(out, "defaultColour", CameraColour(DefaultViewCamera));
+    TextField(out, "defaultColour", CameraColour(map, DefaultViewCamera));
     TextField(out, "summary", SummaryText(map));
     NumberField(out, "start", plan.Times.empty() ? 0 : plan.Times.front());
     NumberField(out, "end", plan.Times.empty() ? 0 : plan.Times.back());

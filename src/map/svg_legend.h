@@ -7,5 +7,12 @@
 
 inline constexpr Real LegendWidth = 440;
 
-// Draws the legend with its top left corner at (left, top); answers where it ends below.
-Real DrawLegend(std::string& out, const MapModel& map, Real left, Real top);
+// Where the legend ends: the right edge of its last column, and the lowest line of any.
+struct LegendExtent {
+    Real Right;
+    Real Bottom;
+};
+
+// Draws the legend with its top left corner at (left, top), in columns that end above limit
+// (or lower, for a short map).
+LegendExtent DrawLegend(std::string& out, const MapModel& map, Real left, Real top, Real limit);

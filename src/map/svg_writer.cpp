@@ -74,7 +74,7 @@ void DrawAreas(std::string& out, const MapModel& map, const MapFrame& frame)
            "\">\n";
     for (const MapArea& area : map.Areas) {
         const AreaRecord& record = *area.Record;
-        std::string colour = CameraColour(area.Camera);
+        std::string colour = CameraColour(map, area.Camera);
         std::string id = "area-line-" + std::to_string(record.Line);
         if (record.Kind == AreaKind::Box)
             out += "<rect id=\"" + id + "\" class=\"area box\" x=\"" + ShortNumber(record.PointA.x) +
@@ -113,7 +113,7 @@ void DrawStretch(std::string& out, const MapModel& map, const MapFrame& frame,
     std::vector<PlanePoint> points;
     for (std::size_t i = first; i <= last; ++i)
         points.push_back(PlanePoint{map.Path[i].X, map.Path[i].Y});
-    out += "<polyline class=\"stretch\" stroke=\"" + CameraColour(camera) + "\" points=\"";
+    out += "<polyline class=\"stretch\" stroke=\"" + CameraColour(map, camera) + "\" points=\"";
     AppendPoints(out, frame, points);
     out += "\">";
     AppendTitle(out, "the focus entity with " + CameraName(map, camera) + ", from " +
@@ -182,7 +182,7 @@ void DrawCameras(std::string& out, const MapModel& map, const MapFrame& frame)
         const MapCamera& camera = map.Cameras[c];
         if (HasUnsetComponent(camera.Stay))
             continue;
-        std::string colour = CameraColour(static_cast<int>(c));
+        std::string colour = CameraColour(map, static_cast<int>(c));
         std::string x = Units(frame, camera.Stay.x);
         std::string y = Units(frame, camera.Stay.y);
         for (const Vec3& view : camera.Views) {
@@ -213,6 +213,8 @@ void DrawCameras(std::string& out, const MapModel& map, const MapFrame& frame)
     out += "</g>\n";
 }
 
+// Drawn last, over the cut rings, which the first and the last block often carry; a white
+// edge keeps them apart from the ring and the path beneath.
 void DrawEnds(std::string& out, const MapModel& map, const MapFrame& frame)
 {
     if (map.Path.empty())
@@ -220,14 +222,16 @@ void DrawEnds(std::string& out, const MapModel& map, const MapFrame& frame)
     const MapPoint& start = map.Path.front();
     const MapPoint& end = map.Path.back();
     Real half = 4 / frame.Scale;
+    out += "<g id=\"ends\" fill=\"#222222\" stroke=\"#ffffff\" stroke-width=\"" +
+           PixelsAsUnits(frame, 1.2) + "\">\n";
     out += "<rect class=\"start\" x=\"" + Units(frame, start.X - half) + "\" y=\"" +
            Units(frame, start.Y - half) + "\" width=\"" + PixelsAsUnits(frame, 8) +
-           "\" height=\"" + PixelsAsUnits(frame, 8) + "\" fill=\"#222222\">";
+           "\" height=\"" + PixelsAsUnits(frame, 8) + "\">";
     AppendTitle(out, "start of the demo: the first block, " + TimeLabel(start));
     out += "</rect>\n<circle class=\"end\" cx=\"" + Units(frame, end.X) + "\" cy=\"" +
-           Units(frame, end.Y) + "\" r=\"" + PixelsAsUnits(frame, 4) + "\" fill=\"#222222\">";
+           Units(frame, end.Y) + "\" r=\"" + PixelsAsUnits(frame, 4) + "\">";
     AppendTitle(out, "end of the demo: the last block, " + TimeLabel(end));
-    out += "</circle>\n";
+    out += "</circle>\n</g>\n";
 }
 
 // The title holds the block's CAM lines exactly as lensmith writes them.
@@ -238,7 +242,7 @@ void DrawCuts(std::string& out, const MapModel& map, const MapFrame& frame)
         const MapPoint& point = map.Path[cut.Block];
         out += "<circle class=\"cut\" cx=\"" + Units(frame, point.X) + "\" cy=\"" +
                Units(frame, point.Y) + "\" r=\"" + PixelsAsUnits(frame, 4.5) + "\" stroke=\"" +
-               CameraColour(cut.Camera) + "\">";
+               CameraColour(map, cut.Camera) + "\">";
         std::string lines = cut.Lines;
         if (!lines.empty() && lines.back() == '\n')
             lines.pop_back();
@@ -260,8 +264,8 @@ void DrawWorld(std::string& out, const MapModel& map, const MapFrame& frame)
     DrawPath(out, map, frame);
     DrawFlights(out, map, frame);
     DrawCameras(out, map, frame);
-    DrawEnds(out, map, frame);
     DrawCuts(out, map, frame);
+    DrawEnds(out, map, frame);
     out += "</g>\n";
 }
 
@@ -283,8 +287,11 @@ void DrawAreaLabels(std::string& out, const MapModel& map, const MapFrame& frame
 {
     for (const MapArea& area : map.Areas) {
         const AreaRecord& record = *area.Record;
-        std::string colour = "fill=\"" + CameraColour(area.Camera) + "\"";
+        std::string colour = "fill=\"" + CameraColour(map, area.Camera) + "\"";
         std::string line = std::to_string(record.Line);
+        const std::string& label = CameraLabel(map, area.Camera);
+        if (!label.empty())
+            line += " " + label;
         if (record.Kind == AreaKind::Box) {
             AppendText(out, PageX(frame, record.PointA.x) + 3, PageY(frame, record.PointB.y) + 12,
                        colour, line);
@@ -293,6 +300,18 @@ void DrawAreaLabels(std::string& out, const MapModel& map, const MapFrame& frame
             AppendText(out, PageX(frame, record.PointA.x), PageY(frame, top) + 13,
                        colour + " text-anchor=\"middle\"", line);
         }
+    }
+}
+
+// Where colours repeat, the label beside the stay point's dot tells the cameras apart.
+void DrawCameraLabels(std::string& out, const MapModel& map, const MapFrame& frame)
+{
+    for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        const MapCamera& camera = map.Cameras[c];
+        if (camera.Label.empty() || HasUnsetComponent(camera.Stay))
+            continue;
+        AppendText(out, PageX(frame, camera.Stay.x) + 8, PageY(frame, camera.Stay.y) + 4,
+                   "fill=\"" + CameraColour(map, static_cast<int>(c)) + "\"", camera.Label);
     }
 }
 
@@ -367,15 +386,18 @@ std::string DrawMap(const MapModel& map)
     DrawGridLabels(body, frame);
     body += std::string("<g id=\"area-labels\" font-weight=\"bold\" ") + Halo + ">\n";
     DrawAreaLabels(body, map, frame);
+    body += std::string("</g>\n<g id=\"camera-labels\" font-weight=\"bold\" ") + Halo + ">\n";
+    DrawCameraLabels(body, map, frame);
     body += std::string("</g>\n<g id=\"cut-labels\" font-size=\"10\" fill=\"#333333\" ") + Halo +
             ">\n";
     DrawCutLabels(body, map, frame);
     body += "</g>\n</g>\n";
     Real legendLeft = frame.Left + frame.Width + LegendGap;
-    Real legendBottom = DrawLegend(body, map, legendLeft, frame.Top);
+    Real mapBottom = frame.Top + frame.Height + MapBottom;
+    LegendExtent legend = DrawLegend(body, map, legendLeft, frame.Top, mapBottom);
 
-    Real width = std::ceil(legendLeft + LegendWidth + 16);
-    Real height = std::ceil(std::max(frame.Top + frame.Height + MapBottom, legendBottom + 16));
+    Real width = std::ceil(legend.Right + 16);
+    Real height = std::ceil(std::max(mapBottom, legend.Bottom + 16));
     std::string out = std::string(SvgFileMarker) +
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
                       Pixels(width) + "\" height=\"" + Pixels(height) + "\" viewBox=\"0 0 " +

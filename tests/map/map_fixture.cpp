@@ -170,7 +170,21 @@ std::vector<std::string> TextsInGroup(const std::string& svg, const std::string&
     std::size_t start = svg.find("<g id=\"" + id + "\"");
     if (start == std::string::npos)
         return texts;
-    std::size_t end = svg.find("</g>", start);
+    // The group ends at the </g> that closes it, after those of the groups inside it.
+    std::size_t end = start + 3;
+    for (int depth = 1; depth > 0;) {
+        std::size_t close = svg.find("</g>", end);
+        std::size_t open = svg.find("<g ", end);
+        if (close == std::string::npos)
+            return texts;
+        if (open < close) {
+            ++depth;
+            end = open + 3;
+        } else {
+            --depth;
+            end = depth > 0 ? close + 4 : close;
+        }
+    }
     std::string group = svg.substr(start, end - start);
     static const std::regex Text(R"(<text[^>]*>([^<]*)</text>)");
     for (auto t = std::sregex_iterator(group.begin(), group.end(), Text); t != std::sregex_iterator();

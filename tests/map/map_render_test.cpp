@@ -112,6 +112,55 @@ TEST(LensmapRender, APixelInsideABoxShowsTheBoxsColour)
     EXPECT_FALSE(Near(shown[0], shown[1]));
 }
 
+// The example's last block makes a cut, so its white ring lies where the end dot is, and
+// the first block's ring where the start square is; both marks must still show.
+TEST(LensmapRender, TheStartAndEndMarksShowOverTheCutRings)
+{
+    if (!HaveRenderer())
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or pngtopnm (netpbm) is missing; .ci/run "
+                        "installs them";
+    ScratchDir scratch;
+    for (const char* name : {"demo.ls", "level.zdf"}) {
+        std::ifstream in(std::string(LENSMITH_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        WriteFile(scratch / name, bytes.str());
+    }
+    ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"}).Status, 0);
+    // Four times the size, as a reader zooms in.
+    ChildEnd png =
+        RunToolIn(scratch, "rsvg-convert", {"-z", "4", "-f", "png", "-o", "map.png", "map.svg"});
+    ASSERT_EQ(png.Status, 0) << png.Errors;
+    ChildEnd ppm = RunToolIn(scratch, "pngtopnm", {"map.png"});
+    ASSERT_EQ(ppm.Status, 0) << ppm.Errors;
+    std::string svg = ReadFile(scratch / "map.svg").value_or("");
+    Image image = ReadPpm(ppm.Output);
+
+    SvgElement end = ElementsOfClass(svg, "end").at(0);
+    SvgElement start = ElementsOfClass(svg, "start").at(0);
+    double endX = std::stod(end.Attributes["cx"]), endY = std::stod(end.Attributes["cy"]);
+    double startX = std::stod(start.Attributes["x"]) + std::stod(start.Attributes["width"]) / 2;
+    double startY = std::stod(start.Attributes["y"]) + std::stod(start.Attributes["height"]) / 2;
+    bool ringAtEnd = false, ringAtStart = false;
+    for (const SvgElement& cut : ElementsOfClass(svg, "cut")) {
+        double x = std::stod(cut.Attributes.at("cx")), y = std::stod(cut.Attributes.at("cy"));
+        ringAtEnd = ringAtEnd || (std::abs(x - endX) < 1 && std::abs(y - endY) < 1);
+        ringAtStart = ringAtStart || (std::abs(x - startX) < 1 && std::abs(y - startY) < 1);
+    }
+    ASSERT_TRUE(ringAtEnd && ringAtStart) << "the example no longer cuts at its first and last block";
+
+    Transform t = WorldTransform(svg);
+    auto pixel = [&](double x, double y) {
+        return PixelAt(image, static_cast<int>(4 * (t.A * x + t.C * y + t.E)),
+                       static_cast<int>(4 * (t.B * x + t.D * y + t.F)));
+    };
+    const Colour mark = HexColour("#222222");
+    Colour atEnd = pixel(endX, endY);
+    Colour atStart = pixel(startX, startY);
+    EXPECT_TRUE(Near(atEnd, mark)) << atEnd[0] << "," << atEnd[1] << "," << atEnd[2];
+    EXPECT_TRUE(Near(atStart, mark)) << atStart[0] << "," << atStart[1] << "," << atStart[2];
+}
+
 TEST(LensmapRender, TheExampleRendersWithoutComplaint)
 {
     if (!HaveRenderer())

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <regex>
+#include <set>
 
 namespace {
 
@@ -249,6 +252,107 @@ TEST(LensmapChecks, AFileWithoutFindingsSaysSo)
     for (const std::string& text : TextsInGroup(svg, "legend"))
         legend += text + " ";
     EXPECT_NE(legend.find("Checks no findings"), std::string::npos) << legend;
+}
+
+TEST(LensmapChecks, AnAreaFileWithoutAreasAndARunWithoutACutAreNamed)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", OverlapDemo());
+    WriteFile(scratch / "level.zdf", CrLf({"# only a camera", "P (10,10,10)"}));
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    EXPECT_NE(outcome.Output.find("\r\nCheck: the area file gives no area (no C or O line), so "
+                                   "the camera never leaves the default view\r\n"),
+              std::string::npos)
+        << outcome.Output;
+    std::string legend;
+    for (const std::string& text : TextsInGroup(ReadFile(scratch / "map.svg").value_or(""), "legend"))
+        legend += text + " ";
+    EXPECT_NE(legend.find("No cut: the default view (eyes) holds for the whole demo"),
+              std::string::npos)
+        << legend;
+    EXPECT_NE(legend.find("the area file gives no area"), std::string::npos) << legend;
+}
+
+// Forty rooms in a row of touching boxes, eight by five, each with its own camera.
+std::string ManyRooms()
+{
+    std::vector<std::string> lines;
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 8; ++column) {
+            int x = column * 100, y = row * 100;
+            lines.push_back("P (" + std::to_string(x + 50) + "," + std::to_string(y + 50) + ",50)");
+            lines.push_back("C (" + std::to_string(x) + "," + std::to_string(y) + ",0) (" +
+                            std::to_string(x + 100) + "," + std::to_string(y + 100) + ",100)");
+        }
+    return CrLf(lines);
+}
+
+TEST(LensmapPicture, ManyStayPointsGetColoursTheirNeighboursLackAndLabelsWhereColoursRepeat)
+{
+    ScratchDir scratch;
+    std::string svg = DrawInScratch(
+        scratch, {LsBlock("1.000000", {{"1", 50, 50, 50, {}}}) +
+                      LsBlock("2.000000", {{"1", 750, 450, 50, {}}}),
+                  ManyRooms(), {}});
+    std::vector<std::string> texts = TextsInGroup(svg, "legend");
+    std::string legend;
+    for (const std::string& text : texts)
+        legend += text + " ";
+    EXPECT_EQ(legend.find(" more "), std::string::npos) << legend;
+
+    std::map<std::string, int> uses;
+    std::string fills[5][8];
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 8; ++column) {
+            std::string id = "area-line-" + std::to_string(2 * (row * 8 + column) + 2);
+            fills[row][column] = ElementWithId(svg, id).Attributes["fill"];
+            ++uses[fills[row][column]];
+        }
+    // Boxes that touch, also at a corner, differ in colour.
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 8; ++column)
+            for (int dr = 0; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    int r = row + dr, c = column + dc;
+                    if ((dr == 0 && dc <= 0) || r >= 5 || c < 0 || c >= 8)
+                        continue;
+                    EXPECT_NE(fills[row][column], fills[r][c])
+                        << "rooms " << row << "," << column << " and " << r << "," << c;
+                }
+
+    // Every stay point is in the key; those whose colour repeats carry their label there,
+    // beside their dot and on their area.
+    std::vector<std::string> cameraLabels = TextsInGroup(svg, "camera-labels");
+    std::vector<std::string> areaLabels = TextsInGroup(svg, "area-labels");
+    for (int camera = 0; camera < 40; ++camera) {
+        int x = camera % 8 * 100 + 50, y = camera / 8 * 100 + 50;
+        std::string stay = "stay point (" + std::to_string(x) + ", " + std::to_string(y) + ", 50)";
+        std::string label = "S" + std::to_string(camera + 1);
+        std::string line = std::to_string(2 * camera + 2);
+        bool shared = uses[fills[camera / 8][camera % 8]] > 1;
+        bool labelled = std::find(cameraLabels.begin(), cameraLabels.end(), label) != cameraLabels.end();
+        EXPECT_EQ(labelled, shared) << label;
+        EXPECT_NE(legend.find((shared ? label + ": " : "") + stay + ": area " + line), std::string::npos)
+            << stay;
+        EXPECT_EQ(areaLabels.at(camera), shared ? line + " " + label : line);
+    }
+
+    // The legend runs on in further columns, all inside the picture.
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(svg, size, std::regex(R"re(<svg [^>]*width="([0-9.]+)" height="([0-9.]+)")re")));
+    double width = std::stod(size[1]), height = std::stod(size[2]);
+    std::string group = svg.substr(svg.find("<g id=\"legend\""));
+    static const std::regex Position(R"re(<text x="([0-9.]+)" y="([0-9.]+)")re");
+    std::set<double> columns;
+    for (auto t = std::sregex_iterator(group.begin(), group.end(), Position);
+         t != std::sregex_iterator(); ++t) {
+        double x = std::stod((*t)[1]), y = std::stod((*t)[2]);
+        EXPECT_LT(x, width);
+        EXPECT_LT(y, height);
+        columns.insert(x);
+    }
+    EXPECT_GT(columns.size(), 2u); // the text and the key's indented text of two columns at least
 }
 
 TEST(LensmapPicture, IsWellFormedAndSelfContainedWhateverTheFileNames)

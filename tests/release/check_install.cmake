@@ -1,6 +1,7 @@
 # Installs the build under a scratch prefix and checks what lands there: the programs, the
-# manual page, and one version in the banners, the page and the package metadata.
-# Takes BUILD_DIR, PREFIX, BINDIR, MANDIR and WITH_LENSTEST.
+# manual pages (each opening through man, by name and by file), the README, and one version
+# in the banners, the pages and the package metadata.
+# Takes BUILD_DIR, PREFIX, BINDIR, MANDIR, DOCDIR, WITH_LENSTEST and MAN (empty without man).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -29,16 +30,37 @@ foreach(program IN LISTS programs)
 endforeach()
 string(REPLACE "." "\\." version_pattern ${version})
 
-set(page ${PREFIX}/${MANDIR}/man1/lensmith.1)
+set(path ${PREFIX}/${BINDIR}/lensmap)
+execute_process(COMMAND ${path} OUTPUT_VARIABLE console RESULT_VARIABLE status)
+if(NOT status EQUAL 2 OR NOT console MATCHES "^Lensmap v\\. ${version_pattern} ")
+    message(FATAL_ERROR "the installed lensmap does not show its banner: ${console}")
+endif()
+if(NOT EXISTS ${PREFIX}/${DOCDIR}/README.md)
+    message(FATAL_ERROR "the README is not installed as ${PREFIX}/${DOCDIR}/README.md")
+endif()
+
+# Each page by its file, as `man -l` opens it from another directory, and by its name.
+list(APPEND programs lensmap)
 foreach(program IN LISTS programs)
-    if(NOT EXISTS ${PREFIX}/${MANDIR}/man1/${program}.1)
+    set(page ${PREFIX}/${MANDIR}/man1/${program}.1)
+    if(NOT EXISTS ${page})
         message(FATAL_ERROR "the manual page of ${program} is not installed")
     endif()
+    file(READ ${page} text)
+    if(NOT text MATCHES "\n\\.TH [A-Z]+ 1 [^\n]*\"Lensmith ${version_pattern}\"")
+        message(FATAL_ERROR "the manual page of ${program} does not name version ${version}")
+    endif()
+    if(MAN)
+        foreach(how "-l;${page}" "-M;${PREFIX}/${MANDIR};${program}")
+            execute_process(COMMAND ${CMAKE_COMMAND} -E env MANPAGER=cat MANWIDTH=80 ${MAN} ${how}
+                            WORKING_DIRECTORY ${PREFIX}
+                            OUTPUT_VARIABLE shown ERROR_VARIABLE errors RESULT_VARIABLE status)
+            if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT shown MATCHES "NAME\n[^\n]*${program}")
+                message(FATAL_ERROR "man ${how} fails (${status}): ${errors}${shown}")
+            endif()
+        endforeach()
+    endif()
 endforeach()
-file(READ ${page} text)
-if(NOT text MATCHES "\n\\.TH LENSMITH 1 [^\n]*\"Lensmith ${version_pattern}\"")
-    message(FATAL_ERROR "the manual page does not name version ${version}")
-endif()
 
 file(READ ${BUILD_DIR}/CPackConfig.cmake text)
 if(NOT text MATCHES "set\\(CPACK_PACKAGE_VERSION \"${version_pattern}\"\\)")
