@@ -41,10 +41,16 @@
         return camera < 0 ? data.defaultColour : data.cameras[camera].colour;
     }
 
+    // "S3" where the camera shares its colour with others, else empty.
+    function cameraLabel(camera) {
+        return camera < 0 ? '' : data.cameras[camera].label;
+    }
+
     function cameraName(camera) {
         if (camera < 0)
             return 'default view (' + data.defaultView + ')';
-        return 'area line ' + data.cameras[camera].lines.join(', ');
+        const label = cameraLabel(camera);
+        return (label ? label + ': ' : '') + 'area line ' + data.cameras[camera].lines.join(', ');
     }
 
     function pointText(point) {
@@ -274,7 +280,8 @@
             context.fill();
             context.stroke();
             context.fillStyle = colour;
-            context.fillText(String(area.line), label[0], label[1]);
+            const cameraText = cameraLabel(area.camera);
+            context.fillText(String(area.line) + (cameraText ? ' ' + cameraText : ''), label[0], label[1]);
         }
     }
 
@@ -310,6 +317,14 @@
             context.beginPath();
             context.arc(sx, sy, 5, 0, 2 * Math.PI);
             context.fill();
+            if (camera.label) {
+                // A white edge keeps the label readable over the path, as in the SVG.
+                context.font = 'bold 11px sans-serif';
+                context.strokeStyle = '#fff';
+                context.lineWidth = 3;
+                context.strokeText(camera.label, sx + 8, sy - 6);
+                context.fillText(camera.label, sx + 8, sy - 6);
+            }
         });
     }
 
