@@ -273,9 +273,12 @@
                 context.rect(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1));
                 label = [Math.min(x1, x2) + 3, Math.min(y1, y2) + 12];
             } else {
+                // The number goes inside the top of the circle, as in the SVG: at the centre
+                // it would lie under the view point of a camera that looks there.
                 const [x, y] = toScreen(view, area.a);
-                context.arc(x, y, Math.abs(area.b[0]) * view.scale, 0, 2 * Math.PI);
-                label = [x - 4, y + 4];
+                const radius = Math.abs(area.b[0]) * view.scale;
+                context.arc(x, y, radius, 0, 2 * Math.PI);
+                label = [x - 4, y - radius + Math.min(14, radius)];
             }
             context.fill();
             context.stroke();
