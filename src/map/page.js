@@ -41,10 +41,16 @@
         return camera < 0 ? data.defaultColour : data.cameras[camera].colour;
     }
 
+    // "S3" where the camera shares its colour with others, else empty.
+    function cameraLabel(camera) {
+        return camera < 0 ? '' : data.cameras[camera].label;
+    }
+
     function cameraName(camera) {
         if (camera < 0)
             return 'default view (' + data.defaultView + ')';
-        return 'area line ' + data.cameras[camera].lines.join(', ');
+        const label = cameraLabel(camera);
+        return (label ? label + ': ' : '') + 'area line ' + data.cameras[camera].lines.join(', ');
     }
 
     function pointText(point) {
@@ -267,14 +273,18 @@
                 context.rect(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1));
                 label = [Math.min(x1, x2) + 3, Math.min(y1, y2) + 12];
             } else {
+                // The number goes inside the top of the circle, as in the SVG: at the centre
+                // it would lie under the view point of a camera that looks there.
                 const [x, y] = toScreen(view, area.a);
-                context.arc(x, y, Math.abs(area.b[0]) * view.scale, 0, 2 * Math.PI);
-                label = [x - 4, y + 4];
+                const radius = Math.abs(area.b[0]) * view.scale;
+                context.arc(x, y, radius, 0, 2 * Math.PI);
+                label = [x - 4, y - radius + Math.min(14, radius)];
             }
             context.fill();
             context.stroke();
             context.fillStyle = colour;
-            context.fillText(String(area.line), label[0], label[1]);
+            const cameraText = cameraLabel(area.camera);
+            context.fillText(String(area.line) + (cameraText ? ' ' + cameraText : ''), label[0], label[1]);
         }
     }
 
@@ -310,6 +320,14 @@
             context.beginPath();
             context.arc(sx, sy, 5, 0, 2 * Math.PI);
             context.fill();
+            if (camera.label) {
+                // A white edge keeps the label readable over the path, as in the SVG.
+                context.font = 'bold 11px sans-serif';
+                context.strokeStyle = '#fff';
+                context.lineWidth = 3;
+                context.strokeText(camera.label, sx + 8, sy - 6);
+                context.fillText(camera.label, sx + 8, sy - 6);
+            }
         });
     }
 

@@ -63,6 +63,7 @@ void AppendCameras(std::string& out, const MapModel& map)
             out += std::to_string(line) + ',';
         Close(out, ']');
         TextField(out, "colour", CameraColour(map, static_cast<int>(i)));
+        TextField(out, "label", CameraLabel(map, static_cast<int>(i)));
         Close(out, '}');
     }
     Close(out, ']');

@@ -43,6 +43,17 @@ std::string CrLf(const std::vector<std::string>& lines)
     return text;
 }
 
+std::string RoomsInARow()
+{
+    std::vector<std::string> lines;
+    for (int room = 0; room < 12; ++room) {
+        int x = room * 100;
+        lines.push_back("P (" + std::to_string(x + 50) + ",50,50)");
+        lines.push_back("C (" + std::to_string(x) + ",0,0) (" + std::to_string(x + 100) + ",100,100)");
+    }
+    return CrLf(lines);
+}
+
 namespace {
 
 std::string Number(double value)

@@ -31,6 +31,11 @@ struct LsRecord {
     std::vector<std::string> More; // further lines of the record, e.g. "  frame 107;"
 };
 
+// An area file of twelve touching rooms in a row along x, 100 units each from x = 0, each
+// with its own camera in its middle at (x + 50, 50, 50): more cameras than colours, so colours
+// repeat and cameras carry labels.
+std::string RoomsInARow();
+
 // One block; an empty time writes no time line.
 std::string LsBlock(const std::string& time, const std::vector<LsRecord>& records);
 

@@ -222,6 +222,25 @@ TEST(PageInBrowser, RendersWithTheNetworkOffAndHoldsNoAddress)
         EXPECT_EQ(rest.find(outside), std::string::npos) << outside;
 }
 
+// Where colours repeat, the shot list and the current camera name the camera by its label.
+TEST(PageInBrowser, NamesCamerasThatShareAColourByTheirLabels)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    WritePageAndCam(scratch, {LsBlock("1.000000", {{"1", 50, 50, 50, {}}}) +
+                                  LsBlock("2.000000", {{"1", 150, 50, 50, {}}}) +
+                                  LsBlock("3.000000", {{"1", 1150, 50, 50, {}}}),
+                              RoomsInARow(), {}});
+    std::string dom = RunBrowser(scratch, "page.html", "#t=3", {"--dump-dom"});
+    // The first two rooms share their colours with the last two, far away; the third room's
+    // camera has a colour of its own.
+    EXPECT_NE(dom.find("S1: area line 2<"), std::string::npos);
+    EXPECT_NE(dom.find("S12: area line 24"), std::string::npos);
+    EXPECT_NE(dom.find(">S2: area line 4<"), std::string::npos);
+    EXPECT_EQ(dom.find("S3:"), std::string::npos) << "a camera with a colour of its own is labelled";
+}
+
 TEST(PageInBrowser, HostileNamesStayText)
 {
     if (BrowserProgram().empty())

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 namespace {
 
@@ -161,6 +162,33 @@ TEST(PageChecks, AShotThatIsNeverSeenIsNoShot)
     std::string page = ReadFile(scratch / "page.html").value_or("");
     EXPECT_EQ(page.find("the default view (eyes) comes back"), std::string::npos);
     EXPECT_EQ(page.find("\"lines\":\"\""), std::string::npos) << "the header's shot is listed";
+}
+
+// The page labels the same cameras as the SVG, with the same labels, and none else.
+TEST(PageData, CamerasThatShareAColourCarryTheLabelsOfTheSvg)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", LsBlock("1.000000", {{"1", 50, 50, 50, {}}}) +
+                                       LsBlock("2.000000", {{"1", 1150, 50, 50, {}}}));
+    WriteFile(scratch / "level.zdf", RoomsInARow());
+    ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg"}).Status, 0);
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    std::vector<std::string> svgLabels =
+        TextsInGroup(ReadFile(scratch / "map.svg").value_or(""), "camera-labels");
+    std::string page = ReadFile(scratch / "page.html").value_or("");
+    static const std::regex Label(R"re("colour":"#[0-9a-f]{6}","label":"([^"]*)")re");
+    std::vector<std::string> pageLabels;
+    std::size_t cameras = 0;
+    for (auto m = std::sregex_iterator(page.begin(), page.end(), Label); m != std::sregex_iterator(); ++m) {
+        ++cameras;
+        if (!(*m)[1].str().empty())
+            pageLabels.push_back((*m)[1]);
+    }
+    EXPECT_EQ(cameras, 12u);
+    EXPECT_FALSE(svgLabels.empty());
+    EXPECT_LT(svgLabels.size(), 12u);
+    EXPECT_EQ(pageLabels, svgLabels);
 }
 
 // A page under the name of an input is refused as the SVG is, with its own name.
