@@ -4,6 +4,7 @@
 
 #include "scratch_dir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -179,6 +180,30 @@ bool RunningAsRoot()
     return geteuid() == 0;
 }
 
+namespace {
+
+// Whether the user nobody may use path in the way mode asks (R_OK, W_OK, X_OK), asked of the
+// system by a child that has become that user, so that every directory on the way counts.
+bool NobodyCanUse(const std::string& path, int mode)
+{
+    UserIds nobody = Nobody();
+    pid_t id = fork();
+    if (id < 0)
+        return false;
+    if (id == 0) {
+        bool became = setgroups(0, nullptr) == 0 &&
+                      setresgid(nobody.Group, nobody.Group, nobody.Group) == 0 &&
+                      setresuid(nobody.User, nobody.User, nobody.User) == 0;
+        _exit(became && access(path.c_str(), mode) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(id, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
 std::string UnprivilegedRunProblem()
 {
     if (!RunningAsRoot())
@@ -186,6 +211,19 @@ std::string UnprivilegedRunProblem()
     if (BaseReachableByEveryone().empty())
         return "no directory here that the user nobody can reach (the temporary directory, "
                "/tmp, /var/tmp and /dev/shm are all closed to it)";
+    // A program that stands for another (a script that runs a Windows program under wine)
+    // needs more than its own copy: LENSMITH_UNPRIVILEGED_NEEDS lists, separated by colons,
+    // the files the user nobody must be able to read and the directories it must write.
+    const char* needs = std::getenv("LENSMITH_UNPRIVILEGED_NEEDS");
+    std::string list = needs ? needs : "";
+    for (std::size_t start = 0; start < list.size();) {
+        std::size_t end = std::min(list.find(':', start), list.size());
+        std::string path = list.substr(start, end - start);
+        int mode = fs::is_directory(path) ? R_OK | W_OK | X_OK : R_OK;
+        if (!path.empty() && !NobodyCanUse(path, mode))
+            return "the user nobody cannot reach " + path + " (the checkout is closed to it)";
+        start = end + 1;
+    }
     return "";
 }
 

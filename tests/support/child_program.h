@@ -88,8 +88,9 @@ ChildEnd RunChild(const ChildRun& run);
 // Unprivileged runs switch to the user nobody.
 bool RunningAsRoot();
 
-// Why an Unprivileged run cannot be made here (no directory an unprivileged user can
-// reach); empty when it can. A test that needs one skips with this reason.
+// Why an Unprivileged run cannot be made here (no directory an unprivileged user can reach,
+// or a path in LENSMITH_UNPRIVILEGED_NEEDS that it cannot use); empty when it can. A test
+// that needs one skips with this reason.
 std::string UnprivilegedRunProblem();
 
 // The path of an executable program of that name in PATH; empty when there is none.

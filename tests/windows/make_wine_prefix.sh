@@ -25,5 +25,12 @@ mkdir -p "$prefixes"
 chmod 755 "$prefixes"
 make_prefix "$(id -un)"
 if [ "$(id -u)" -eq 0 ]; then
-    make_prefix nobody setpriv --reuid=nobody --regid=nogroup --clear-groups --
+    as_nobody="setpriv --reuid=nobody --regid=nogroup --clear-groups --"
+    # In a checkout closed to other users (a home directory of mode 0700) nobody cannot
+    # reach its prefix; the cases that run as nobody then skip, saying so.
+    if $as_nobody test -x "$prefixes"; then
+        make_prefix nobody $as_nobody
+    else
+        echo "The user nobody cannot reach $prefixes: no prefix for it, so the cases that run as nobody are skipped."
+    fi
 fi
