@@ -4,15 +4,10 @@
 #include "map/page_writer.h"
 #include "map/svg_writer.h"
 
-#include "../reliability/failing_new.h"
-#include "app/program_entry.h"
+#include "../reliability/failing_entry.h"
 #include "map/map_run.h"
-#include "platform/console.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -292,38 +287,17 @@ TEST(LensmapRun, EveryAllocationEndsWithCode203)
     WriteFile(scratch / "level.zdf", GoodAreas);
     std::vector<std::string> words{"lensmap", scratch / "demo.ls", scratch / "level.zdf",
                                    scratch / "map.svg", "/T"};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    auto enter = [&](long nth, bool sticky, long& allocations) {
-        int console = open((scratch / "console").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        RedirectConsole(console);
-        FailAllocation(nth, sticky);
-        int status = EnterProgram(static_cast<int>(words.size()), argv.data(), RunLensmap);
-        allocations = AllocationsCounted();
-        FailAllocation(0, false);
-        RedirectConsole(-1);
-        close(console);
-        return std::make_pair(status, ReadFile(scratch / "console").value_or(""));
-    };
-    long total = 0;
-    auto [cleanStatus, cleanConsole] = enter(0, false, total);
-    ASSERT_EQ(cleanStatus, 0) << cleanConsole;
-    for (long nth = 1; nth <= total; ++nth) {
+    std::string consoleName = scratch / "console";
+    EntryEnd clean = EnterWithFailingHeap(RunLensmap, words, consoleName, 0, false);
+    ASSERT_EQ(clean.Status, 0) << clean.Console;
+    for (long nth = 1; nth <= clean.Allocations; ++nth) {
         for (bool sticky : {false, true}) {
-            SCOPED_TRACE("allocation " + std::to_string(nth) + " of " + std::to_string(total) +
-                         " fails" + (sticky ? ", and every later one" : ""));
-            long ignored = 0;
-            auto [status, console] = enter(nth, sticky, ignored);
-            ASSERT_EQ(status, 203) << console;
-            bool named = false;
-            for (std::string last : {"Runtime error 203 at allocating memory.\r\n",
-                                     "Runtime error 203 at allocating an area record.\r\n"})
-                named = named || (console.ends_with(last) &&
-                                  cleanConsole.starts_with(
-                                      console.substr(0, console.size() - last.size())));
-            EXPECT_TRUE(named) << console;
+            SCOPED_TRACE("allocation " + std::to_string(nth) + " of " +
+                         std::to_string(clean.Allocations) + " fails" +
+                         (sticky ? ", and every later one" : ""));
+            EntryEnd end = EnterWithFailingHeap(RunLensmap, words, consoleName, nth, sticky);
+            ASSERT_EQ(end.Status, 203) << end.Console;
+            EXPECT_TRUE(EndsForWantOfMemory(end.Console, clean.Console)) << end.Console;
         }
     }
 }

@@ -2,8 +2,8 @@
 // each time with a few of the system's error numbers. Each run must end with the code of the
 // failure and its diagnostic line last, and leave a CAM file made of whole lines that the same
 // run without the fault writes, in the same order.
-#include "app/program_entry.h"
 #include "app/run.h"
+#include "failing_entry.h"
 #include "failing_new.h"
 #include "platform/console.h"
 #include "platform/faults.h"
@@ -435,16 +435,8 @@ TEST_F(FaultInjection, EveryAllocationOfARun)
                              (sticky ? ", and every later one" : ""));
                 Outcome faulted = RunInScratch(Scratch, run, nth, sticky);
                 EXPECT_EQ(faulted.Status, 203);
-                std::string_view console = faulted.Console;
-                bool named = false;
-                for (std::string_view last :
-                     {"Runtime error 203 at allocating memory.\r\n",
-                      "Runtime error 203 at allocating an area record.\r\n"})
-                    named = named ||
-                            (console.ends_with(last) &&
-                             IsPrefix(std::string(console.substr(0, console.size() - last.size())),
-                                      clean.Console));
-                EXPECT_TRUE(named) << faulted.Console;
+                EXPECT_TRUE(EndsForWantOfMemory(faulted.Console, clean.Console))
+                    << faulted.Console;
                 ExpectCam(faulted, clean);
             }
         }
@@ -578,39 +570,17 @@ TEST_F(FaultInjection, EveryAllocationOfTheProgramsEntry)
     std::vector<std::string> words = {"lensmith"};
     for (const std::string& argument : run.Arguments)
         words.push_back(argument.find('.') != std::string::npos ? Scratch / argument : argument);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    auto enter = [&](long nth, bool sticky, long& allocations) {
-        std::string consoleName = Scratch / "console";
-        int console = open(consoleName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        RedirectConsole(console);
-        FailAllocation(nth, sticky);
-        int status = EnterProgram(static_cast<int>(words.size()), argv.data(), RunLensmith);
-        allocations = AllocationsCounted();
-        FailAllocation(0, false);
-        RedirectConsole(-1);
-        close(console);
-        return std::make_pair(status, ReadFile(consoleName).value_or(""));
-    };
-    long total = 0;
-    auto [cleanStatus, cleanConsole] = enter(0, false, total);
-    ASSERT_EQ(cleanStatus, 0) << cleanConsole;
-    for (long nth = 1; nth <= total; ++nth) {
+    std::string consoleName = Scratch / "console";
+    EntryEnd clean = EnterWithFailingHeap(RunLensmith, words, consoleName, 0, false);
+    ASSERT_EQ(clean.Status, 0) << clean.Console;
+    for (long nth = 1; nth <= clean.Allocations; ++nth) {
         for (bool sticky : {false, true}) {
-            SCOPED_TRACE("allocation " + std::to_string(nth) + " of " + std::to_string(total) +
-                         " fails" + (sticky ? ", and every later one" : ""));
-            long ignored = 0;
-            auto [status, console] = enter(nth, sticky, ignored);
-            EXPECT_EQ(status, 203);
-            bool named = false;
-            for (std::string last : {"Runtime error 203 at allocating memory.\r\n",
-                                     "Runtime error 203 at allocating an area record.\r\n"})
-                named = named ||
-                        (console.ends_with(last) &&
-                         IsPrefix(console.substr(0, console.size() - last.size()), cleanConsole));
-            EXPECT_TRUE(named) << console;
+            SCOPED_TRACE("allocation " + std::to_string(nth) + " of " +
+                         std::to_string(clean.Allocations) + " fails" +
+                         (sticky ? ", and every later one" : ""));
+            EntryEnd end = EnterWithFailingHeap(RunLensmith, words, consoleName, nth, sticky);
+            EXPECT_EQ(end.Status, 203);
+            EXPECT_TRUE(EndsForWantOfMemory(end.Console, clean.Console)) << end.Console;
         }
     }
 }
