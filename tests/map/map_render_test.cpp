@@ -1,5 +1,6 @@
 // The picture through a real renderer: rsvg-convert turns it into a PNG without complaint, and
 // a pixel inside a box shows that box's colour.
+#include "map_cases.h"
 #include "map_fixture.h"
 #include "map_image.h"
 
@@ -7,8 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -120,12 +119,8 @@ TEST(LensmapRender, TheStartAndEndMarksShowOverTheCutRings)
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) or pngtopnm (netpbm) is missing; .ci/run "
                         "installs them";
     ScratchDir scratch;
-    for (const char* name : {"demo.ls", "level.zdf"}) {
-        std::ifstream in(std::string(LENSMITH_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        WriteFile(scratch / name, bytes.str());
-    }
+    for (const char* name : {"demo.ls", "level.zdf"})
+        WriteFile(scratch / name, ExampleFile(name));
     ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"}).Status, 0);
     // Four times the size, as a reader zooms in.
     ChildEnd png =
@@ -166,12 +161,8 @@ TEST(LensmapRender, TheExampleRendersWithoutComplaint)
     if (!HaveRenderer())
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is missing; .ci/run installs it";
     ScratchDir scratch;
-    for (const char* name : {"demo.ls", "level.zdf"}) {
-        std::ifstream in(std::string(LENSMITH_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        WriteFile(scratch / name, bytes.str());
-    }
+    for (const char* name : {"demo.ls", "level.zdf"})
+        WriteFile(scratch / name, ExampleFile(name));
     ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "map.svg", "/T"}).Status, 0);
     ChildEnd png = RunToolIn(scratch, "rsvg-convert", {"-f", "png", "-o", "map.png", "map.svg"});
     EXPECT_EQ(png.Status, 0);

@@ -9,7 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
+
+// A case's name as a test name: blanks become underscores.
+template <typename Case>
+std::string TestNameOf(const testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.Name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
 
 const std::string GoodAreas = CrLf({"P (100,200,64) V (100,400,0)", "C (0,0,0) (256,512,128)"});
 const std::string GoodDemo =
@@ -100,13 +111,7 @@ TEST_P(LensmapInputError, ReportsAsLensmithDoesAndWritesNoPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LensmapInputError, testing::ValuesIn(InputErrors),
-                         [](const testing::TestParamInfo<InputError>& info) {
-                             std::string name = info.param.Name;
-                             for (char& c : name)
-                                 if (c == ' ')
-                                     c = '_';
-                             return name;
-                         });
+                         TestNameOf<InputError>);
 
 TEST(LensmapRun, RefusesToWriteThePictureOverAnInput)
 {
@@ -270,13 +275,7 @@ TEST_P(LensmapConsole, ShowsControlBytesAsQuestionMarks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LensmapConsole, testing::ValuesIn(ConsoleCases),
-                         [](const testing::TestParamInfo<ConsoleCase>& info) {
-                             std::string name = info.param.Name;
-                             for (char& c : name)
-                                 if (c == ' ')
-                                     c = '_';
-                             return name;
-                         });
+                         TestNameOf<ConsoleCase>);
 
 // Every allocation from the first line of main to the last, lensmap's set-up and picture
 // included: the run ends with code 203 and its line, whether the heap comes back or not.
