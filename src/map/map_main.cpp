@@ -1,5 +1,5 @@
 // The entry of lensmap: the arguments in, the run's exit status out.
-#include "app/program_entry.h"
+#include "run/program_entry.h"
 #include "map/map_run.h"
 
 int main(int argc, char** argv)

@@ -18,7 +18,7 @@ namespace {
 // Folders of one rank may not include each other.
 const std::map<std::string, int> LayerRanks = {
     {"base", 0}, {"platform", 1}, {"text", 2}, {"areas", 3},
-    {"demo", 4}, {"camera", 4},   {"app", 5},  {"map", 6},
+    {"demo", 4}, {"camera", 4},   {"run", 5},  {"app", 6},  {"map", 6},
 };
 
 // Headers made by the build, which every layer may include.
@@ -128,7 +128,7 @@ TEST(IncludeLayers, TheCheckFindsWhatRunsTheWrongWay)
         std::vector<Include> Includes;
         std::vector<std::string> Findings;
     } cases[] = {
-        {{{"demo/ls_reader.cpp", "text/numbers.h"}, {"map/map_run.cpp", "app/run.h"},
+        {{{"demo/ls_reader.cpp", "text/numbers.h"}, {"map/map_run.cpp", "run/run.h"},
           {"text/text.h", "base/text_limit.h"}, {"app/banner.cpp", "lensmith_version.h"},
           {"demo/ls_reader.cpp", "demo/demo_state.h"}},
          {}},

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run.h"
+#include "run/run.h"
 #include "platform/console.h"
 
 #include <sys/stat.h>
