@@ -1,11 +1,12 @@
 // lensmith's run: the run skeleton with the CAM file created once the inputs are open, then
 // the area file and the demo.
-#include "run/run.h"
+#include "app/lensmith_run.h"
 
-#include "run/block_loop.h"
-#include "run/run_skeleton.h"
 #include "areas/area_reader.h"
 #include "platform/files.h"
+#include "run/block_loop.h"
+#include "run/run.h"
+#include "run/run_skeleton.h"
 
 namespace {
 

@@ -3,9 +3,6 @@
 // everything has been read, so a failed run leaves no picture.
 #include "map/map_run.h"
 
-#include "run/block_loop.h"
-#include "run/console_line.h"
-#include "run/run_skeleton.h"
 #include "areas/area_reader.h"
 #include "map/model/map_areas.h"
 #include "map/model/map_checks.h"
@@ -16,6 +13,9 @@
 #include "map/svg/svg_writer.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "run/block_loop.h"
+#include "run/console_line.h"
+#include "run/run_skeleton.h"
 
 namespace {
 

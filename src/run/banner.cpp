@@ -2,8 +2,8 @@
 // both programs share.
 #include "run/banner.h"
 
-#include "run/console_line.h"
 #include "lensmith_version.h"
+#include "run/console_line.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // The block loop over the LS reader, the tracking steps and the camera cut.
 #include "run/block_loop.h"
 
-#include "run/run.h"
 #include "base/failure.h"
 #include "camera/camera_cuts.h"
 #include "camera/tracking.h"
 #include "demo/ls_reader.h"
 #include "platform/process.h"
+#include "run/run.h"
 
 namespace {
 

@@ -1,15 +1,13 @@
-// The run: its run-wide records, and lensmith's whole run sequence as one call that answers
-// the exit status.
+// The run: the run-wide records both programs read and write.
 #pragma once
 
-#include "run/settings.h"
 #include "areas/area_list.h"
 #include "camera/cam_writer.h"
 #include "camera/camera_state.h"
 #include "demo/demo_state.h"
+#include "run/settings.h"
 #include "text/line_reader.h"
 
-#include <span>
 #include <string>
 
 struct Run {
@@ -25,6 +23,3 @@ struct Run {
     CameraState Camera;
     TrackState Track;
 };
-
-// arguments are the command line without the program's name.
-int RunLensmith(std::span<const std::string> arguments);

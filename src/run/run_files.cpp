@@ -1,9 +1,9 @@
 // The input files over the platform layer; every failure ends the run through AbortRun.
 #include "run/run_files.h"
 
-#include "run/console_line.h"
 #include "base/failure.h"
 #include "platform/files.h"
+#include "run/console_line.h"
 
 namespace {
 

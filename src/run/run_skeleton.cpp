@@ -1,12 +1,12 @@
 // The shared steps of the run skeleton.
 #include "run/run_skeleton.h"
 
-#include "run/banner.h"
-#include "run/console_line.h"
-#include "run/run_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "run/banner.h"
+#include "run/console_line.h"
+#include "run/run_files.h"
 
 bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> arguments,
               int& status)

@@ -3,10 +3,10 @@
 // status. Each program puts its own steps into it.
 #pragma once
 
+#include "base/failure.h"
 #include "run/console_line.h"
 #include "run/program_texts.h"
 #include "run/run.h"
-#include "base/failure.h"
 
 #include <new>
 #include <span>

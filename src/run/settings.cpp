@@ -1,8 +1,8 @@
 // The switches: /C, /E, /T, /L, /P and /V, their confirmation lines and their errors.
 #include "run/settings.h"
 
-#include "run/console_line.h"
 #include "base/failure.h"
+#include "run/console_line.h"
 #include "text/numbers.h"
 #include "text/text.h"
 

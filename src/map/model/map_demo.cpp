@@ -1,9 +1,9 @@
 // The block loop for the map and what it notes at each block end.
 #include "map/model/map_demo.h"
 
+#include "map/model/map_areas.h"
 #include "run/block_loop.h"
 #include "run/run.h"
-#include "map/model/map_areas.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "map/model/map_colours.h"
 #include "map/model/map_summary.h"
 #include "map/model/map_text.h"
-#include "map/page/page_json.h"
 #include "map/model/page_path.h"
+#include "map/page/page_json.h"
 
 namespace {
 
