@@ -24,9 +24,11 @@ bool PointInArea(const Vec3& point, const AreaRecord& area)
         return PointInBox(point, area);
     case AreaKind::Sphere:
         return PointInSphere(point, area);
-    default:
+    case AreaKind::None:
+    case AreaKind::Note:
         return false;
     }
+    return false;
 }
 
 bool InAreaWithCamera(const AreaList& list, const Vec3& point, const Vec3& stay)

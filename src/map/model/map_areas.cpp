@@ -3,6 +3,8 @@
 #include "map/model/map_areas.h"
 
 #include "areas/area_lookup.h"
+#include "areas/area_shape.h"
+#include "map/model/map_text.h"
 
 #include <cmath>
 
@@ -44,13 +46,35 @@ bool WithinReach(Real a, Real b)
 
 bool MapPointInArea(const Vec3& point, const AreaRecord& area)
 {
-    if (area.Kind == AreaKind::Sphere) {
-        const Vec3& centre = area.PointA;
+    switch (area.Kind) {
+    case AreaKind::Sphere: {
+        const Vec3& centre = SphereCentre(area);
         if (!WithinReach(point.x, centre.x) || !WithinReach(point.y, centre.y) ||
             !WithinReach(point.z, centre.z))
             return false;
+        break;
+    }
+    case AreaKind::Box:
+    case AreaKind::None:
+    case AreaKind::Note:
+        break;
     }
     return PointInArea(point, area);
+}
+
+std::string AreaShapeText(const AreaRecord& area)
+{
+    switch (area.Kind) {
+    case AreaKind::Box:
+        return "box from " + PointText(area.PointA) + " to " + PointText(area.PointB);
+    case AreaKind::Sphere:
+        return "sphere around " + PointText(SphereCentre(area)) + ", radius " +
+               ShortNumber(SphereRadius(area)) + (HoldsPoints(area) ? "" : " (holds no point)");
+    case AreaKind::None:
+    case AreaKind::Note:
+        return "no area";
+    }
+    return "no area";
 }
 
 void CollectAreas(MapModel& map, const AreaList& list)

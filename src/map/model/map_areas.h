@@ -4,8 +4,14 @@
 #include "areas/area_list.h"
 #include "map/model/map_model.h"
 
+#include <string>
+
 // Fills map.Areas and map.Cameras from the list, in file order.
 void CollectAreas(MapModel& map, const AreaList& list);
+
+// An area's shape as the map describes it: "box from (0, 0, 0) to (10, 10, 10)", "sphere
+// around (0, 0, 0), radius 5", with "(holds no point)" after a radius not above 0.
+std::string AreaShapeText(const AreaRecord& area);
 
 // PointInArea for the questions only the map asks. Where the sphere test would leave the Real
 // range and end the run, the answer is false: lensmith cannot have put such a point inside a

@@ -1,7 +1,8 @@
-// The area checks. Geometry here only decides whether two areas share a point; whether a
-// point is inside an area is always PointInArea's answer, through MapPointInArea.
+// The area checks. Whether a point is inside an area is always PointInArea's answer,
+// through MapPointInArea, and whether two areas share a point AreasOverlap's.
 #include "map/model/map_checks.h"
 
+#include "areas/area_shape.h"
 #include "map/model/map_areas.h"
 #include "map/model/map_text.h"
 
@@ -74,69 +75,6 @@ void CheckStayPoints(MapModel& map)
     AddFindings(map, findings, "stay points outside their areas");
 }
 
-Real Square(Real value)
-{
-    return value * value;
-}
-
-Real Radius(const AreaRecord& area)
-{
-    return area.PointB.x;
-}
-
-// On each axis the two ranges must meet; where both boxes have depth on an axis, they must
-// share more than a face there.
-bool BoxesOverlap(const AreaRecord& a, const AreaRecord& b)
-{
-    const Real aLows[] = {a.PointA.x, a.PointA.y, a.PointA.z};
-    const Real aHighs[] = {a.PointB.x, a.PointB.y, a.PointB.z};
-    const Real bLows[] = {b.PointA.x, b.PointA.y, b.PointA.z};
-    const Real bHighs[] = {b.PointB.x, b.PointB.y, b.PointB.z};
-    for (int axis = 0; axis < 3; ++axis) {
-        Real low = std::max(aLows[axis], bLows[axis]);
-        Real high = std::min(aHighs[axis], bHighs[axis]);
-        if (high < low)
-            return false;
-        bool bothDeep = aLows[axis] < aHighs[axis] && bLows[axis] < bHighs[axis];
-        if (high == low && bothDeep)
-            return false;
-    }
-    return true;
-}
-
-bool BoxMeetsSphere(const AreaRecord& box, const AreaRecord& sphere)
-{
-    const Vec3& c = sphere.PointA;
-    Real sum = Square(std::clamp(c.x, box.PointA.x, box.PointB.x) - c.x) +
-               Square(std::clamp(c.y, box.PointA.y, box.PointB.y) - c.y) +
-               Square(std::clamp(c.z, box.PointA.z, box.PointB.z) - c.z);
-    return sum < Square(Radius(sphere));
-}
-
-bool SpheresMeet(const AreaRecord& a, const AreaRecord& b)
-{
-    Real sum = Square(a.PointA.x - b.PointA.x) + Square(a.PointA.y - b.PointA.y) +
-               Square(a.PointA.z - b.PointA.z);
-    return sum < Square(Radius(a) + Radius(b));
-}
-
-// A sphere whose radius is not above 0 holds no point and overlaps nothing.
-bool HoldsPoints(const AreaRecord& area)
-{
-    return area.Kind == AreaKind::Box || Radius(area) > 0;
-}
-
-bool AreasOverlap(const AreaRecord& a, const AreaRecord& b)
-{
-    if (a.Kind == AreaKind::Box && b.Kind == AreaKind::Box)
-        return BoxesOverlap(a, b);
-    if (a.Kind == AreaKind::Box)
-        return BoxMeetsSphere(a, b);
-    if (b.Kind == AreaKind::Box)
-        return BoxMeetsSphere(b, a);
-    return SpheresMeet(a, b);
-}
-
 struct Span {
     Real Low;
     Real High;
@@ -145,10 +83,8 @@ struct Span {
 
 Span SpanOnX(const MapArea& area, std::size_t index)
 {
-    const AreaRecord& record = *area.Record;
-    if (record.Kind == AreaKind::Box)
-        return Span{record.PointA.x, record.PointB.x, index};
-    return Span{record.PointA.x - Radius(record), record.PointA.x + Radius(record), index};
+    AreaExtent extent = ExtentOf(*area.Record);
+    return Span{extent.Low.x, extent.High.x, index};
 }
 
 // A sweep along x keeps the pairs to test near the pairs that overlap.

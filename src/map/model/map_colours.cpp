@@ -4,6 +4,8 @@
 // share a colour while the palette lasts, and colours repeat only between distant areas.
 #include "map/model/map_colours.h"
 
+#include "areas/area_shape.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,15 +43,8 @@ std::vector<Extent> CameraExtents(const MapModel& map)
 {
     std::vector<Extent> extents(map.Cameras.size());
     for (const MapArea& area : map.Areas) {
-        const AreaRecord& record = *area.Record;
-        if (record.Kind == AreaKind::Box) {
-            Include(extents[area.Camera], record.PointA.x, record.PointA.y, record.PointB.x,
-                    record.PointB.y);
-        } else {
-            Real radius = std::max(record.PointB.x, Real{0});
-            Include(extents[area.Camera], record.PointA.x - radius, record.PointA.y - radius,
-                    record.PointA.x + radius, record.PointA.y + radius);
-        }
+        AreaExtent extent = ExtentOf(*area.Record);
+        Include(extents[area.Camera], extent.Low.x, extent.Low.y, extent.High.x, extent.High.y);
     }
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
         const Vec3& stay = map.Cameras[c].Stay;

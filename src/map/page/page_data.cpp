@@ -2,6 +2,7 @@
 // columns (times, x, y, z, camera), the shots, the tracked projectiles and the checks.
 #include "map/page/page_data.h"
 
+#include "map/model/map_areas.h"
 #include "map/model/map_colours.h"
 #include "map/model/map_summary.h"
 #include "map/model/map_text.h"
@@ -69,6 +70,21 @@ void AppendCameras(std::string& out, const MapModel& map)
     Close(out, ']');
 }
 
+// The kinds the page's shape table knows (script/shapes.js).
+const char* ShapeName(AreaKind kind)
+{
+    switch (kind) {
+    case AreaKind::Box:
+        return "box";
+    case AreaKind::Sphere:
+        return "sphere";
+    case AreaKind::None:
+    case AreaKind::Note:
+        break;
+    }
+    return "none";
+}
+
 void AppendAreas(std::string& out, const MapModel& map)
 {
     Key(out, "areas");
@@ -77,7 +93,8 @@ void AppendAreas(std::string& out, const MapModel& map)
         const AreaRecord& record = *area.Record;
         out += '{';
         NumberField(out, "line", record.Line);
-        TextField(out, "kind", record.Kind == AreaKind::Sphere ? "sphere" : "box");
+        TextField(out, "kind", ShapeName(record.Kind));
+        TextField(out, "shape", AreaShapeText(record));
         Key(out, "a");
         AppendJsonPoint(out, record.PointA);
         out += ',';

@@ -1,6 +1,8 @@
 // The frame: everything drawn fits, with a margin, in a square of MapSize pixels.
 #include "map/svg/map_frame.h"
 
+#include "areas/area_shape.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,12 +44,9 @@ Bounds BoundsOf(const MapModel& map)
 {
     Bounds bounds;
     for (const MapArea& area : map.Areas) {
-        const AreaRecord& record = *area.Record;
-        Real reach = record.Kind == AreaKind::Box ? 0 : std::max(record.PointB.x, Real{0});
-        Real highX = record.Kind == AreaKind::Box ? record.PointB.x : record.PointA.x;
-        Real highY = record.Kind == AreaKind::Box ? record.PointB.y : record.PointA.y;
-        Include(bounds, record.PointA.x - reach, record.PointA.y - reach);
-        Include(bounds, highX + reach, highY + reach);
+        AreaExtent extent = ExtentOf(*area.Record);
+        Include(bounds, extent.Low.x, extent.Low.y);
+        Include(bounds, extent.High.x, extent.High.y);
     }
     for (const MapCamera& camera : map.Cameras) {
         IncludePoint(bounds, camera.Stay);

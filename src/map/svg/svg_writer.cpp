@@ -2,6 +2,8 @@
 // grid up to the cut marks, then the labels and the legend in page pixels.
 #include "map/svg/svg_writer.h"
 
+#include "areas/area_shape.h"
+#include "map/model/map_areas.h"
 #include "map/model/map_colours.h"
 #include "map/model/map_text.h"
 #include "map/model/path_thinning.h"
@@ -54,17 +56,38 @@ void DrawGrid(std::string& out, const MapFrame& frame)
 std::string AreaDetails(const MapArea& area)
 {
     const AreaRecord& record = *area.Record;
-    std::string text = "area at line " + std::to_string(record.Line) + ": ";
-    if (record.Kind == AreaKind::Box)
-        text += "box from " + PointText(record.PointA) + " to " + PointText(record.PointB);
-    else
-        text += "sphere around " + PointText(record.PointA) + ", radius " +
-                ShortNumber(record.PointB.x) + (record.PointB.x > 0 ? "" : " (holds no point)");
+    std::string text = "area at line " + std::to_string(record.Line) + ": " + AreaShapeText(record);
     text += "\nstay point " + PointText(record.Stay);
     text += IsUnset(record.View) ? "\nlooks at the focus entity"
                                  : "\nview point " + PointText(record.View);
     text += area.Entered ? "\nthe focus entity enters it" : "\nthe focus entity never enters it";
     return text;
+}
+
+struct ShapeElement {
+    std::string Tag;
+    std::string Class;
+    std::string Geometry;
+};
+
+ShapeElement ShapeElementOf(const AreaRecord& record)
+{
+    switch (record.Kind) {
+    case AreaKind::Box:
+        return {"rect", "box",
+                "x=\"" + ShortNumber(record.PointA.x) + "\" y=\"" + ShortNumber(record.PointA.y) +
+                    "\" width=\"" + ShortNumber(record.PointB.x - record.PointA.x) +
+                    "\" height=\"" + ShortNumber(record.PointB.y - record.PointA.y) + "\""};
+    case AreaKind::Sphere:
+        return {"circle", "sphere",
+                "cx=\"" + ShortNumber(SphereCentre(record).x) + "\" cy=\"" +
+                    ShortNumber(SphereCentre(record).y) + "\" r=\"" +
+                    ShortNumber(DrawnRadius(record)) + "\""};
+    case AreaKind::None:
+    case AreaKind::Note:
+        break;
+    }
+    return {"g", "none", ""};
 }
 
 // The shapes carry the area file's own numbers, so their coordinates can be checked by eye.
@@ -76,18 +99,11 @@ void DrawAreas(std::string& out, const MapModel& map, const MapFrame& frame)
         const AreaRecord& record = *area.Record;
         std::string colour = CameraColour(map, area.Camera);
         std::string id = "area-line-" + std::to_string(record.Line);
-        if (record.Kind == AreaKind::Box)
-            out += "<rect id=\"" + id + "\" class=\"area box\" x=\"" + ShortNumber(record.PointA.x) +
-                   "\" y=\"" + ShortNumber(record.PointA.y) + "\" width=\"" +
-                   ShortNumber(record.PointB.x - record.PointA.x) + "\" height=\"" +
-                   ShortNumber(record.PointB.y - record.PointA.y) + "\"";
-        else
-            out += "<circle id=\"" + id + "\" class=\"area sphere\" cx=\"" +
-                   ShortNumber(record.PointA.x) + "\" cy=\"" + ShortNumber(record.PointA.y) +
-                   "\" r=\"" + ShortNumber(std::max(record.PointB.x, Real{0})) + "\"";
-        out += " fill=\"" + colour + "\" stroke=\"" + colour + "\">";
+        ShapeElement shape = ShapeElementOf(record);
+        out += "<" + shape.Tag + " id=\"" + id + "\" class=\"area " + shape.Class + "\" " +
+               shape.Geometry + " fill=\"" + colour + "\" stroke=\"" + colour + "\">";
         AppendTitle(out, AreaDetails(area));
-        out += record.Kind == AreaKind::Box ? "</rect>\n" : "</circle>\n";
+        out += "</" + shape.Tag + ">\n";
     }
     out += "</g>\n";
 }
@@ -292,13 +308,22 @@ void DrawAreaLabels(std::string& out, const MapModel& map, const MapFrame& frame
         const std::string& label = CameraLabel(map, area.Camera);
         if (!label.empty())
             line += " " + label;
-        if (record.Kind == AreaKind::Box) {
+        switch (record.Kind) {
+        case AreaKind::Box:
             AppendText(out, PageX(frame, record.PointA.x) + 3, PageY(frame, record.PointB.y) + 12,
                        colour, line);
-        } else {
-            Real top = record.PointA.y + std::max(record.PointB.x, Real{0});
-            AppendText(out, PageX(frame, record.PointA.x), PageY(frame, top) + 13,
+            break;
+        case AreaKind::Sphere: {
+            // Inside the top of the circle: at the centre the number would lie under the view
+            // point of a camera that looks there.
+            Real top = SphereCentre(record).y + DrawnRadius(record);
+            AppendText(out, PageX(frame, SphereCentre(record).x), PageY(frame, top) + 13,
                        colour + " text-anchor=\"middle\"", line);
+            break;
+        }
+        case AreaKind::None:
+        case AreaKind::Note:
+            break;
         }
     }
 }

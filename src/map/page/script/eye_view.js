@@ -3,7 +3,8 @@
 Lensmap.define('eye_view', (need) => {
     const data = need('page_data');
     const { element } = need('dom');
-    const { eyeBasis, toEye, clipSegment, eyeSpread, projectEye, boxEdges, sphereEdges, playerBox } = need('eye_geometry');
+    const { eyeBasis, toEye, clipSegment, eyeSpread, projectEye, boxEdges, playerBox } = need('eye_geometry');
+    const { shapeOf } = need('shapes');
     const { chaseCamera, cameraColour, lookName } = need('names');
     const EyeBackground = '#16202a';
     const canvas = element('canvas', { id: 'eye-canvas', width: '320', height: '200' });
@@ -12,7 +13,7 @@ Lensmap.define('eye_view', (need) => {
     const FieldOfView = 90;
     const areaEdges = data.areas.map((area) => ({
         colour: cameraColour(area.camera),
-        edges: area.kind === 'box' ? boxEdges(area.a, area.b) : sphereEdges(area.a, Math.abs(area.b[0]), 24),
+        edges: shapeOf(area).edges(area),
     }));
 
     function strokeEdges(context, basis, edges, width, height) {

@@ -6,6 +6,7 @@ Lensmap.define('hover', (need) => {
     const { positionAt } = need('film');
     const { toScreen, toWorld } = need('plan_view');
     const { pointText } = need('names');
+    const { shapeOf } = need('shapes');
 
     function hoverText(view, x, y) {
         for (let i = 1; i < shots.length; ++i) {
@@ -13,20 +14,13 @@ Lensmap.define('hover', (need) => {
             if (Math.hypot(cx - x, cy - y) <= 6)
                 return 'Cut at ' + shots[i].time + ' (shot ' + (i + 1) + '):\n' + shots[i].lines;
         }
-        const [a, b] = view.axes;
         const [u, v] = toWorld(view, x, y);
         for (let k = data.areas.length - 1; k >= 0; --k) {
             const area = data.areas[k];
-            const inside = area.kind === 'box'
-                ? u >= area.a[a] && u <= area.b[a] && v >= area.a[b] && v <= area.b[b]
-                : Math.hypot(u - area.a[a], v - area.a[b]) <= Math.abs(area.b[0]);
-            if (!inside)
+            if (!shapeOf(area).insideInPlane(area, view.axes, u, v))
                 continue;
-            const shape = area.kind === 'box'
-                ? 'box from ' + pointText(area.a) + ' to ' + pointText(area.b)
-                : 'sphere at ' + pointText(area.a) + ', radius ' + Math.abs(area.b[0]);
             const camera = data.cameras[area.camera];
-            return 'Area line ' + area.line + ': ' + shape + '\nstay point ' + pointText(camera.stay) +
+            return 'Area line ' + area.line + ': ' + area.shape + '\nstay point ' + pointText(camera.stay) +
                 (area.view ? ', view point ' + pointText(area.view) : ', looks at the focus entity') +
                 (area.entered ? '' : '\nthe focus entity never enters it');
         }

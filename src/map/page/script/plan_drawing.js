@@ -7,6 +7,7 @@ Lensmap.define('plan_drawing', (need) => {
     const { positionAt } = need('film');
     const { toScreen, toWorld, gridStep } = need('plan_view');
     const { chaseCamera, cameraColour, cameraLabel } = need('names');
+    const { shapeOf } = need('shapes');
     const Highlight = '#ffcc00';
 
     function drawGrid(context, view) {
@@ -42,20 +43,7 @@ Lensmap.define('plan_drawing', (need) => {
             context.strokeStyle = colour;
             context.fillStyle = colour + '22';
             context.beginPath();
-            let label;
-            if (area.kind === 'box') {
-                const [x1, y1] = toScreen(view, area.a);
-                const [x2, y2] = toScreen(view, area.b);
-                context.rect(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1));
-                label = [Math.min(x1, x2) + 3, Math.min(y1, y2) + 12];
-            } else {
-                // The number goes inside the top of the circle, as in the SVG: at the centre
-                // it would lie under the view point of a camera that looks there.
-                const [x, y] = toScreen(view, area.a);
-                const radius = Math.abs(area.b[0]) * view.scale;
-                context.arc(x, y, radius, 0, 2 * Math.PI);
-                label = [x - 4, y - radius + Math.min(14, radius)];
-            }
+            const label = shapeOf(area).trace(area, context, (point) => toScreen(view, point), view.scale);
             context.fill();
             context.stroke();
             context.fillStyle = colour;

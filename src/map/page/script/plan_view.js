@@ -2,6 +2,7 @@
 // both, where it is centred, and the step of its grid.
 Lensmap.define('plan_view', (need) => {
     const data = need('page_data');
+    const { shapeOf } = need('shapes');
 
     // dirty: the view's layer must be drawn again, for a new zoom, pan or size.
     function makeView(canvas, axes) {
@@ -30,14 +31,9 @@ Lensmap.define('plan_view', (need) => {
         const high = [-Infinity, -Infinity, -Infinity];
         const add = (p) => { for (let a = 0; a < 3; ++a) { low[a] = Math.min(low[a], p[a]); high[a] = Math.max(high[a], p[a]); } };
         for (const area of data.areas) {
-            if (area.kind === 'box') {
-                add(area.a);
-                add(area.b);
-            } else {
-                const r = Math.abs(area.b[0]);
-                add(area.a.map((v) => v - r));
-                add(area.a.map((v) => v + r));
-            }
+            const extent = shapeOf(area).extent(area);
+            add(extent.low);
+            add(extent.high);
         }
         for (const camera of data.cameras) {
             add(camera.stay);
