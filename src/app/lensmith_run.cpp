@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "run/block_loop.h"
 #include "run/run.h"
+#include "run/run_files.h"
 #include "run/run_skeleton.h"
 
 namespace {
@@ -31,10 +32,8 @@ void CreateCamFile(Run& run)
     std::string location = "writing CAM file " + run.OutputName;
     PlatformFile cam;
     int code = CreateEmpty(run.OutputName, cam);
-    // A data error, but with the name whole, where FailWith would cut the line.
     if (code == CodeFileLocked)
-        throw RunEnd{true, StatusDataError,
-                     "Error: CAM file " + run.OutputName + " is being written by another run"};
+        FailLockedOutput(LensmithTexts, run.OutputName);
     if (code != 0)
         AbortRun(code, run.OutputName.empty() ? std::string("creating a CAM file of no name")
                                               : "creating CAM file " + run.OutputName);

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "run/block_loop.h"
 #include "run/console_line.h"
+#include "run/run_files.h"
 #include "run/run_skeleton.h"
 
 namespace {
@@ -54,7 +55,7 @@ void WritePictureFile(const ProgramTexts& texts, const std::string& name, const 
     PlatformFile file;
     int code = CreateEmpty(name, file);
     if (code == CodeFileLocked)
-        throw RunEnd{true, StatusDataError, "Error: " + what + " is being written by another run"};
+        FailLockedOutput(texts, name);
     if (code != 0)
         AbortRun(code, "creating " + what);
     std::size_t written = 0;

@@ -10,3 +10,8 @@ void WriteConsoleLine(std::string_view text)
     if (code != 0)
         AbortRun(code, "writing to the console");
 }
+
+bool EndCutConsoleLine()
+{
+    return !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
+}

@@ -5,14 +5,13 @@
 #include "base/failure.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "run/console_line.h"
 
 #include <cstdlib>
 #include <exception>
 #include <new>
 
 namespace {
-
-constexpr char OutOfMemoryLine[] = "Runtime error 203 at allocating memory.";
 
 bool OutOfMemory(std::exception_ptr current)
 {
@@ -32,7 +31,7 @@ bool OutOfMemory(std::exception_ptr current)
 {
     if (!OutOfMemory(std::current_exception()))
         std::abort();
-    if (!ConsoleMidLine() || WriteConsole("\r\n", 2) == 0)
+    if (EndCutConsoleLine())
         WriteConsoleText(OutOfMemoryLine);
     std::_Exit(CodeOutOfMemory);
 }
@@ -46,7 +45,7 @@ int EnterProgram(int argc, char** argv, int (*run)(std::span<const std::string>)
     try {
         return run(ProgramArguments(argc, argv));
     } catch (const std::bad_alloc&) {
-        if (!ConsoleMidLine() || WriteConsole("\r\n", 2) == 0)
+        if (EndCutConsoleLine())
             WriteConsoleText(OutOfMemoryLine);
         return CodeOutOfMemory;
     }

@@ -54,6 +54,13 @@ void OpenInputFiles(Run& run)
     OpenInput(run.AreaReader, run.AreaName, "area file", AreaBufferSize);
 }
 
+void FailLockedOutput(const ProgramTexts& texts, const std::string& name)
+{
+    throw RunEnd{true, StatusDataError,
+                 "Error: " + std::string(texts.OutputKind) + " " + name +
+                     " is being written by another run"};
+}
+
 void CloseRunFile(PlatformFile& file, const std::string& what)
 {
     int code = CloseFile(file);

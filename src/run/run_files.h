@@ -2,6 +2,7 @@
 // closing a file with its failure reported.
 #pragma once
 
+#include "run/program_texts.h"
 #include "run/run.h"
 
 #include <string>
@@ -23,3 +24,7 @@ void OpenInputFiles(Run& run);
 
 // what names the file in a failure, as in "LS file demo.ls".
 void CloseRunFile(PlatformFile& file, const std::string& what);
+
+// The output another run is writing and holds locked: "Error: CAM file NAME is being written
+// by another run", a data error with the name whole, where FailWith would cut the line.
+[[noreturn]] void FailLockedOutput(const ProgramTexts& texts, const std::string& name);

@@ -42,26 +42,26 @@ bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> 
     return true;
 }
 
-void CloseRunFiles(Run& run)
+void CloseRunFiles(Run& run, const ProgramTexts& texts)
 {
     CloseRunFile(run.Ls.File, "LS file " + run.LsName);
     if (WritesToFile(run.Cam)) {
         FlushCam(run.Cam);
-        CloseRunFile(run.Cam.File, "CAM file " + run.OutputName);
+        CloseRunFile(run.Cam.File, texts.OutputKind + (" " + run.OutputName));
     }
     CloseRunFile(run.AreaReader.File, "area file " + run.AreaName);
 }
 
-int EndWithDataError(Run& run, const RunEnd& end)
+int EndWithDataError(Run& run, const ProgramTexts& texts, const RunEnd& end)
 {
     WriteConsoleLine(end.Line);
-    CloseRunFiles(run);
+    CloseRunFiles(run, texts);
     return end.Status;
 }
 
-int EndStopped(Run& run, const RunEnd& end)
+int EndStopped(Run& run, const ProgramTexts& texts, const RunEnd& end)
 {
-    CloseRunFiles(run);
+    CloseRunFiles(run, texts);
     WriteConsoleLine(end.Line);
     return end.Status;
 }
@@ -81,9 +81,7 @@ int EndAborted(Run& run, int status, std::string_view line)
     // The areas go first: memory may be what the run failed for.
     ReleaseAreaList(run.Areas);
     FlushCamQuietly(run.Cam);
-    // A console line that a failed write cut short is ended first, so that this one stands
-    // alone.
-    bool consoleTakes = !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
+    bool consoleTakes = EndCutConsoleLine();
     DropFile(run.Ls.File);
     DropFile(run.Cam.File);
     DropFile(run.AreaReader.File);

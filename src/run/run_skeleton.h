@@ -14,20 +14,20 @@
 
 // The banner, then the usage text for fewer than three names; else the names, the tests that
 // the inputs exist, that the output is none of them and is no file the program did not
-// write, and the inputs opened. False with
-// the run's status when the run ends here.
+// write, and the inputs opened. False with the run's status when the run ends here.
 bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> arguments,
               int& status);
 
-// The LS file, the CAM file when the writer has one, and the area file, in this order.
-void CloseRunFiles(Run& run);
+// The LS file, the output when the writer has one (named by texts.OutputKind), and the area
+// file, in this order.
+void CloseRunFiles(Run& run, const ProgramTexts& texts);
 
 // A data error: its console line, the files closed; answers its status.
-int EndWithDataError(Run& run, const RunEnd& end);
+int EndWithDataError(Run& run, const ProgramTexts& texts, const RunEnd& end);
 
 // A stop request, the block in hand finished or a wait cut short: the files closed as at a
 // normal end, then the Stopped line; answers its status.
-int EndStopped(Run& run, const RunEnd& end);
+int EndStopped(Run& run, const ProgramTexts& texts, const RunEnd& end);
 
 // The files closed at a normal end: a stop request that came during the last block or while
 // they closed still gives the Stopped line and its status (the CAM file complete), so that a
@@ -54,12 +54,12 @@ int ReadInputs(Run& run, const ProgramTexts& texts, std::span<const std::string>
         steps();
     } catch (const RunEnd& end) {
         if (end.Stopped)
-            return EndStopped(run, end);
+            return EndStopped(run, texts, end);
         if (!end.DataError)
             throw;
-        return EndWithDataError(run, end);
+        return EndWithDataError(run, texts, end);
     }
-    CloseRunFiles(run);
+    CloseRunFiles(run, texts);
     return EndOfNormalRun();
 }
 
@@ -76,7 +76,7 @@ int GuardRun(Run& run, Sequence sequence)
     } catch (const std::bad_alloc&) {
         // Memory for a text or a buffer ends the run as memory for an area record does; this
         // line needs none of its own.
-        status = EndAborted(run, CodeOutOfMemory, "Runtime error 203 at allocating memory.");
+        status = EndAborted(run, CodeOutOfMemory, OutOfMemoryLine);
     }
     ReleaseAreaList(run.Areas);
     return status;
