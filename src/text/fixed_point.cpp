@@ -85,13 +85,13 @@ bool ReadFixedPointSse2(const char* end, std::size_t length, Real& value)
     __m128i isDigit = _mm_cmpeq_epi8(_mm_max_epu8(digits, nine), nine);
     auto digitBits = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
     auto pointBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
-    auto minusBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))));
     unsigned first = 1u << (16 - length);
     unsigned text = 0x10000u - first;
+    std::int32_t sign = SignMask(end[-static_cast<std::ptrdiff_t>(length)]);
     pointBits &= text;
     // Digits throughout but for one point and a minus sign in front.
-    if (((digitBits | pointBits | (minusBits & first)) & text) != text || pointBits == 0 ||
-        (pointBits & (pointBits - 1)) != 0)
+    if (((digitBits | pointBits | (first & static_cast<unsigned>(sign))) & text) != text ||
+        pointBits == 0 || (pointBits & (pointBits - 1)) != 0)
         return false;
     auto point = static_cast<unsigned>(std::countr_zero(pointBits));
     // The digits alone, the rest zero; then those in front of the point moved up by one byte
@@ -103,7 +103,6 @@ bool ReadFixedPointSse2(const char* end, std::size_t length, Real& value)
     std::uint32_t high = 0, low = 0;
     TwoEightDigitsValuesSse2(joined, high, low);
     std::int64_t whole = std::int64_t{high} * 100000000 + low;
-    std::int32_t sign = SignMask(end[-static_cast<std::ptrdiff_t>(length)]);
     value = static_cast<double>(ApplySign(whole, sign)) / ExactPowersOfTen[15 - point];
     return true;
 }
