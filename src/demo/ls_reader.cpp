@@ -138,7 +138,7 @@ void ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
     demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
 }
 
-// True for a record of another entity, false for one of the focus entity.
+// True after a record of another entity that the caller wants to see.
 bool ReadEntityRecord(LineReader& ls, DemoState& demo)
 {
     std::string_view entityLine = ReadBlockLine(ls);
@@ -147,7 +147,8 @@ bool ReadEntityRecord(LineReader& ls, DemoState& demo)
         return false;
     }
     ReadOtherRecord(ls, demo, entityLine);
-    return true;
+    return demo.OtherRecordStops == RecordStops::Every ||
+           (demo.OtherRecordStops == RecordStops::Projectiles && demo.IsProjectile);
 }
 
 } // namespace
