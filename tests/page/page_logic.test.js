@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 
-const L = require(path.join(__dirname, '..', '..', 'src', 'map', 'page_logic.js'));
+const L = require(path.join(__dirname, '..', '..', 'src', 'map', 'page', 'script', 'page_logic.js'));
 
 function assertNear(actual, expected) {
     assert.equal(actual.length, expected.length);
