@@ -2,10 +2,8 @@
 // end and the places of grenades and missiles, read slice by slice as the file streams past,
 // so a demo of any size takes no more memory than its path. The lines are read as lensmith's
 // block reader reads them; only lensmith itself judges the file, so a line this reader cannot
-// use is passed over. Node's test runner loads this file too.
-'use strict';
-
-const StudioDemo = (() => {
+// use is passed over.
+Lensmap.define('studio_demo', () => {
     const LineLimit = 255;
     // The level units a kept path may stray from the real one, and the most blocks one
     // straight stretch may pass over, so the test of a stretch stays cheap.
@@ -184,7 +182,4 @@ const StudioDemo = (() => {
     }
 
     return { newDemoReader, readSlice, finish, PathTolerance };
-})();
-
-if (typeof module !== 'undefined')
-    module.exports = StudioDemo;
+});

@@ -2,10 +2,8 @@
 // lensmith's area reader reads it (to draw the areas, to find the line an error comes from
 // and to know which bytes an edit touches), and the edits that rewrite only the words they
 // change. The text is a byte string: one character for each byte, codes 0 to 255, so every
-// byte the user opened is the byte the user saves. Node's test runner loads this file too.
-'use strict';
-
-const StudioText = (() => {
+// byte the user opened is the byte the user saves.
+Lensmap.define('studio_text', () => {
     const Unset = 9457864;
     const LineLimit = 255;
 
@@ -289,6 +287,7 @@ const StudioText = (() => {
             const area = { index, number: row.number, kind: row.kind, stay: row.stay, view: row.view, stayIndex: row.stayRow };
             if (row.kind === 'box') {
                 const [a, b] = [row.a.point, row.b.point];
+                area.words = [a, b];
                 area.low = [0, 1, 2].map((k) => Math.min(a[k], b[k]));
                 area.high = [0, 1, 2].map((k) => Math.max(a[k], b[k]));
             } else {
@@ -379,6 +378,12 @@ const StudioText = (() => {
             if (high[k] !== undefined)
                 (aIsLow ? forB : forA)[k] = high[k];
         }
+        return setBoxWords(lines, index, forA, forB);
+    }
+
+    // A box's two corner words, as written: forA and forB hold the new coordinates of each.
+    function setBoxWords(lines, index, forA, forB) {
+        const row = readLines(lines)[index];
         let text = lines[index].text;
         // The second word first: its place does not move when the first one changes length.
         text = setTriple(text, row.b, forB);
@@ -521,10 +526,7 @@ const StudioText = (() => {
 
     return {
         Unset, bytesToText, textToBytes, splitLines, joinLines, readReal, readLines, readAreas,
-        locateError, numberText, tripleText, setBox, setSphere, setStay, insertLines, deleteLine,
+        locateError, numberText, tripleText, setBox, setBoxWords, setSphere, setStay, insertLines, deleteLine,
         duplicateLine, moveLine, fromEditedText, shownText, newHistory, record, undo, redo, current,
     };
-})();
-
-if (typeof module !== 'undefined')
-    module.exports = StudioText;
+});

@@ -2,10 +2,7 @@
 // whose one directory holds the LS file, the area file and the CAM file the run creates. The
 // console is gathered as bytes. The LS file may be bytes in memory or a function that reads
 // any part of it, so a demo larger than memory is read from its disk slice by slice.
-// Node's test runner loads this file too.
-'use strict';
-
-const StudioWasi = (() => {
+Lensmap.define('studio_wasi', () => {
     const Errno = { Success: 0, BadFile: 8, Exists: 20, Invalid: 28, NoEntry: 44, NotDirectory: 54, NoSeek: 70 };
     const FileType = { Directory: 3, Regular: 4, Character: 2 };
     const Directory = 3;
@@ -252,7 +249,4 @@ const StudioWasi = (() => {
     }
 
     return { run };
-})();
-
-if (typeof module !== 'undefined')
-    module.exports = StudioWasi;
+});
