@@ -8,7 +8,9 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const T = require(path.join(__dirname, '..', '..', 'src', 'map', 'page', 'script', 'studio_text.js'));
+const { loadModules } = require('./load_modules.js');
+
+const T = loadModules(['studio_text']).need('studio_text');
 
 const example = T.bytesToText(fs.readFileSync(path.join(__dirname, '..', '..', 'examples', 'level.zdf')));
 

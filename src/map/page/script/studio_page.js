@@ -326,6 +326,7 @@ Lensmap.define('studio_page', (need) => {
         const first = data.cameras.length === 0 && data.path.t.length === 0;
         Object.assign(data, next);
         refreshFilm(first);
+        showAreaList();
         runNote.textContent = 'Cut in ' + Math.round(took) + ' ms (lensmith.wasm ' + Math.round(ran.ms) + ' ms): ' + (next.shots.length - 1) + ' cuts, ' + changed.filter(Boolean).length + ' changed.';
     }
 
