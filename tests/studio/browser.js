@@ -71,6 +71,7 @@ async function openBrowser() {
     await page('Runtime.enable');
     return {
         page,
+        send,
         event,
         async close() {
             await send('Browser.close').catch(() => {});

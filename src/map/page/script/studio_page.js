@@ -117,9 +117,21 @@ Lensmap.define('studio_page', (need) => {
             drawViewNow(view, shot, position, flight, target);
             if (selected)
                 edit.drawSelection(view, selected);
+            showHandles(view, selected);
         }
         eye.draw(shot, position, flight, target);
         timeline.draw(t);
+    }
+
+    // Where the selected area's handles are, in the page's own coordinates, for whatever
+    // drives the page without seeing it.
+    function showHandles(view, area) {
+        const rect = view.canvas.getBoundingClientRect();
+        const ratio = view.canvas.width / Math.max(view.canvas.clientWidth, 1);
+        const handles = area ? edit.handlesOf(view, area).map((handle) => ({
+            kind: handle.kind, x: rect.left + handle.place[0] / ratio, y: rect.top + handle.place[1] / ratio,
+        })) : [];
+        view.canvas.dataset.handles = JSON.stringify(handles);
     }
 
     // The area file changed: the text, the list and the views follow, and a new cut is asked
@@ -275,6 +287,7 @@ Lensmap.define('studio_page', (need) => {
         if (!state.demo || !files.ready())
             return;
         state.wanted = { area: T.textToBytes(T.joinLines(state.lines)), args: switchArguments(), setting: setting(), asked: performance.now() };
+        document.body.dataset.cutting = 'yes';
         if (!state.running)
             runWanted();
     }
@@ -282,8 +295,10 @@ Lensmap.define('studio_page', (need) => {
     function runWanted() {
         const wanted = state.wanted;
         state.wanted = null;
-        if (!wanted)
+        if (!wanted) {
+            document.body.dataset.cutting = 'no';
             return;
+        }
         state.running = true;
         files.run(wanted, state.lsName, state.areaName).then((ran) => {
             state.running = false;
