@@ -83,9 +83,10 @@ test('a camera that sees the player throughout passes the frame check; the chang
     const cam = '# c\r\n0 view e1\r\n0 eyes\r\n0.00000000 stay 50.00000 -400.00000 0.00000\r\n0.00000000 view 50.00000 0.00000 0.00000\r\n';
     const data = S.plan(setting, areas, demo, cam);
     assert.deepEqual(data.shotChecks, []);
-    assert.deepEqual(data.areaChecks, ['The player stays in frame in every shot of a fixed camera.']);
+    assert.deepEqual(data.areaChecks, ['The player stays in frame of the camera at (50, -400, 0) (area line 2).']);
     const turned = S.plan(setting, areas, demo, cam.replace('view 50.00000 0.00000', 'view 50.00000 -800.00000'));
     assert.match(turned.shotChecks[0].text, /out of frame 100% of the time/);
+    assert.deepEqual(turned.areaChecks, []);
     assert.deepEqual(S.changedShots(data.shots, turned.shots), [true]);
     assert.deepEqual(S.changedShots(data.shots, data.shots), [false]);
     assert.deepEqual(S.changedShots(null, data.shots), [false]);

@@ -173,18 +173,25 @@ Lensmap.define('studio_plan', (need) => {
         return out / FrameSamples;
     }
 
+    // The shots in which the player leaves the frame, and the cameras that keep it in frame
+    // in every shot they have.
     function frameChecksOf(data, setting) {
         const checks = [];
-        let fixed = 0;
+        const losing = new Set();
+        const shown = new Set();
         data.shots.forEach((shot, i) => {
             if (shot.camera < 0 || shot.length <= 0)
                 return;
-            fixed += 1;
+            shown.add(shot.camera);
             const share = outOfFrameShare(data, shot);
-            if (share > 0)
+            if (share > 0) {
+                losing.add(shot.camera);
                 checks.push({ shot: i, time: shot.start, frame: true, text: 'shot ' + (i + 1) + ' at ' + shot.time + ': the player is out of frame ' + Math.round(share * 100) + '% of the time: ' + cameraName(data.cameras, setting, shot.camera) });
+            }
         });
-        return { checks, fixed };
+        const keeping = [...shown].filter((camera) => !losing.has(camera)).sort((a, b) => a - b)
+            .map((camera) => 'The player stays in frame of ' + cameraName(data.cameras, setting, camera) + '.');
+        return { checks, keeping };
     }
 
     // setting: the names, the switches' focus and default view; areas: the text model's
@@ -211,8 +218,7 @@ Lensmap.define('studio_plan', (need) => {
         data.flights = flightsOf(data.shots, demo.projectiles, setting.focus);
         const frame = frameChecksOf(data, setting);
         data.shotChecks = shotChecksOf(data.shots, cameras, setting).concat(frame.checks).sort((a, b) => a.time - b.time);
-        if (frame.fixed && !frame.checks.length)
-            data.areaChecks.push('The player stays in frame in every shot of a fixed camera.');
+        data.areaChecks.push(...frame.keeping);
         data.summary = areas.length + ' areas, ' + demo.blocks + ' blocks, ' + secondsText(end - data.start) + ', ' + (data.shots.length - 1) + ' cuts';
         return data;
     }
