@@ -93,7 +93,7 @@ Lensmap.define('studio_files', (need) => {
         const names = distinctNames(lsName, areaName);
         return new Promise((resolve) => {
             worker.runs.set(id, resolve);
-            worker.port.postMessage({ kind: 'run', id, area: wanted.area, args: ['lensmith', names[0], names[1], names[2], ...wanted.args] });
+            worker.port.postMessage({ kind: 'run', id, area: wanted.area, args: [...names, ...wanted.args] });
         });
     }
 

@@ -309,7 +309,7 @@ Lensmap.define('studio_page', (need) => {
 
     function showRun(wanted, ran) {
         state.runs += 1;
-        const consoleText = T.bytesToText(ran.console);
+        const consoleText = T.bytesToText(ran.console) + T.bytesToText(ran.errors);
         const errorLine = consoleText.split('\r\n').find((line) => line.startsWith('Error: '));
         const took = performance.now() - wanted.asked;
         runNote.dataset.runs = String(state.runs);

@@ -3,7 +3,7 @@
 // to skip the disk, and runs lensmith.wasm on it with the area file and switches it is sent.
 Lensmap.define('studio_worker', (need) => {
     const D = need('studio_demo');
-    const W = need('studio_wasi');
+    const host = need('wasi_host');
     const SliceSize = 16 << 20;
     // LS files up to this size stay in memory; a larger one is read from its file at each run.
     const KeepLimit = 512 << 20;
@@ -49,10 +49,11 @@ Lensmap.define('studio_worker', (need) => {
             postMessage({ kind: 'demo', demo: await readDemo(message.focus), kept: state.bytes !== null });
         } else if (message.kind === 'run') {
             const begin = performance.now();
-            const ran = W.run(state.module, message.args, { [message.args[1]]: lsSource(), [message.args[3]]: message.area });
+            const [lsName, camName, areaName] = message.args;
+            const ran = host.run(state.module, message.args, { [lsName]: lsSource(), [areaName]: message.area });
             postMessage({
-                kind: 'ran', id: message.id, console: ran.console, status: ran.status,
-                cam: ran.files[message.args[2]] || new Uint8Array(0), ms: performance.now() - begin,
+                kind: 'ran', id: message.id, console: ran.console, errors: ran.errors, status: ran.status,
+                cam: ran.files[camName] || new Uint8Array(0), ms: performance.now() - begin,
             });
         }
     }
