@@ -8,7 +8,8 @@
 #                            manual pages and the README under dir (without PREFIX, under
 #                            the build's CMAKE_INSTALL_PREFIX)
 #   make package             builds the programs and packs them in $(BUILD): a .deb, a .tar.gz
-#                            and, where the Windows programs are built, their .zip
+#                            and, where the Windows programs and mandoc are there, their .zip
+#                            (else it warns and makes none), with SHA256SUMS beside them
 #   make map                 draws the bundled example with lensmap (SVG and PNG, and the
 #                            page, examples/demo-page.html, with its screenshot taken by
 #                            headless chromium)
@@ -17,6 +18,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?=
+# The packages take every file's time from the last commit (unless SOURCE_DATE_EPOCH is
+# given), so that packing the same commit twice gives the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 
 # CMake's build runs make inside this one; without this each of its steps would print
 # "Entering directory" lines around CMake's own progress.
@@ -55,10 +59,14 @@ install: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
+ifneq ($(SOURCE_DATE_EPOCH),)
+package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
+endif
 package: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 	cd $(BUILD) && cpack
 	cmake --build $(BUILD) -j $(JOBS) --target package-windows
+	cmake --build $(BUILD) --target package-sums
 
 bench: all
 	BUILD=$(BUILD) bench/run.sh

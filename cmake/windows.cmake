@@ -2,12 +2,14 @@
 # (x86-64) and lenstest.exe (32-bit x86), each in a build directory of its own under this
 # one, from its toolchain file, with the tests of its platform layer. The target `windows`
 # builds both. Sets LENSMITH_WINDOWS_PROGRAMS to the names of those built,
+# LENSMITH_WINDOWS_COMPLETE when that is every one of them,
 # LENSMITH_WINDOWS_EXE_<name> to the path of each and LENSMITH_WINDOWS_TESTS_<name> to its
 # platform tests.
 include(ExternalProject)
 
 option(LENSMITH_REQUIRE_WINDOWS "Stop when the Windows programs cannot be built and tested" OFF)
 set(LENSMITH_WINDOWS_PROGRAMS)
+set(LENSMITH_WINDOWS_COMPLETE OFF)
 
 # Says why a Windows program is not built (the arguments, joined), and stops when it must be.
 function(lensmith_windows_missing)
@@ -61,5 +63,8 @@ list(LENGTH LENSMITH_WINDOWS_PROGRAMS built)
 if(built LESS 2)
     add_custom_command(TARGET windows POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E echo "Not every Windows program can be built here: see the messages of cmake."
-        COMMAND ${CMAKE_COMMAND} -E false)
+        COMMAND ${CMAKE_COMMAND} -E false
+        VERBATIM)
+else()
+    set(LENSMITH_WINDOWS_COMPLETE ON)
 endif()

@@ -18,8 +18,23 @@ else()
     set(program_compile_options)
     set(program_link_options -static)
 endif()
+# The link time is left out of the programs' headers, so that the same sources give the same
+# bytes.
+list(APPEND program_link_options -Wl,--no-insert-timestamp)
 lensmith_program(${program}
     COMPILE_OPTIONS ${program_compile_options} LINK_OPTIONS ${program_link_options})
+
+# Each program carries a version resource: its name, version, description and copyright.
+enable_language(RC)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE LENSMITH_RC_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+function(lensmith_version_resource target description)
+    set(LENSMITH_RC_PROGRAM ${target})
+    set(LENSMITH_RC_DESCRIPTION ${description})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_version.rc.in
+                   ${CMAKE_BINARY_DIR}/generated/${target}_version.rc @ONLY)
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/${target}_version.rc)
+endfunction()
+lensmith_version_resource(${program} "${PROJECT_DESCRIPTION}")
 
 # The Windows platform layer's own tests, which the host build runs under wine, with
 # GoogleTest built from the sources that Debian's libgtest-dev ships.
