@@ -1,6 +1,6 @@
-# The Windows build of one processor: lensmith.exe for x86-64, lenstest.exe for 32-bit x86
-# with SSE2 arithmetic as lenstest has everywhere. Both are linked statically, so that each
-# runs alone on a clean Windows.
+# The Windows build of one processor: lensmith.exe and lensmap.exe for x86-64, lenstest.exe
+# for 32-bit x86 with SSE2 arithmetic as lenstest has everywhere. All are linked statically,
+# so that each runs alone on a clean Windows.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
     # The runtime libraries come compiled for the x87 (the number reading of from_chars among
     # them). MinGW's start-up sets the x87 to 64-bit mantissas unless CRT_fp8.o is linked,
@@ -35,6 +35,10 @@ function(lensmith_version_resource target description)
     target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/${target}_version.rc)
 endfunction()
 lensmith_version_resource(${program} "${PROJECT_DESCRIPTION}")
+if(program STREQUAL "lensmith")
+    include(${PROJECT_SOURCE_DIR}/cmake/lensmap.cmake)
+    lensmith_version_resource(lensmap "Draws what a Lensmith camera script does")
+endif()
 
 # The Windows platform layer's own tests, which the host build runs under wine, with
 # GoogleTest built from the sources that Debian's libgtest-dev ships.

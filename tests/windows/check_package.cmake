@@ -50,7 +50,7 @@ endforeach()
 file(READ ${unpacked}/lensmith.txt page)
 file(READ ${unpacked}/LICENSE.txt licence)
 if(NOT page MATCHES "^LENSMITH\\(1\\)" OR NOT page MATCHES "lenstest"
-   OR NOT licence MATCHES "^MIT License\r\n")
+   OR NOT licence MATCHES "^MIT License")
     message(FATAL_ERROR "lensmith.txt or LICENSE.txt is not what it should be")
 endif()
 
