@@ -2,6 +2,9 @@
 #   make run                 builds lensmith alone and runs it on the bundled example
 #   make test                builds everything and runs every test, once as built and
 #                            once with AddressSanitizer and UBSan (in $(BUILD)-asan)
+#   make quick               builds and runs the fast tests alone, for the edit-compile loop:
+#                            not the slow ones, the Windows and WebAssembly programs, the
+#                            browser or the sanitizer build
 #   make windows             builds lensmith.exe and lenstest.exe for Windows with MinGW-w64
 #                            (in $(BUILD)/windows-x86_64 and $(BUILD)/windows-i686)
 #   make install PREFIX=dir  installs lensmith, lenstest (when it was built), lensmap, their
@@ -26,7 +29,19 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 # "Entering directory" lines around CMake's own progress.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure run map test windows install package bench clean
+# The tests make quick leaves out besides those labelled slow: the programs under wine and
+# the WebAssembly host, the page in the browser, and the runs of thousands of stops, faults
+# and generated demos.
+QUICK_LEAVES_OUT = \.exe$$|\.wasm$$|^wine_prefix$$|PageInBrowser|^StopRequests\.|^FaultInjection\.|^run_control_tests\.|^LinePaths\.|equivalence|^PathsAgree|^BigInputs\.|^package_deb$$
+
+# Runs the tests of the build directory $(1) (ctest's further arguments in $(2)), then names
+# every skipped test with the reason it gave; the status is ctest's.
+define run_tests
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS) --output-junit tests.xml $(2); \
+	status=$$?; cmake -D JUNIT=$(1)/tests.xml -P cmake/skipped_tests.cmake; exit $$status
+endef
+
+.PHONY: all configure run map test quick windows install package bench clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -47,10 +62,13 @@ map: configure
 	tools/page_screenshot.sh examples/demo-page.html '#t=7.25' examples/demo-page.png
 
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(call run_tests,$(BUILD))
 	cmake -S . -B $(BUILD)-asan -DLENSMITH_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+	$(call run_tests,$(BUILD)-asan)
+
+quick: all
+	$(call run_tests,$(BUILD),-LE slow -E '$(QUICK_LEAVES_OUT)')
 
 windows: configure
 	cmake --build $(BUILD) -j $(JOBS) --target windows
