@@ -7,6 +7,8 @@
 #                            browser or the sanitizer build
 #   make windows             builds lensmith.exe and lenstest.exe for Windows with MinGW-w64
 #                            (in $(BUILD)/windows-x86_64 and $(BUILD)/windows-i686)
+#   make wasm                builds lensmith.wasm for WebAssembly with Emscripten (in
+#                            $(BUILD)/wasm)
 #   make install PREFIX=dir  installs lensmith, lenstest (when it was built), lensmap, their
 #                            manual pages and the README under dir (without PREFIX, under
 #                            the build's CMAKE_INSTALL_PREFIX)
@@ -41,7 +43,7 @@ define run_tests
 	status=$$?; cmake -D JUNIT=$(1)/tests.xml -P cmake/skipped_tests.cmake; exit $$status
 endef
 
-.PHONY: all configure run map test quick windows install package bench clean
+.PHONY: all configure run map test quick windows wasm install package bench clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -72,6 +74,9 @@ quick: all
 
 windows: configure
 	cmake --build $(BUILD) -j $(JOBS) --target windows
+
+wasm: configure
+	cmake --build $(BUILD) -j $(JOBS) --target wasm
 
 install: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs

@@ -1,5 +1,5 @@
 # The release archive for Windows users, lensmith-VERSION-windows.zip in the build directory
-# (cmake/windows_zip.cmake says what it holds). The target package-windows makes it (make
+# (cmake/windows_zip.cmake says what it holds; the studio page is one of its further files). The target package-windows makes it (make
 # package runs it); without every Windows program or without mandoc it warns, says why and
 # makes none.
 set(LENSMITH_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/lensmith-${PROJECT_VERSION}-windows.zip)
@@ -24,7 +24,8 @@ endforeach()
 # test of the archive makes it from the same inputs.
 list(JOIN LENSMITH_WINDOWS_EXES "|" exes)
 list(JOIN LENSMITH_EXAMPLES "|" examples)
-list(JOIN LENSMITH_SHIPPED_FILES "|" files)
+set(files ${LENSMITH_SHIPPED_FILES} ${LENSMITH_BLANK_STUDIO})
+list(JOIN files "|" files)
 set(LENSMITH_WINDOWS_ZIP_INPUTS ${CMAKE_BINARY_DIR}/windows-package/inputs.cmake)
 file(CONFIGURE OUTPUT ${LENSMITH_WINDOWS_ZIP_INPUTS} @ONLY CONTENT [[
 set(PROGRAMS "@exes@")
@@ -44,4 +45,4 @@ add_custom_target(package-windows
             -P ${PROJECT_SOURCE_DIR}/cmake/windows_zip.cmake
     COMMENT "Packing ${LENSMITH_WINDOWS_ZIP}"
     VERBATIM)
-add_dependencies(package-windows windows)
+add_dependencies(package-windows windows studio)

@@ -33,7 +33,7 @@ file(GLOB_RECURSE found RELATIVE ${unpacked} ${unpacked}/*)
 list(SORT found)
 set(expected LICENSE.txt README.txt examples/demo-map.png examples/demo-map.svg
              examples/demo-page.png examples/demo.ls examples/level.zdf lensmap.exe
-             lensmap.txt lensmith.exe lensmith.txt lenstest.exe)
+             lensmap.txt lensmith-studio.html lensmith.exe lensmith.txt lenstest.exe)
 if(NOT found STREQUAL expected)
     message(FATAL_ERROR "the archive holds ${found}, not ${expected}")
 endif()
