@@ -29,10 +29,8 @@ void StartDemo(Run& run)
 {
     bool lineFeedSeen = false;
     bool found = SkipToFirstBlock(run.Ls, lineFeedSeen);
-    SetCamViews(run.Cam, run.Settings.FocusText, run.Settings.DefaultView);
-    WriteCamHeader(run.Cam);
+    StartCamScript(run.Cam, run.Settings.Camera.FocusEntity, run.Settings.DefaultView);
     StartDemoState(run.Demo, run.Settings.FocusText);
-    SetCamTime(run.Cam, run.Demo.TimeText);
     StartCameraState(run);
     if (!found)
         FailNoBlock(lineFeedSeen);
@@ -51,7 +49,7 @@ bool PlayBlock(Run& run)
     while (true) {
         switch (ReadBlockPart(run.Ls, run.Demo)) {
         case BlockPart::TimeLine:
-            SetCamTime(run.Cam, run.Demo.TimeText);
+            SetCamTime(run.Cam, run.Demo.BlockTime, run.Demo.TimeText);
             break;
         case BlockPart::OtherRecord:
             if (TracksRecord(switches, run.Demo.IsProjectile))
