@@ -10,6 +10,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -315,8 +316,16 @@ bool ReadShortReal(std::string_view text, Real& value)
     std::size_t length = mantissa.copy(number, mantissa.size());
     number[length++] = 'e';
     auto written = std::to_chars(number + length, number + sizeof number, scale);
+#ifdef LENSMITH_NO_FLOAT_CHARCONV
+    // A standard library without the floating-point from_chars reads through the C library's
+    // strtod, which rounds correctly as well; the text has no decimal point that a locale
+    // could change.
+    *written.ptr = '\0';
+    double value = std::strtod(number, nullptr);
+#else
     double value = 0;
     std::from_chars(number, written.ptr, value);
+#endif
     if (value >= RealRangeLimit)
         return failed;
     if (value < RealSmallest)

@@ -1,5 +1,5 @@
-// The page's script and style, taken from page_logic.js, page.js and page.css when lensmap
-// is built.
+// The page's script and style, taken from the files of script/ and style/ when lensmap is
+// built.
 #pragma once
 
 #include <string_view>

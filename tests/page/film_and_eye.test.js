@@ -4,9 +4,10 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('node:path');
+const { loadModules } = require('./load_modules.js');
 
-const L = require(path.join(__dirname, '..', '..', 'src', 'map', 'page', 'script', 'page_logic.js'));
+const modules = loadModules(['film', 'address', 'eye_geometry']);
+const L = { ...modules.need('film'), ...modules.need('address'), ...modules.need('eye_geometry') };
 
 function assertNear(actual, expected) {
     assert.equal(actual.length, expected.length);
