@@ -51,7 +51,7 @@ std::string StopText(BlockPart part, const DemoState& demo)
 
 // Every stop of the text read block by block for the focus entity 1, then the error that
 // ended it, if one did.
-std::vector<std::string> Stops(const std::string& ls)
+std::vector<std::string> Stops(const std::string& ls, RecordStops listened)
 {
     ScratchDir scratch;
     std::string name = scratch / "demo.ls";
@@ -62,6 +62,7 @@ std::vector<std::string> Stops(const std::string& ls)
     StartLineReader(reader, file, "reading LS file " + name, 64 * 1024);
     DemoState demo;
     StartDemoState(demo, "1");
+    demo.OtherRecordStops = listened;
     std::vector<std::string> stops;
     bool lineFeedSeen = false;
     try {
@@ -87,6 +88,7 @@ struct ReaderCase {
     const char* Name;
     std::string Ls;
     std::vector<std::string> Stops;
+    RecordStops Listened = RecordStops::Every;
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* out)
@@ -128,13 +130,22 @@ const ReaderCase ReaderCases[] = {
     {"ABadEntityNumber", CrLf({"block {", " updateentity {", "  entity x;", " }", "}"}),
      {"Error: Bad entity number"}},
     {"NoBlock", CrLf({"time 1;"}), {"Error: No block found in LS file"}},
+    {"StopsAfterProjectilesAlone",
+     CrLf({"block {", " updateentity {", "  entity 3;", "  origin_x 8;", " }", " updateentity {",
+           "  entity 4;", "  model progs/grenade.mdl", " }", "}"}),
+     {"entity 4 at (8, 0, 0) projectile", "closed, focus at (0, 0, 0)"},
+     RecordStops::Projectiles},
+    {"StopsAfterNoRecordButReadsThem",
+     CrLf({"block {", " updateentity {", "  entity 3;", "  origin_x 8;", " }", " updateentity {",
+           "  entity 1;", "  origin_x 2;", " }", " updateentity {", "  entity x;", " }", "}"}),
+     {"Error: Bad entity number"}, RecordStops::None},
 };
 
 class ReadBlockPartCases : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(ReadBlockPartCases, StopAfterEachTimeLineRecordAndBlock)
 {
-    EXPECT_EQ(Stops(GetParam().Ls), GetParam().Stops);
+    EXPECT_EQ(Stops(GetParam().Ls, GetParam().Listened), GetParam().Stops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ReadBlockPartCases, testing::ValuesIn(ReaderCases),
