@@ -46,12 +46,12 @@ void CreateCamFile(Run& run)
                      "Error: CAM file " + run.OutputName + " is being written by another run"};
     if (code != 0)
         AbortRun(code, CreatingText(run));
-    StartCamWriter(run.Cam, cam, std::move(location));
+    StartCamFileSink(run.Cam, cam, std::move(location));
 }
 
 void EmptyCamFile(Run& run)
 {
-    if (int code = EmptyOutput(run.Cam.File))
+    if (int code = EmptyOutput(run.Cam.Text.File))
         AbortRun(code, CreatingText(run));
 }
 
