@@ -40,6 +40,16 @@ start=$(date +%s.%N)
 end=$(date +%s.%N)
 echo "lensmap: $(echo "$end - $start" | bc) s, page of $(stat -c %s "$SCRATCH/hour.html") bytes"
 
+# The figures are counted by a script of the benchmark's own, put in after the page's.
+{
+    sed '/^<\/body>$/,$d' "$SCRATCH/hour.html"
+    printf '<script>\n'
+    cat "$ROOT/bench/page_counters.js"
+    printf '</script>\n'
+    sed -n '/^<\/body>$/,$p' "$SCRATCH/hour.html"
+} > "$SCRATCH/counted.html"
+mv "$SCRATCH/counted.html" "$SCRATCH/hour.html"
+
 browser() { # browser FRAGMENT-OR-QUERY BUDGET-MS SWITCHES...
     local address=$1 budget=$2; shift 2
     local sandbox=()
@@ -52,7 +62,7 @@ browser() { # browser FRAGMENT-OR-QUERY BUDGET-MS SWITCHES...
 }
 
 attribute() { # attribute NAME < DOM
-    grep -o "<div id=\"now\"[^>]*>" | grep -o " $1=\"[^\"]*\"" | cut -d'"' -f2
+    grep -o "<div id=\"bench\"[^>]*>" | grep -o " $1=\"[^\"]*\"" | cut -d'"' -f2
 }
 
 echo "first frame (ms after the page's start, as the page measures it; and the whole browser run):"

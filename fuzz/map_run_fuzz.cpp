@@ -6,8 +6,8 @@
 // leaves none.
 #include "fuzz_support.h"
 #include "map/map_run.h"
-#include "map/page_writer.h"
-#include "map/svg_writer.h"
+#include "map/page/page_writer.h"
+#include "map/svg/svg_writer.h"
 #include "program_texts.h"
 #include "run_mutator.h"
 
