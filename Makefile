@@ -13,6 +13,8 @@
 #                            page, examples/demo-page.html, with its screenshot taken by
 #                            headless chromium)
 #   make bench               runs the benchmark (bench/README.md)
+#   make fuzz-long           the long fuzzing campaign on six cores (fuzz/README.md), which
+#                            adds what it finds to fuzz/corpus
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -22,7 +24,7 @@ PREFIX ?=
 # "Entering directory" lines around CMake's own progress.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure run map test windows install package bench clean
+.PHONY: all configure run map test windows install package bench fuzz-long clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -62,6 +64,9 @@ package: configure
 
 bench: all
 	BUILD=$(BUILD) bench/run.sh
+
+fuzz-long:
+	JOBS=$(JOBS) fuzz/run.sh --long
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

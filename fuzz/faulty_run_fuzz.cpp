@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
     case PlatformOperation::Allocate:
         return {{ENOMEM, 203}};
     case PlatformOperation::StopCheck: // cannot fail
+    case PlatformOperation::Release:
         return {};
     }
     return {};
@@ -73,8 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 6)
         return 0;
-    // Every kind but the last, the stop check, which cannot fail.
-    auto operation = static_cast<PlatformOperation>(data[0] % (PlatformOperationCount - 1));
+    // The kinds that can fail.
+    const PlatformOperation kinds[] = {
+        PlatformOperation::Open,         PlatformOperation::Create, PlatformOperation::Read,
+        PlatformOperation::Write,        PlatformOperation::ConsoleWrite,
+        PlatformOperation::Close,        PlatformOperation::Allocate,
+    };
+    PlatformOperation operation = kinds[data[0] % std::size(kinds)];
     std::vector<Failure> failures = FailuresOf(operation);
     Failure failure = failures[data[2] % failures.size()];
     PlatformFault fault{operation, 1 + data[1] % 24, failure.Error,
