@@ -278,7 +278,7 @@ void RemoveFile(const std::string& name)
 {
     WasiPath path = ResolveName(name);
     if (path.Reachable)
-        __wasi_path_unlink_file(path.Directory, path.Path.data(), path.Path.size());
+        (void)__wasi_path_unlink_file(path.Directory, path.Path.data(), path.Path.size());
 }
 
 bool IsReadableFile(const std::string& name)
