@@ -19,6 +19,8 @@
 #                            page, examples/demo-page.html, with its screenshot taken by
 #                            headless chromium)
 #   make bench               runs the benchmark (bench/README.md)
+#   make fuzz-long           the long fuzzing campaign on six cores (fuzz/README.md), which
+#                            adds what it finds to fuzz/corpus
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -43,7 +45,7 @@ define run_tests
 	status=$$?; cmake -D JUNIT=$(1)/tests.xml -P cmake/skipped_tests.cmake; exit $$status
 endef
 
-.PHONY: all configure run map test quick windows wasm install package bench clean
+.PHONY: all configure run map test quick windows wasm install package bench fuzz-long clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -93,6 +95,9 @@ package: configure
 
 bench: all
 	BUILD=$(BUILD) bench/run.sh
+
+fuzz-long:
+	JOBS=$(JOBS) fuzz/run.sh --long
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

@@ -54,7 +54,7 @@ add_custom_command(
 if(NOT LENSMITH_STUDIO_MODULE AND TARGET lensmith-wasm)
     set(studio_module_target lensmith-wasm)
 endif()
-add_library(lensmap_parts STATIC
+set(LENSMAP_SOURCES
     src/map/model/map_areas.cpp
     src/map/model/map_checks.cpp
     src/map/model/map_colours.cpp
@@ -77,11 +77,22 @@ add_library(lensmap_parts STATIC
     ${CMAKE_BINARY_DIR}/generated/studio_assets.cpp
     src/map/map_run.cpp
 )
+add_library(lensmap_parts STATIC ${LENSMAP_SOURCES})
 target_link_libraries(lensmap_parts PUBLIC lensmith_core)
 if(studio_module_target)
     add_dependencies(lensmap_parts ${studio_module_target})
 endif()
 lensmith_warnings(lensmap_parts)
+# The same over the platform layer that tests can tell to fail chosen operations, where the
+# build has that layer.
+if(LENSMITH_TESTS AND TARGET lensmith_core_faults)
+    add_library(lensmap_parts_faults STATIC ${LENSMAP_SOURCES})
+    target_link_libraries(lensmap_parts_faults PUBLIC lensmith_core_faults)
+    if(studio_module_target)
+        add_dependencies(lensmap_parts_faults ${studio_module_target})
+    endif()
+    lensmith_warnings(lensmap_parts_faults)
+endif()
 
 add_executable(lensmap src/map/map_main.cpp)
 target_link_libraries(lensmap PRIVATE lensmap_parts)
