@@ -38,7 +38,7 @@ as_array(script_bytes ${SCRIPTS})
 as_array(style_bytes ${STYLE})
 file(WRITE "${OUTPUT}.new"
 "// Generated from the page's script and style when lensmap is built; edit those instead.
-#include \"map/page_assets.h\"
+#include \"map/page/page_assets.h\"
 
 namespace {
 const char Script[] = {${script_bytes} 0};

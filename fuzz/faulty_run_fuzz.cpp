@@ -5,7 +5,7 @@
 // with it; with it the run must end with the failure's code and its diagnostic line last
 // (unless the console is what fails), and leave a CAM file of whole lines that the run
 // without the failure writes, in the same order.
-#include "app/run.h"
+#include "app/lensmith_run.h"
 #include "fuzz_support.h"
 #include "platform/console.h"
 #include "platform/faults.h"

@@ -3,13 +3,13 @@
 // fixed level. The reader must end normally, through FailWith with one of its messages, or
 // with code 205; the CAM file must be its header and well-formed timed lines; and the buffer
 // size must change nothing.
-#include "app/block_loop.h"
-#include "app/run.h"
 #include "areas/area_reader.h"
 #include "base/failure.h"
 #include "fuzz_support.h"
 #include "lensmith_version.h"
 #include "platform/console.h"
+#include "run/block_loop.h"
+#include "run/run.h"
 
 #include <cstdint>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // file and the area file, separated by "@@@". The files go into a private scratch directory
 // and the console into a file there. Every run must end with status 0, 1 or 205 and the
 // console line that belongs to it last, and leave a CAM file of whole lines.
-#include "app/run.h"
+#include "app/lensmith_run.h"
 #include "fuzz_support.h"
 #include "platform/console.h"
 #include "program_texts.h"

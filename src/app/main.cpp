@@ -1,6 +1,6 @@
 // The program's entry: the arguments in, the run's exit status out.
-#include "app/program_entry.h"
-#include "app/run.h"
+#include "app/lensmith_run.h"
+#include "run/program_entry.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 // The entry of lensmap: the arguments in, the run's exit status out.
-#include "app/program_entry.h"
 #include "map/map_run.h"
+#include "run/program_entry.h"
 
 int main(int argc, char** argv)
 {

@@ -3,19 +3,19 @@
 // everything has been read, so a failed run leaves no picture.
 #include "map/map_run.h"
 
-#include "app/block_loop.h"
-#include "app/console_line.h"
-#include "app/run_skeleton.h"
 #include "areas/area_reader.h"
-#include "map/map_areas.h"
-#include "map/map_checks.h"
-#include "map/map_colours.h"
-#include "map/map_demo.h"
-#include "map/map_summary.h"
-#include "map/page_writer.h"
-#include "map/svg_writer.h"
+#include "map/model/map_areas.h"
+#include "map/model/map_checks.h"
+#include "map/model/map_colours.h"
+#include "map/model/map_demo.h"
+#include "map/model/map_summary.h"
+#include "map/page/page_writer.h"
+#include "map/svg/svg_writer.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "run/block_loop.h"
+#include "run/console_line.h"
+#include "run/run_skeleton.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The shape of src/: read from the #include lines, every include runs down the layers (base,
-// platform, text, areas, then demo and camera side by side, app, map) and the folders form
-// no cycle. A new folder must be given its place here before it can be included.
+// platform, text, areas, then demo and camera side by side, run, then lensmith's app beside
+// lensmap's model, lensmap's SVG beside its page, lensmap's program) and the folders form no
+// cycle. A new folder must be given its place here before it can be included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Folders of one rank may not include each other.
+// Folders of one rank may not include each other. A folder inside another is a layer of its
+// own when it has a rank here (map/model), else it is part of the folder that holds it
+// (platform/posix is platform).
 const std::map<std::string, int> LayerRanks = {
-    {"base", 0}, {"platform", 1}, {"text", 2}, {"areas", 3},
-    {"demo", 4}, {"camera", 4},   {"app", 5},  {"map", 6},
+    {"base", 0},      {"platform", 1}, {"text", 2},     {"areas", 3}, {"demo", 4},
+    {"camera", 4},    {"run", 5},      {"app", 6},      {"map/model", 6},
+    {"map/svg", 7},   {"map/page", 7}, {"map", 8},
 };
 
 // Headers made by the build, which every layer may include.
@@ -29,10 +33,19 @@ struct Include {
     std::string Target; // "camera/tracking.h"
 };
 
+// The layer of a file: the innermost folder holding it that has a rank, or, when none has,
+// its first folder, which the check then reports.
 std::string FolderOf(const std::string& path)
 {
-    std::size_t slash = path.find('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    for (std::string inner = folder; !inner.empty();) {
+        if (LayerRanks.count(inner) != 0)
+            return inner;
+        std::size_t up = inner.rfind('/');
+        inner.resize(up == std::string::npos ? 0 : up);
+    }
+    return folder.substr(0, folder.find('/'));
 }
 
 std::vector<Include> ReadIncludes(const fs::path& source)
@@ -128,11 +141,23 @@ TEST(IncludeLayers, TheCheckFindsWhatRunsTheWrongWay)
         std::vector<Include> Includes;
         std::vector<std::string> Findings;
     } cases[] = {
-        {{{"demo/ls_reader.cpp", "text/numbers.h"}, {"map/map_run.cpp", "app/run.h"},
+        {{{"demo/ls_reader.cpp", "text/numbers.h"}, {"map/map_run.cpp", "run/run.h"},
           {"text/text.h", "base/text_limit.h"}, {"app/banner.cpp", "lensmith_version.h"},
           {"demo/ls_reader.cpp", "demo/demo_state.h"}},
          {}},
         {{{"text/real.cpp", "app/failure.h"}}, {"text/real.cpp includes app/failure.h: upward"}},
+        {{{"platform/posix/files.cpp", "platform/files.h"},
+          {"map/page/page_writer.cpp", "map/model/map_text.h"},
+          {"map/map_run.cpp", "map/svg/svg_writer.h"}},
+         {}},
+        {{{"map/svg/svg_writer.cpp", "map/page/page_data.h"},
+          {"map/model/map_demo.cpp", "map/svg/map_frame.h"},
+          {"map/model/map_demo.cpp", "map/map_run.h"},
+          {"map/model/map_demo.cpp", "app/lensmith_run.h"}},
+         {"map/svg/svg_writer.cpp includes map/page/page_data.h: sideways",
+          "map/model/map_demo.cpp includes map/svg/map_frame.h: upward",
+          "map/model/map_demo.cpp includes map/map_run.h: upward",
+          "map/model/map_demo.cpp includes app/lensmith_run.h: sideways"}},
         {{{"demo/ls_reader.cpp", "camera/tracking.h"}},
          {"demo/ls_reader.cpp includes camera/tracking.h: sideways"}},
         {{{"tools/x.cpp", "text/text.h"}, {"text/text.cpp", "extra/y.h"}},

@@ -1,8 +1,8 @@
 // lensmap's command line: its usage, errors in the inputs reported as lensmith reports them
 // with no picture written, and the file under the picture's name that it keeps.
+#include "map/page/page_writer.h"
+#include "map/svg/svg_writer.h"
 #include "map_fixture.h"
-#include "map/page_writer.h"
-#include "map/svg_writer.h"
 
 #include "../reliability/failing_entry.h"
 #include "map/map_run.h"

@@ -1,8 +1,8 @@
 // The page's data without a browser: which names make a page, JSON text that no input can
 // break out of, the thinned path that keeps every cut, and the shot checks on the console.
-#include "map/page_json.h"
-#include "map/page_path.h"
-#include "map/page_writer.h"
+#include "map/model/page_path.h"
+#include "map/page/page_json.h"
+#include "map/page/page_writer.h"
 
 #include "map_fixture.h"
 

@@ -1,5 +1,5 @@
 // Path thinning: what it drops stays within the tolerance of what it keeps.
-#include "map/path_thinning.h"
+#include "map/model/path_thinning.h"
 
 #include <gtest/gtest.h>
 

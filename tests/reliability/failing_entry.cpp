@@ -1,9 +1,9 @@
 // A program's entry under a failing heap, and the console such an entry must leave.
 #include "failing_entry.h"
 
-#include "app/program_entry.h"
 #include "failing_new.h"
 #include "platform/console.h"
+#include "run/program_entry.h"
 #include "scratch_dir.h"
 
 #include <fcntl.h>

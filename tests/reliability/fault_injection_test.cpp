@@ -2,7 +2,7 @@
 // each time with a few of the system's error numbers. Each run must end with the code of the
 // failure and its diagnostic line last, and leave a CAM file made of whole lines that the same
 // run without the fault writes, in the same order.
-#include "app/run.h"
+#include "app/lensmith_run.h"
 #include "failing_entry.h"
 #include "failing_new.h"
 #include "platform/console.h"

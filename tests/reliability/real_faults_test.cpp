@@ -2,13 +2,13 @@
 // limit in the middle of a long run, a CAM file that cannot be created, too few file handles,
 // a console that is closed, full or gone. Each must end with its code and a diagnostic line
 // that names the failing operation and file, and keep every whole CAM line written before.
-#include "lensmith_version.h"
 #include "child_program.h"
+#include "lensmith_version.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
-#include "app/run.h"
+#include "app/lensmith_run.h"
 #include "platform/console.h"
 
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // file between two handles, the stop requests of the console events through the test hook
 // that raises them, a request cutting short a read that waits, and names beyond the ANSI
 // code page. Built for Windows and run under wine.
-#include "app/run.h"
+#include "app/lensmith_run.h"
 #include "platform/console.h"
 #include "platform/faults.h"
 #include "platform/files.h"

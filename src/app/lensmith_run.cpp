@@ -1,0 +1,62 @@
+// lensmith's run: the run skeleton with the CAM file created once the inputs are open, then
+// the area file and the demo.
+#include "app/lensmith_run.h"
+
+#include "areas/area_reader.h"
+#include "platform/files.h"
+#include "run/block_loop.h"
+#include "run/run.h"
+#include "run/run_skeleton.h"
+
+namespace {
+
+const char* const UsageLines[] = {
+    "USAGE: LENSMITH <infile.ls> <camfile.cam> <datafile.zdf> [switches]",
+    "",
+    "infile.ls    - the decompiled demo file",
+    "camfile.cam  - the output camera instructions file for ReMaic",
+    "datafile.zdf - the area definition file for the level in the demo",
+    "",
+    "Switches:",
+};
+
+const ProgramTexts LensmithTexts = {
+    "Lensmith", " for ReMaic", UsageLines, 2, 1, "CAM file", CamFileMarker, "Writing CAM file",
+};
+
+void CreateCamFile(Run& run)
+{
+    // Formed first: memory that runs out after the file is created would leave it open and
+    // locked.
+    std::string location = "writing CAM file " + run.OutputName;
+    PlatformFile cam;
+    int code = CreateEmpty(run.OutputName, cam);
+    // A data error, but with the name whole, where FailWith would cut the line.
+    if (code == CodeFileLocked)
+        throw RunEnd{true, StatusDataError,
+                     "Error: CAM file " + run.OutputName + " is being written by another run"};
+    if (code != 0)
+        AbortRun(code, run.OutputName.empty() ? std::string("creating a CAM file of no name")
+                                              : "creating CAM file " + run.OutputName);
+    StartCamWriter(run.Cam, cam, std::move(location));
+}
+
+int LensmithSequence(Run& run, std::span<const std::string> arguments)
+{
+    int status = 0;
+    if (!BeginRun(run, LensmithTexts, arguments, status))
+        return status;
+    CreateCamFile(run);
+    return ReadInputs(run, LensmithTexts, arguments, [&] {
+        ReadAreaFile(run.AreaReader, run.Areas);
+        ReadDemo(run);
+    });
+}
+
+} // namespace
+
+int RunLensmith(std::span<const std::string> arguments)
+{
+    Run run;
+    return GuardRun(run, [&] { return LensmithSequence(run, arguments); });
+}

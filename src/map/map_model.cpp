@@ -1,8 +1,0 @@
-// Looking up a camera by its stay point.
-#include "map/map_model.h"
-
-int CameraOfStay(const MapModel& map, const Vec3& stay)
-{
-    auto found = map.CameraOfStay.find(PointKey{stay.x, stay.y, stay.z});
-    return found == map.CameraOfStay.end() ? DefaultViewCamera : found->second;
-}

@@ -1,0 +1,233 @@
+// The area checks. Geometry here only decides whether two areas share a point; whether a
+// point is inside an area is always PointInArea's answer, through MapPointInArea.
+#include "map/model/map_checks.h"
+
+#include "map/model/map_areas.h"
+#include "map/model/map_text.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Beyond this many findings of one kind the rest is counted, not listed.
+constexpr std::size_t MaxFindingsPerKind = 50;
+
+void AddFindings(MapModel& map, const std::vector<std::string>& findings, const char* rest)
+{
+    std::size_t shown = std::min(findings.size(), MaxFindingsPerKind);
+    map.Checks.insert(map.Checks.end(), findings.begin(), findings.begin() + shown);
+    if (findings.size() > shown)
+        map.Checks.push_back("and " + std::to_string(findings.size() - shown) + " more " + rest);
+}
+
+// The P line whose points an area line took: the last one before it, or 0.
+std::uint32_t StayLineOf(const MapModel& map, std::uint32_t areaLine)
+{
+    auto after = std::upper_bound(map.StayLines.begin(), map.StayLines.end(), areaLine);
+    return after == map.StayLines.begin() ? 0 : *(after - 1);
+}
+
+std::string StayOrigin(const MapModel& map, const MapCamera& camera)
+{
+    std::vector<std::uint32_t> stayLines;
+    for (std::uint32_t line : camera.AreaLineNumbers) {
+        std::uint32_t stayLine = StayLineOf(map, line);
+        if (stayLine != 0 && std::find(stayLines.begin(), stayLines.end(), stayLine) == stayLines.end())
+            stayLines.push_back(stayLine);
+    }
+    if (stayLines.empty())
+        return "given before any P line";
+    return (stayLines.size() == 1 ? "of P line " : "of P lines ") + LineList(stayLines);
+}
+
+// The stay point moved to the height of the area's corner or centre: the picture shows the
+// point inside when this is.
+bool InsideFromAbove(const Vec3& stay, const AreaRecord& area)
+{
+    return MapPointInArea(Vec3{stay.x, stay.y, area.PointA.z}, area);
+}
+
+void CheckStayPoints(MapModel& map)
+{
+    std::vector<bool> inside(map.Cameras.size(), false);
+    std::vector<bool> fromAbove(map.Cameras.size(), false);
+    for (const MapArea& area : map.Areas) {
+        const Vec3& stay = map.Cameras[area.Camera].Stay;
+        if (!inside[area.Camera] && MapPointInArea(stay, *area.Record))
+            inside[area.Camera] = true;
+        if (!fromAbove[area.Camera] && InsideFromAbove(stay, *area.Record))
+            fromAbove[area.Camera] = true;
+    }
+    std::vector<std::string> findings;
+    for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        const MapCamera& camera = map.Cameras[c];
+        if (inside[c])
+            continue;
+        findings.push_back("stay point " + PointText(camera.Stay) + " " + StayOrigin(map, camera) +
+                           " lies inside none of its areas (" +
+                           (camera.AreaLineNumbers.size() == 1 ? "line " : "lines ") +
+                           LineList(camera.AreaLineNumbers) + ")" +
+                           (fromAbove[c] ? "; seen from above it is inside, at another height" : ""));
+    }
+    AddFindings(map, findings, "stay points outside their areas");
+}
+
+Real Square(Real value)
+{
+    return value * value;
+}
+
+Real Radius(const AreaRecord& area)
+{
+    return area.PointB.x;
+}
+
+// On each axis the two ranges must meet; where both boxes have depth on an axis, they must
+// share more than a face there.
+bool BoxesOverlap(const AreaRecord& a, const AreaRecord& b)
+{
+    const Real aLows[] = {a.PointA.x, a.PointA.y, a.PointA.z};
+    const Real aHighs[] = {a.PointB.x, a.PointB.y, a.PointB.z};
+    const Real bLows[] = {b.PointA.x, b.PointA.y, b.PointA.z};
+    const Real bHighs[] = {b.PointB.x, b.PointB.y, b.PointB.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        Real low = std::max(aLows[axis], bLows[axis]);
+        Real high = std::min(aHighs[axis], bHighs[axis]);
+        if (high < low)
+            return false;
+        bool bothDeep = aLows[axis] < aHighs[axis] && bLows[axis] < bHighs[axis];
+        if (high == low && bothDeep)
+            return false;
+    }
+    return true;
+}
+
+bool BoxMeetsSphere(const AreaRecord& box, const AreaRecord& sphere)
+{
+    const Vec3& c = sphere.PointA;
+    Real sum = Square(std::clamp(c.x, box.PointA.x, box.PointB.x) - c.x) +
+               Square(std::clamp(c.y, box.PointA.y, box.PointB.y) - c.y) +
+               Square(std::clamp(c.z, box.PointA.z, box.PointB.z) - c.z);
+    return sum < Square(Radius(sphere));
+}
+
+bool SpheresMeet(const AreaRecord& a, const AreaRecord& b)
+{
+    Real sum = Square(a.PointA.x - b.PointA.x) + Square(a.PointA.y - b.PointA.y) +
+               Square(a.PointA.z - b.PointA.z);
+    return sum < Square(Radius(a) + Radius(b));
+}
+
+// A sphere whose radius is not above 0 holds no point and overlaps nothing.
+bool HoldsPoints(const AreaRecord& area)
+{
+    return area.Kind == AreaKind::Box || Radius(area) > 0;
+}
+
+bool AreasOverlap(const AreaRecord& a, const AreaRecord& b)
+{
+    if (a.Kind == AreaKind::Box && b.Kind == AreaKind::Box)
+        return BoxesOverlap(a, b);
+    if (a.Kind == AreaKind::Box)
+        return BoxMeetsSphere(a, b);
+    if (b.Kind == AreaKind::Box)
+        return BoxMeetsSphere(b, a);
+    return SpheresMeet(a, b);
+}
+
+struct Span {
+    Real Low;
+    Real High;
+    std::size_t Area;
+};
+
+Span SpanOnX(const MapArea& area, std::size_t index)
+{
+    const AreaRecord& record = *area.Record;
+    if (record.Kind == AreaKind::Box)
+        return Span{record.PointA.x, record.PointB.x, index};
+    return Span{record.PointA.x - Radius(record), record.PointA.x + Radius(record), index};
+}
+
+// A sweep along x keeps the pairs to test near the pairs that overlap.
+void CheckOverlaps(MapModel& map)
+{
+    std::vector<Span> spans;
+    for (std::size_t i = 0; i < map.Areas.size(); ++i)
+        if (HoldsPoints(*map.Areas[i].Record))
+            spans.push_back(SpanOnX(map.Areas[i], i));
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.Low < b.Low; });
+
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        for (std::size_t j = i + 1; j < spans.size() && spans[j].Low <= spans[i].High; ++j) {
+            const MapArea& a = map.Areas[spans[i].Area];
+            const MapArea& b = map.Areas[spans[j].Area];
+            if (a.Camera != b.Camera && AreasOverlap(*a.Record, *b.Record))
+                pairs.emplace_back(std::min(spans[i].Area, spans[j].Area),
+                                   std::max(spans[i].Area, spans[j].Area));
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+
+    std::vector<std::string> findings;
+    for (auto [first, later] : pairs) {
+        std::string a = std::to_string(map.Areas[first].Record->Line);
+        std::string b = std::to_string(map.Areas[later].Record->Line);
+        findings.push_back("areas at lines " + a + " and " + b +
+                           " overlap with different stay points: in the overlap line " + b +
+                           " wins with /P; without /P the one entered first keeps the camera"
+                           " (line " + b + " when entered from neither)");
+    }
+    AddFindings(map, findings, "overlapping pairs");
+}
+
+void CheckAnyArea(MapModel& map)
+{
+    if (map.Areas.empty())
+        map.Checks.push_back("the area file gives no area (no C or O line), so the camera never "
+                             "leaves the default view");
+}
+
+void CheckAreasEntered(MapModel& map)
+{
+    std::vector<std::string> findings;
+    for (const MapArea& area : map.Areas)
+        if (!area.Entered)
+            findings.push_back("the focus entity never enters the area at line " +
+                               std::to_string(area.Record->Line));
+    AddFindings(map, findings, "areas the focus entity never enters");
+}
+
+// A P line is used when an area line comes after it and before the next P line.
+void CheckStayLines(MapModel& map)
+{
+    std::vector<std::string> findings;
+    std::size_t area = 0;
+    for (std::size_t p = 0; p < map.StayLines.size(); ++p) {
+        std::uint32_t line = map.StayLines[p];
+        std::uint32_t next = p + 1 < map.StayLines.size() ? map.StayLines[p + 1]
+                                                          : std::numeric_limits<std::uint32_t>::max();
+        while (area < map.Areas.size() && map.Areas[area].Record->Line < line)
+            ++area;
+        bool used = area < map.Areas.size() && map.Areas[area].Record->Line < next;
+        if (!used)
+            findings.push_back("the P line at line " + std::to_string(line) + " is used by no area");
+    }
+    AddFindings(map, findings, "unused P lines");
+}
+
+} // namespace
+
+void CheckAreas(MapModel& map)
+{
+    map.Checks.clear();
+    CheckAnyArea(map);
+    CheckStayPoints(map);
+    CheckOverlaps(map);
+    CheckAreasEntered(map);
+    CheckStayLines(map);
+}

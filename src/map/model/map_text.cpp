@@ -1,0 +1,100 @@
+// Number and text forms for the map.
+#include "map/model/map_text.h"
+
+#include <charconv>
+
+namespace {
+
+// A rounded zero keeps no sign: "-0" and "-0.0" become "0".
+std::string WithoutNegativeZero(std::string_view text)
+{
+    bool negativeZero =
+        text.size() > 1 && text.front() == '-' && text.find_first_not_of("0.", 1) == text.npos;
+    return negativeZero ? std::string("0") : std::string(text);
+}
+
+} // namespace
+
+std::size_t Utf8Length(std::string_view text)
+{
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    // Overlong forms, surrogates and values beyond U+10FFFF.
+    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) ||
+        (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90))
+        return 0;
+    return length;
+}
+
+std::string ShortNumber(Real value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return WithoutNegativeZero(std::string_view(buffer, result.ptr - buffer));
+}
+
+std::string RoundedNumber(Real value, int decimals)
+{
+    char buffer[400];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string_view text(buffer, result.ptr - buffer);
+    if (text.find('.') != text.npos) {
+        text = text.substr(0, text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.remove_suffix(1);
+    }
+    return WithoutNegativeZero(text);
+}
+
+std::string PointText(const Vec3& point)
+{
+    return "(" + ShortNumber(point.x) + ", " + ShortNumber(point.y) + ", " +
+           ShortNumber(point.z) + ")";
+}
+
+std::string LineList(const std::vector<std::uint32_t>& lines)
+{
+    std::string text;
+    for (std::uint32_t line : lines) {
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(line);
+    }
+    return text;
+}
+
+void AppendXmlText(std::string& out, std::string_view text)
+{
+    while (!text.empty()) {
+        unsigned char c = static_cast<unsigned char>(text[0]);
+        if (c >= 0x80) {
+            std::size_t length = Utf8Length(text);
+            if (length == 0) {
+                out += '?';
+                length = 1;
+            } else {
+                out.append(text.substr(0, length));
+            }
+            text.remove_prefix(length);
+            continue;
+        }
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        case '\n':
+        case '\t': out += static_cast<char>(c); break;
+        default: out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c); break;
+        }
+        text.remove_prefix(1);
+    }
+}

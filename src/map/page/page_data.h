@@ -1,0 +1,18 @@
+// The page's data: everything the page's script draws and plays, as one JSON object.
+#pragma once
+
+#include "map/model/map_model.h"
+#include "map/model/page_shots.h"
+
+#include <string>
+#include <vector>
+
+struct PagePlan {
+    std::vector<Real> Times;        // the play time of every block
+    std::vector<PageShot> Shots;
+    std::vector<ShotCheck> ShotChecks;
+};
+
+PagePlan PlanPage(const MapModel& map);
+
+std::string PageData(const MapModel& map, const PagePlan& plan);

@@ -1,0 +1,18 @@
+// The interactive page: one HTML file that holds its style, its script and the run's data,
+// and that asks for nothing from anywhere else.
+#pragma once
+
+#include "map/model/map_model.h"
+#include "map/page/page_data.h"
+
+#include <string>
+#include <string_view>
+
+// Every page begins with these bytes, the comment telling that lensmap wrote it, and a file
+// that begins with them may be replaced by the next run.
+inline constexpr std::string_view PageFileMarker = "<!DOCTYPE html>\n<!-- drawn by Lensmap -->\n";
+
+// A picture whose name ends in .html or .htm, in any case, is a page; any other is an SVG.
+bool IsPageName(std::string_view name);
+
+std::string DrawPage(const MapModel& map, const PagePlan& plan);

@@ -1,0 +1,86 @@
+// The camera's eye: what the active camera sees, in wireframe, and a note of how large
+// the player is in its frame.
+Lensmap.define('eye_view', (need) => {
+    const data = need('page_data');
+    const { element } = need('dom');
+    const { eyeBasis, toEye, clipSegment, eyeSpread, projectEye, boxEdges, sphereEdges, playerBox } = need('eye_geometry');
+    const { chaseCamera, cameraColour, lookName } = need('names');
+    const EyeBackground = '#16202a';
+    const canvas = element('canvas', { id: 'eye-canvas', width: '320', height: '200' });
+    const note = element('p', { id: 'eye-note' });
+
+    const FieldOfView = 90;
+    const areaEdges = data.areas.map((area) => ({
+        colour: cameraColour(area.camera),
+        edges: area.kind === 'box' ? boxEdges(area.a, area.b) : sphereEdges(area.a, Math.abs(area.b[0]), 24),
+    }));
+
+    function strokeEdges(context, basis, edges, width, height) {
+        const [spreadX, spreadY] = eyeSpread(width, height, FieldOfView);
+        for (const [a, b] of edges) {
+            const segment = clipSegment(toEye(basis, a), toEye(basis, b), spreadX, spreadY);
+            if (!segment)
+                continue;
+            context.moveTo(...projectEye(segment[0], width, height, FieldOfView));
+            context.lineTo(...projectEye(segment[1], width, height, FieldOfView));
+        }
+    }
+
+    function draw(shot, position, flight, target) {
+        const context = canvas.getContext('2d');
+        const [w, h] = [canvas.width, canvas.height];
+        context.fillStyle = EyeBackground;
+        context.fillRect(0, 0, w, h);
+        if (shot.camera < 0) {
+            note.textContent = chaseCamera
+                ? 'The chase camera follows the entity (' + data.defaultView + '); no fixed camera is on.'
+                : 'The player\u2019s own eyes are on; no fixed camera is on.';
+            context.fillStyle = '#c8d0d8';
+            context.font = '14px sans-serif';
+            context.fillText(chaseCamera ? 'Chase camera' : 'Player\u2019s eyes', 12, 24);
+            return;
+        }
+        const stay = data.cameras[shot.camera].stay;
+        const basis = target ? eyeBasis(stay, target.point) : null;
+        if (!basis) {
+            note.textContent = 'The camera looks at entity ' + shot.lookEntity + ', which is not in the demo now.';
+            return;
+        }
+        context.lineWidth = 1;
+        for (const area of areaEdges) {
+            context.strokeStyle = area.colour;
+            context.beginPath();
+            strokeEdges(context, basis, area.edges, w, h);
+            context.stroke();
+        }
+        const [low, high] = playerBox(position);
+        const figure = boxEdges(low, high);
+        context.strokeStyle = '#ffffff';
+        context.lineWidth = 2;
+        context.beginPath();
+        strokeEdges(context, basis, figure, w, h);
+        context.stroke();
+        // How large the player is in frame, and whether it is in frame at all.
+        const centre = toEye(basis, position);
+        let inFrame = false;
+        if (centre[2] > 1) {
+            const [x, y] = projectEye(centre, w, h, FieldOfView);
+            inFrame = x >= 0 && x <= w && y >= 0 && y <= h;
+        }
+        if (flight) {
+            const point = toEye(basis, flight.point);
+            if (point[2] > 1) {
+                const [x, y] = projectEye(point, w, h, FieldOfView);
+                context.fillStyle = '#ff4040';
+                context.beginPath();
+                context.arc(x, y, 4, 0, 2 * Math.PI);
+                context.fill();
+            }
+        }
+        const distance = Math.hypot(centre[0], centre[1], centre[2]);
+        note.textContent = (inFrame ? 'The player is in frame, ' : 'The player is out of frame, ') +
+            Math.round(distance) + ' units from the camera; it looks at ' + lookName(shot) + '.';
+    }
+
+    return { canvas, note, draw };
+});

@@ -1,0 +1,37 @@
+// How the page names and colours what it shows: cameras, points and what a shot looks at.
+Lensmap.define('names', (need) => {
+    const data = need('page_data');
+    const chaseCamera = data.defaultView !== 'eyes';
+
+    function cameraColour(camera) {
+        return camera < 0 ? data.defaultColour : data.cameras[camera].colour;
+    }
+
+    // "S3" where the camera shares its colour with others, else empty.
+    function cameraLabel(camera) {
+        return camera < 0 ? '' : data.cameras[camera].label;
+    }
+
+    function cameraName(camera) {
+        if (camera < 0)
+            return 'default view (' + data.defaultView + ')';
+        const label = cameraLabel(camera);
+        return (label ? label + ': ' : '') + 'area line ' + data.cameras[camera].lines.join(', ');
+    }
+
+    function pointText(point) {
+        return '(' + point.map((v) => String(Math.round(v * 100) / 100)).join(', ') + ')';
+    }
+
+    function lookName(shot) {
+        if (shot.camera < 0)
+            return 'where the ' + (chaseCamera ? 'chase camera looks' : 'player looks');
+        if (shot.lookPoint)
+            return 'view point ' + pointText(shot.lookPoint);
+        if (String(shot.lookEntity) === data.focus)
+            return 'entity ' + data.focus;
+        return 'projectile ' + shot.lookEntity;
+    }
+
+    return { chaseCamera, cameraColour, cameraLabel, cameraName, pointText, lookName };
+});

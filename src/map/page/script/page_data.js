@@ -1,0 +1,2 @@
+// The run's data, as lensmap wrote it into the page: read once, shared by every module.
+Lensmap.define('page_data', () => JSON.parse(document.getElementById('lensmap-data').textContent));

@@ -1,0 +1,89 @@
+// The views from above and from the side: which two axes a view shows, its one scale for
+// both, where it is centred, and the step of its grid.
+Lensmap.define('plan_view', (need) => {
+    const data = need('page_data');
+
+    // dirty: the view's layer must be drawn again, for a new zoom, pan or size.
+    function makeView(canvas, axes) {
+        return { canvas, axes, scale: 1, centre: [0, 0], layer: document.createElement('canvas'), dirty: true };
+    }
+
+    function pixelSize(canvas) {
+        const ratio = window.devicePixelRatio || 1;
+        return [Math.max(1, Math.round(canvas.clientWidth * ratio)), Math.max(1, Math.round(canvas.clientHeight * ratio))];
+    }
+
+    function toScreen(view, point) {
+        const [w, h] = [view.canvas.width, view.canvas.height];
+        return [w / 2 + (point[view.axes[0]] - view.centre[0]) * view.scale,
+            h / 2 - (point[view.axes[1]] - view.centre[1]) * view.scale];
+    }
+
+    function toWorld(view, x, y) {
+        const [w, h] = [view.canvas.width, view.canvas.height];
+        return [view.centre[0] + (x - w / 2) / view.scale, view.centre[1] - (y - h / 2) / view.scale];
+    }
+
+    // Everything drawn, in level units: areas, cameras, view points, path and flights.
+    const bounds = (() => {
+        const low = [Infinity, Infinity, Infinity];
+        const high = [-Infinity, -Infinity, -Infinity];
+        const add = (p) => { for (let a = 0; a < 3; ++a) { low[a] = Math.min(low[a], p[a]); high[a] = Math.max(high[a], p[a]); } };
+        for (const area of data.areas) {
+            if (area.kind === 'box') {
+                add(area.a);
+                add(area.b);
+            } else {
+                const r = Math.abs(area.b[0]);
+                add(area.a.map((v) => v - r));
+                add(area.a.map((v) => v + r));
+            }
+        }
+        for (const camera of data.cameras) {
+            add(camera.stay);
+            camera.views.forEach(add);
+        }
+        for (let k = 0; k < data.path.t.length; ++k)
+            add([data.path.x[k], data.path.y[k], data.path.z[k]]);
+        for (const flight of data.flights)
+            flight.points.forEach(add);
+        if (low[0] === Infinity)
+            return { low: [-100, -100, -100], high: [100, 100, 100] };
+        return { low, high };
+    })();
+
+    function fit(view) {
+        const [a, b] = view.axes;
+        const [w, h] = [view.canvas.width, view.canvas.height];
+        const spanA = Math.max(bounds.high[a] - bounds.low[a], 1);
+        const spanB = Math.max(bounds.high[b] - bounds.low[b], 1);
+        view.scale = Math.min((w * 0.9) / spanA, (h * 0.9) / spanB);
+        view.centre = [(bounds.high[a] + bounds.low[a]) / 2, (bounds.high[b] + bounds.low[b]) / 2];
+        view.dirty = true;
+    }
+
+    // The canvas sized to its place on the screen, in device pixels; a view whose size
+    // changed is fitted again.
+    function resize(view) {
+        const [w, h] = pixelSize(view.canvas);
+        if (view.canvas.width !== w || view.canvas.height !== h) {
+            view.canvas.width = w;
+            view.canvas.height = h;
+            fit(view);
+        }
+    }
+
+    // The horizontal axis (0 for x, 1 for y) along which everything drawn reaches further.
+    const longerAxis = bounds.high[1] - bounds.low[1] > bounds.high[0] - bounds.low[0] ? 1 : 0;
+
+    function gridStep(view) {
+        const units = 80 / view.scale;
+        const power = Math.pow(10, Math.floor(Math.log10(units)));
+        for (const factor of [1, 2, 5, 10])
+            if (factor * power >= units)
+                return factor * power;
+        return 10 * power;
+    }
+
+    return { makeView, pixelSize, toScreen, toWorld, bounds, fit, resize, longerAxis, gridStep };
+});

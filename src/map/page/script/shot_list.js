@@ -1,0 +1,60 @@
+// The lists beside the film: every shot with its start, length, camera and what it looks
+// at, the current one marked and kept in sight, and the checks' findings.
+Lensmap.define('shot_list', (need) => {
+    const data = need('page_data');
+    const shots = data.shots;
+    const { element } = need('dom');
+    const { timeText } = need('film');
+    const { cameraColour, cameraName, lookName } = need('names');
+    const body = element('tbody');
+    const box = element('div', { id: 'shot-box' },
+        element('table', { id: 'shots' },
+            element('thead', {}, element('tr', {}, ...['Shot', 'Start', 'Length', 'Camera', 'Looks at'].map((h) => element('th', {}, h)))),
+            body));
+    const checkList = element('ul', { id: 'checks' });
+    let current = 0;
+
+    // The rows and the findings; seek(t) when one is clicked.
+    function build(seek) {
+        shots.forEach((shot, i) => {
+            const swatch = element('span', { class: 'swatch', style: 'background:' + cameraColour(shot.camera) });
+            const row = element('tr', { 'data-shot': String(i + 1) },
+                element('td', {}, String(i + 1)),
+                element('td', {}, shot.time),
+                element('td', {}, shot.length.toFixed(2) + ' s'),
+                element('td', {}, swatch, cameraName(shot.camera)),
+                element('td', {}, lookName(shot)));
+            row.title = shot.lines || 'the CAM file\u2019s header lines';
+            body.append(row);
+        });
+        // One listener for all the rows, however many shots there are.
+        body.addEventListener('click', (event) => {
+            const row = event.target.closest('tr');
+            if (row)
+                seek(shots[Number(row.dataset.shot) - 1].start);
+        });
+        for (const check of data.shotChecks) {
+            body.children[check.shot].classList.add('flagged');
+            const item = element('li', { class: 'shot-check' }, timeText(check.time) + ': ' + check.text);
+            item.addEventListener('click', () => seek(check.time));
+            checkList.append(item);
+        }
+        for (const check of data.areaChecks)
+            checkList.append(element('li', { class: 'area-check' }, check));
+        if (!checkList.children.length)
+            checkList.append(element('li', {}, 'No findings.'));
+    }
+
+    function markCurrent(shotIndex) {
+        if (shotIndex === current && body.querySelector('.current'))
+            return;
+        body.children[current]?.classList.remove('current');
+        const row = body.children[shotIndex];
+        row.classList.add('current');
+        current = shotIndex;
+        if (row.offsetTop < box.scrollTop || row.offsetTop + row.offsetHeight > box.scrollTop + box.clientHeight)
+            box.scrollTop = row.offsetTop - box.clientHeight / 2;
+    }
+
+    return { box, checkList, build, markCurrent };
+});

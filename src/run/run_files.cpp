@@ -1,0 +1,62 @@
+// The input files over the platform layer; every failure ends the run through AbortRun.
+#include "run/run_files.h"
+
+#include "base/failure.h"
+#include "platform/files.h"
+#include "run/console_line.h"
+
+namespace {
+
+constexpr std::size_t LsBufferSize = 256 * 1024;
+constexpr std::size_t AreaBufferSize = 64 * 1024;
+
+void OpenInput(LineReader& reader, const std::string& name, const std::string& what,
+               std::size_t bufferSize)
+{
+    // Formed first: memory that runs out after the open would leave the file open.
+    std::string location = "reading " + what + " " + name;
+    PlatformFile file;
+    int code = OpenForReading(name, file);
+    if (code != 0)
+        AbortRun(code, "opening " + what + " " + name);
+    StartLineReader(reader, file, std::move(location), bufferSize);
+}
+
+} // namespace
+
+bool InputsExist(const Run& run)
+{
+    for (const std::string* input : {&run.LsName, &run.AreaName}) {
+        if (!IsReadableFile(*input)) {
+            WriteConsoleLine("File " + *input + " does not exist.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NamesAnInput(const Run& run, const std::string& output)
+{
+    return NamesSameFile(output, run.LsName) || NamesSameFile(output, run.AreaName);
+}
+
+bool IsForeignFile(const std::string& name, std::string_view marker)
+{
+    std::string start;
+    if (!ReadRegularFileStart(name, marker.size(), start))
+        return false;
+    return !start.empty() && start != marker;
+}
+
+void OpenInputFiles(Run& run)
+{
+    OpenInput(run.Ls, run.LsName, "LS file", LsBufferSize);
+    OpenInput(run.AreaReader, run.AreaName, "area file", AreaBufferSize);
+}
+
+void CloseRunFile(PlatformFile& file, const std::string& what)
+{
+    int code = CloseFile(file);
+    if (code != 0)
+        AbortRun(code, "closing " + what);
+}

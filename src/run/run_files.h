@@ -1,0 +1,25 @@
+// The run's input files: the test that they exist, opening them for their readers, and
+// closing a file with its failure reported.
+#pragma once
+
+#include "run/run.h"
+
+#include <string>
+#include <string_view>
+
+// False after the console line "File NAME does not exist." for the first input that fails.
+bool InputsExist(const Run& run);
+
+// True when output names the LS file or the area file, through whatever path or link.
+bool NamesAnInput(const Run& run, const std::string& output);
+
+// True when name names a file to keep rather than replace: a regular file that is not
+// empty, opens for reading and does not begin with marker, as every file the program writes
+// does. A file the test cannot read is not kept: creating it reports what is wrong.
+bool IsForeignFile(const std::string& name, std::string_view marker);
+
+// Opens the LS file and the area file, in this order, each with its line reader.
+void OpenInputFiles(Run& run);
+
+// what names the file in a failure, as in "LS file demo.ls".
+void CloseRunFile(PlatformFile& file, const std::string& what);

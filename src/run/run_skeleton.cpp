@@ -1,0 +1,93 @@
+// The shared steps of the run skeleton.
+#include "run/run_skeleton.h"
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "run/banner.h"
+#include "run/console_line.h"
+#include "run/run_files.h"
+
+bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> arguments,
+              int& status)
+{
+    status = 0;
+    WriteBanner(texts);
+    if (arguments.size() < 3) {
+        WriteUsage(texts);
+        status = StatusUsage;
+        return false;
+    }
+    run.LsName = arguments[LsArgument];
+    run.AreaName = arguments[texts.AreaArgument];
+    run.OutputName = arguments[texts.OutputArgument];
+    if (!InputsExist(run)) {
+        status = StatusMissingInput;
+        return false;
+    }
+    // Creating the output would empty an input before it is read.
+    if (NamesAnInput(run, run.OutputName)) {
+        WriteConsoleLine(std::string("Error: ") + texts.OutputKind + " is one of the input files");
+        status = StatusDataError;
+        return false;
+    }
+    // Swapping two names would otherwise empty a hand-written file.
+    if (IsForeignFile(run.OutputName, texts.OutputMarker)) {
+        WriteConsoleLine(std::string("Error: ") + texts.OutputKind + " " + run.OutputName +
+                         " exists and was not written by " + texts.Name);
+        status = StatusDataError;
+        return false;
+    }
+    OpenInputFiles(run);
+    return true;
+}
+
+void CloseRunFiles(Run& run)
+{
+    CloseRunFile(run.Ls.File, "LS file " + run.LsName);
+    if (WritesToFile(run.Cam)) {
+        FlushCam(run.Cam);
+        CloseRunFile(run.Cam.File, "CAM file " + run.OutputName);
+    }
+    CloseRunFile(run.AreaReader.File, "area file " + run.AreaName);
+}
+
+int EndWithDataError(Run& run, const RunEnd& end)
+{
+    WriteConsoleLine(end.Line);
+    CloseRunFiles(run);
+    return end.Status;
+}
+
+int EndStopped(Run& run, const RunEnd& end)
+{
+    CloseRunFiles(run);
+    WriteConsoleLine(end.Line);
+    return end.Status;
+}
+
+int EndOfNormalRun()
+{
+    int request = StopRequested();
+    if (request == 0)
+        return 0;
+    RunEnd end = StopEnd(request);
+    WriteConsoleLine(end.Line);
+    return end.Status;
+}
+
+int EndAborted(Run& run, int status, std::string_view line)
+{
+    // The areas go first: memory may be what the run failed for.
+    ReleaseAreaList(run.Areas);
+    FlushCamQuietly(run.Cam);
+    // A console line that a failed write cut short is ended first, so that this one stands
+    // alone.
+    bool consoleTakes = !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
+    DropFile(run.Ls.File);
+    DropFile(run.Cam.File);
+    DropFile(run.AreaReader.File);
+    if (consoleTakes)
+        WriteConsoleText(line);
+    return status;
+}
