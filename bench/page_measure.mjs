@@ -139,8 +139,10 @@ async function main() {
         await mouse('mouseReleased', [x, y], { button: 'left', buttons: 1, clickCount: 1 });
     }, Events);
     for (const speed of ['1', '8']) {
-        await evaluate(`(() => { const s = document.getElementById('speed'); s.value = '${speed}';
-            s.dispatchEvent(new Event('change')); })()`);
+        // The speed is a choice of buttons, or on older pages a select.
+        await evaluate(`(() => { const s = document.getElementById('speed');
+            if (s.tagName === 'SELECT') { s.value = '${speed}'; s.dispatchEvent(new Event('change')); }
+            else s.querySelector('[data-value="${speed}"]').click(); })()`);
         await evaluate("document.getElementById('play').click()");
         await phase('play-' + speed + 'x', () => sleep(4000));
         await evaluate("document.getElementById('play').click()");

@@ -1,60 +1,89 @@
 // The lists beside the film: every shot with its start, length, camera and what it looks
-// at, the current one marked and kept in sight, and the checks' findings.
+// at, the current one marked and kept in sight, and the checks' findings. Both hold
+// elements only for the rows in sight; show(data) draws them again for new data.
 Lensmap.define('shot_list', (need) => {
-    const data = need('page_data');
-    const shots = data.shots;
     const { element } = need('dom');
     const { timeText } = need('film');
+    const { makeVirtualList } = need('virtual_list');
     const { cameraColour, cameraName, lookName } = need('names');
-    const body = element('tbody');
-    const box = element('div', { id: 'shot-box' },
-        element('table', { id: 'shots' },
-            element('thead', {}, element('tr', {}, ...['Shot', 'Start', 'Length', 'Camera', 'Looks at'].map((h) => element('th', {}, h)))),
-            body));
-    const checkList = element('ul', { id: 'checks' });
-    let current = 0;
+    const RowHeight = 24;
+    const Columns = ['Shot', 'Start', 'Length', 'Camera', 'Looks at'];
 
-    // The rows and the findings; seek(t) when one is clicked.
-    function build(seek) {
-        shots.forEach((shot, i) => {
-            const swatch = element('span', { class: 'swatch', style: 'background:' + cameraColour(shot.camera) });
-            const row = element('tr', { 'data-shot': String(i + 1) },
-                element('td', {}, String(i + 1)),
-                element('td', {}, shot.time),
-                element('td', {}, shot.length.toFixed(2) + ' s'),
-                element('td', {}, swatch, cameraName(shot.camera)),
-                element('td', {}, lookName(shot)));
-            row.title = shot.lines || 'the CAM file\u2019s header lines';
-            body.append(row);
-        });
-        // One listener for all the rows, however many shots there are.
-        body.addEventListener('click', (event) => {
-            const row = event.target.closest('tr');
-            if (row)
-                seek(shots[Number(row.dataset.shot) - 1].start);
-        });
-        for (const check of data.shotChecks) {
-            body.children[check.shot].classList.add('flagged');
-            const item = element('li', { class: 'shot-check' }, timeText(check.time) + ': ' + check.text);
-            item.addEventListener('click', () => seek(check.time));
-            checkList.append(item);
+    // pick(t) goes to time t, for a shot or a finding picked by click or Enter.
+    function makeShotList(pick) {
+        const state = { data: null, flagged: new Set(), checks: [], current: -1 };
+
+        function makeShotRow() {
+            const row = element('div', { class: 'shot-row', role: 'row' });
+            for (let c = 0; c < Columns.length; ++c)
+                row.append(element('span', { role: 'gridcell' }));
+            row.children[3].prepend(element('span', { class: 'swatch', 'aria-hidden': 'true' }));
+            row.children[3].append(document.createTextNode(''));
+            return row;
         }
-        for (const check of data.areaChecks)
-            checkList.append(element('li', { class: 'area-check' }, check));
-        if (!checkList.children.length)
-            checkList.append(element('li', {}, 'No findings.'));
+
+        function fillShotRow(row, i) {
+            const shot = state.data.shots[i];
+            const cells = row.children;
+            cells[0].textContent = String(i + 1) + (state.flagged.has(i) ? ' \u26a0' : '');
+            cells[1].textContent = shot.time;
+            cells[2].textContent = shot.length.toFixed(2) + ' s';
+            cells[3].firstChild.style.background = cameraColour(shot.camera);
+            cells[3].lastChild.textContent = cameraName(shot.camera);
+            cells[4].textContent = lookName(shot);
+            row.title = shot.lines || 'the CAM file\u2019s header lines';
+            row.classList.toggle('current', i === state.current);
+            row.classList.toggle('flagged', state.flagged.has(i));
+            row.setAttribute('aria-selected', i === state.current ? 'true' : 'false');
+        }
+
+        function makeCheckRow() {
+            return element('div', { class: 'check-row', role: 'row' }, element('span', { role: 'gridcell' }));
+        }
+
+        function fillCheckRow(row, i) {
+            const check = state.checks[i];
+            row.firstChild.textContent = check.text;
+            row.title = check.text;
+            row.classList.toggle('shot-check', check.time !== null);
+        }
+
+        const shotList = makeVirtualList({
+            className: 'shot-list', label: 'Shots', rowHeight: RowHeight,
+            head: element('div', { class: 'shot-row shot-head', role: 'row' },
+                ...Columns.map((name) => element('span', { role: 'columnheader' }, name))),
+            makeRow: makeShotRow, fill: fillShotRow,
+            pick: (i) => pick(state.data.shots[i].start),
+        });
+        const checkList = makeVirtualList({
+            className: 'check-list', label: 'Checks', rowHeight: RowHeight,
+            makeRow: makeCheckRow, fill: fillCheckRow,
+            pick: (i) => { if (state.checks[i].time !== null) pick(state.checks[i].time); },
+        });
+
+        // The page's data: its shots, shotChecks and areaChecks.
+        function show(data) {
+            state.data = data;
+            state.flagged = new Set(data.shotChecks.map((check) => check.shot));
+            state.checks = data.shotChecks.map((check) => ({ text: timeText(check.time) + ': ' + check.text, time: check.time }))
+                .concat(data.areaChecks.map((text) => ({ text, time: null })));
+            if (!state.checks.length)
+                state.checks.push({ text: 'No findings.', time: null });
+            state.current = Math.min(state.current, data.shots.length - 1);
+            shotList.show(data.shots.length);
+            checkList.show(state.checks.length);
+        }
+
+        function markCurrent(shotIndex) {
+            if (shotIndex === state.current)
+                return;
+            state.current = shotIndex;
+            shotList.redraw();
+            shotList.reveal(shotIndex, true);
+        }
+
+        return { box: shotList.box, checkList: checkList.box, show, markCurrent };
     }
 
-    function markCurrent(shotIndex) {
-        if (shotIndex === current && body.querySelector('.current'))
-            return;
-        body.children[current]?.classList.remove('current');
-        const row = body.children[shotIndex];
-        row.classList.add('current');
-        current = shotIndex;
-        if (row.offsetTop < box.scrollTop || row.offsetTop + row.offsetHeight > box.scrollTop + box.clientHeight)
-            box.scrollTop = row.offsetTop - box.clientHeight / 2;
-    }
-
-    return { box, checkList, build, markCurrent };
+    return { makeShotList };
 });
