@@ -4,6 +4,8 @@
 #                            once with AddressSanitizer and UBSan (in $(BUILD)-asan)
 #   make windows             builds lensmith.exe and lenstest.exe for Windows with MinGW-w64
 #                            (in $(BUILD)/windows-x86_64 and $(BUILD)/windows-i686)
+#   make wasm                builds lensmith.wasm for WebAssembly with Emscripten (in
+#                            $(BUILD)/wasm)
 #   make install PREFIX=dir  installs lensmith, lenstest (when it was built), lensmap, their
 #                            manual pages and the README under dir (without PREFIX, under
 #                            the build's CMAKE_INSTALL_PREFIX)
@@ -22,7 +24,7 @@ PREFIX ?=
 # "Entering directory" lines around CMake's own progress.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure run map test windows install package bench clean
+.PHONY: all configure run map test windows wasm install package bench clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -50,6 +52,9 @@ test: all
 
 windows: configure
 	cmake --build $(BUILD) -j $(JOBS) --target windows
+
+wasm: configure
+	cmake --build $(BUILD) -j $(JOBS) --target wasm
 
 install: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs

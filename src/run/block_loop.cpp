@@ -17,6 +17,15 @@ void StartCameraState(Run& run)
     run.Track.TrackStart = 0;
 }
 
+// The records of other entities TrackRecordEnd can act on, the only ones the loop needs to
+// see: fewer stops, fewer returns from the reader.
+RecordStops ListenedRecords(const CameraSwitches& switches)
+{
+    if (TracksRecord(switches, false))
+        return RecordStops::Every;
+    return TracksRecord(switches, true) ? RecordStops::Projectiles : RecordStops::None;
+}
+
 Sighting SightingOf(const DemoState& demo)
 {
     return Sighting{demo.OtherEntity, demo.OtherPos,     demo.IsProjectile,
@@ -32,6 +41,7 @@ void StartDemo(Run& run)
     SetCamViews(run.Cam, run.Settings.FocusText, run.Settings.DefaultView);
     WriteCamHeader(run.Cam);
     StartDemoState(run.Demo, run.Settings.FocusText);
+    run.Demo.OtherRecordStops = ListenedRecords(run.Settings.Camera);
     SetCamTime(run.Cam, run.Demo.TimeText);
     StartCameraState(run);
     if (!found)

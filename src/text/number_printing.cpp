@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -31,9 +32,16 @@ std::string RealToTextExactly(Real value, int decimals)
     // The exact decimal expansion: at most 309 whole digits, a point and 1074 decimals.
     char exact[1400];
     double magnitude = std::fabs(value);
+#ifdef LENSMITH_NO_FLOAT_CHARCONV
+    // A standard library without the floating-point to_chars prints through the C library's
+    // printf, whose expansion is exact as well.
+    int length = std::snprintf(exact, sizeof exact, "%.*f", ExactDecimals(magnitude), magnitude);
+    std::string_view expansion(exact, static_cast<std::size_t>(length));
+#else
     auto written = std::to_chars(exact, exact + sizeof exact, magnitude,
                                  std::chars_format::fixed, ExactDecimals(magnitude));
     std::string_view expansion(exact, static_cast<std::size_t>(written.ptr - exact));
+#endif
     std::size_t point = expansion.find('.');
     std::string_view whole = expansion.substr(0, point);
     std::string_view fraction =

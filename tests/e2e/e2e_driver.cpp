@@ -1,7 +1,7 @@
 // The end-to-end driver: runs every case directory of the cases tree against one built
 // program and compares the console, the exit status and the files the run leaves behind.
 //
-//   e2e_driver --program=PATH [--system=posix|windows] [--cases=DIR] [--scratch=DIR]
+//   e2e_driver --program=PATH [--system=posix|windows|wasi] [--cases=DIR] [--scratch=DIR]
 //              [GoogleTest flags]
 //
 // The program may also be named by LENSMITH_E2E_PROGRAM, its system by LENSMITH_E2E_SYSTEM,
@@ -133,6 +133,12 @@ bool ParseLimits(const std::string& text, ChildLimits& limits, std::string& prob
     return true;
 }
 
+// The systems a program may be built for.
+bool IsSystem(const std::string& name)
+{
+    return name == "posix" || name == "windows" || name == "wasi";
+}
+
 // --- showing a difference ---
 
 std::string Visible(const std::string& bytes)
@@ -253,13 +259,13 @@ class EndToEnd : public testing::TestWithParam<CaseDir> {};
 TEST_P(EndToEnd, Case)
 {
     const fs::path& dir = GetParam().Dir;
-    std::optional<std::string> onlySystem = ReadBytes(dir / "system");
-    if (onlySystem) {
-        std::vector<std::string> words = SplitLines(*onlySystem);
-        ASSERT_TRUE(words.size() == 1 && (words[0] == "posix" || words[0] == "windows"))
-            << "system must hold posix or windows on one line";
-        if (words[0] != Settings.System)
-            GTEST_SKIP() << "a case for a " << words[0] << " program";
+    std::optional<std::string> onlySystems = ReadBytes(dir / "system");
+    if (onlySystems) {
+        std::vector<std::string> systems = SplitLines(*onlySystems);
+        ASSERT_TRUE(!systems.empty() && std::all_of(systems.begin(), systems.end(), IsSystem))
+            << "system must hold posix, windows or wasi, one a line";
+        if (std::find(systems.begin(), systems.end(), Settings.System) == systems.end())
+            GTEST_SKIP() << "a case for programs of another system";
     }
     std::optional<std::string> cmd = ReadBytes(dir / "cmd");
     std::optional<std::string> console = ReadBytes(dir / "console");
@@ -367,8 +373,8 @@ int main(int argc, char** argv)
     }
     Settings.Program = fs::absolute(program);
     Settings.System = system.empty() ? "posix" : system;
-    if (Settings.System != "posix" && Settings.System != "windows") {
-        std::cerr << "e2e_driver: the system is posix or windows, not " << system << "\n";
+    if (!IsSystem(Settings.System)) {
+        std::cerr << "e2e_driver: the system is posix, windows or wasi, not " << system << "\n";
         return 2;
     }
     Settings.Cases = fs::absolute(cases.empty() ? LENSMITH_E2E_CASES_DIR : cases);

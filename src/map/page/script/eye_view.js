@@ -10,8 +10,14 @@ Lensmap.define('eye_view', (need) => {
     const note = element('p', { id: 'eye-note' });
 
     const FieldOfView = 90;
-    // Each area's edges, and a sphere around it by which an area out of sight is passed over.
-    const areaEdges = data.areas.map((area) => {
+    // Each area's edges, and a sphere around it by which an area out of sight is passed over;
+    // made again when the areas change.
+    let areaEdges = [];
+    function refresh() {
+        areaEdges = data.areas.map(edgesOf);
+    }
+
+    function edgesOf(area) {
         const box = area.kind === 'box';
         const radius = box ? Math.hypot(area.b[0] - area.a[0], area.b[1] - area.a[1], area.b[2] - area.a[2]) / 2 : Math.abs(area.b[0]);
         return {
@@ -20,7 +26,8 @@ Lensmap.define('eye_view', (need) => {
             centre: box ? [0, 1, 2].map((axis) => (area.a[axis] + area.b[axis]) / 2) : area.a,
             radius,
         };
-    });
+    }
+    refresh();
 
     // Whether a sphere, in camera coordinates, lies wholly outside what the camera sees.
     function outOfSight(centre, radius, spreadX, spreadY) {
@@ -49,12 +56,12 @@ Lensmap.define('eye_view', (need) => {
         context.fillStyle = EyeBackground;
         context.fillRect(0, 0, w, h);
         if (shot.camera < 0) {
-            note.textContent = chaseCamera
+            note.textContent = chaseCamera()
                 ? 'The chase camera follows the entity (' + data.defaultView + '); no fixed camera is on.'
                 : 'The player\u2019s own eyes are on; no fixed camera is on.';
             context.fillStyle = '#c8d0d8';
             context.font = '14px sans-serif';
-            context.fillText(chaseCamera ? 'Chase camera' : 'Player\u2019s eyes', 12, 24);
+            context.fillText(chaseCamera() ? 'Chase camera' : 'Player\u2019s eyes', 12, 24);
             return;
         }
         const stay = data.cameras[shot.camera].stay;
@@ -102,5 +109,5 @@ Lensmap.define('eye_view', (need) => {
             Math.round(distance) + ' units from the camera; it looks at ' + lookName(shot) + '.';
     }
 
-    return { canvas, note, draw };
+    return { canvas, note, draw, refresh };
 });

@@ -11,45 +11,57 @@ Lensmap.define('faint_path', (need) => {
     // The milliseconds of drawing the picture takes at a time, between frames.
     const Slice = 6;
     const Alpha = 0.3;
-    const path = data.path;
-    const columns = [path.x, path.y, path.z];
-    const count = path.t.length;
+    // The pieces and pictures of one path; made again when the data holds a new path.
+    let made = null;
 
-    // Pieces of the path, each with its bounds on every axis.
-    const pieces = [];
-    for (let first = 0; first < count - 1; first += PieceLength) {
-        const last = Math.min(first + PieceLength, count - 1);
-        const low = [Infinity, Infinity, Infinity];
-        const high = [-Infinity, -Infinity, -Infinity];
-        for (let k = first; k <= last; ++k)
-            for (let a = 0; a < 3; ++a) {
-                low[a] = Math.min(low[a], columns[a][k]);
-                high[a] = Math.max(high[a], columns[a][k]);
-            }
-        pieces.push({ first, last, low, high });
+    function madeForPath() {
+        if (made && made.path === data.path)
+            return made;
+        const path = data.path;
+        const columns = [path.x, path.y, path.z];
+        const count = path.t.length;
+        // Pieces of the path, each with its bounds on every axis.
+        const pieces = [];
+        for (let first = 0; first < count - 1; first += PieceLength) {
+            const last = Math.min(first + PieceLength, count - 1);
+            const low = [Infinity, Infinity, Infinity];
+            const high = [-Infinity, -Infinity, -Infinity];
+            for (let k = first; k <= last; ++k)
+                for (let a = 0; a < 3; ++a) {
+                    low[a] = Math.min(low[a], columns[a][k]);
+                    high[a] = Math.max(high[a], columns[a][k]);
+                }
+            pieces.push({ first, last, low, high });
+        }
+        // One picture for each pair of axes, made when a view first needs it.
+        made = { path, columns, pieces, pictures: new Map() };
+        return made;
     }
 
-    // One picture for each pair of axes, in level units from the bounds' low corner.
-    const pictures = new Map();
-
+    // The picture of the path on a pair of axes, in level units from the low corner of
+    // everything drawn; drawn a slice at a time, and ready() called when it is done.
     function pictureOf(axes, ready) {
+        const { pieces, pictures } = madeForPath();
         const key = axes.join(',');
         if (pictures.has(key))
             return pictures.get(key);
         const [a, b] = axes;
-        const span = Math.max(bounds.high[a] - bounds.low[a], bounds.high[b] - bounds.low[b], 1);
+        const { low, high } = bounds();
+        const span = Math.max(high[a] - low[a], high[b] - low[b], 1);
         const scale = PictureSize / span;
         const canvas = document.createElement('canvas');
-        canvas.width = Math.max(1, Math.ceil((bounds.high[a] - bounds.low[a]) * scale));
-        canvas.height = Math.max(1, Math.ceil((bounds.high[b] - bounds.low[b]) * scale));
-        const view = { axes, scale, centre: [(bounds.high[a] + bounds.low[a]) / 2, (bounds.high[b] + bounds.low[b]) / 2], canvas };
-        const picture = { canvas, view, done: false };
+        canvas.width = Math.max(1, Math.ceil((high[a] - low[a]) * scale));
+        canvas.height = Math.max(1, Math.ceil((high[b] - low[b]) * scale));
+        const view = { axes, scale, centre: [(high[a] + low[a]) / 2, (high[b] + low[b]) / 2], canvas };
+        const picture = { canvas, view, low, high, done: false };
         pictures.set(key, picture);
         const context = canvas.getContext('2d');
         context.lineWidth = 1;
         context.lineJoin = 'round';
         let next = 0;
         const step = () => {
+            if (made.pictures.get(key) !== picture)
+                return;
             const begin = performance.now();
             while (next < pieces.length && performance.now() - begin < Slice) {
                 strokePath(context, view, pieces[next].first, pieces[next].last);
@@ -70,6 +82,8 @@ Lensmap.define('faint_path', (need) => {
     // The path from block first to block last in stretches of one camera each, as the view
     // places it; points less than a pixel from the last one drawn are skipped.
     function strokePath(context, view, first, last) {
+        const path = data.path;
+        const { columns } = madeForPath();
         const [across, up] = [columns[view.axes[0]], columns[view.axes[1]]];
         const [w, h] = [view.canvas.width, view.canvas.height];
         const [cx, cy, scale] = [view.centre[0], view.centre[1], view.scale];
@@ -137,15 +151,15 @@ Lensmap.define('faint_path', (need) => {
             if (picture.done) {
                 const [a, b] = view.axes;
                 const [w, h] = [view.canvas.width, view.canvas.height];
-                const x = w / 2 + (bounds.low[a] - view.centre[0]) * view.scale;
-                const y = h / 2 - (bounds.high[b] - view.centre[1]) * view.scale;
+                const x = w / 2 + (picture.low[a] - view.centre[0]) * view.scale;
+                const y = h / 2 - (picture.high[b] - view.centre[1]) * view.scale;
                 const ratio = view.scale / picture.view.scale;
                 context.drawImage(picture.canvas, x, y, picture.canvas.width * ratio, picture.canvas.height * ratio);
             }
         } else {
             context.lineWidth = 1;
             context.lineJoin = 'round';
-            for (const piece of pieces)
+            for (const piece of madeForPath().pieces)
                 if (inView(view, piece.low, piece.high))
                     strokePath(context, view, piece.first, piece.last);
             strokeFlights(context, view, (flight) => flight.points.some((point) => inView(view, point, point)));

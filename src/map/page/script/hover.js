@@ -2,7 +2,6 @@
 // and CAM lines, else the last area drawn there.
 Lensmap.define('hover', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { positionAt } = need('film');
     const { toScreen, toWorld } = need('plan_view');
     const { pointText } = need('names');
@@ -10,6 +9,7 @@ Lensmap.define('hover', (need) => {
 
     // Only the cut marks drawn, those around the moment the view shows, are looked at.
     function hoverText(view, x, y) {
+        const shots = data.shots;
         for (const i of cutsAround(view.moment ?? data.start)) {
             const [cx, cy] = toScreen(view, positionAt(data.path, shots[i].start));
             if (Math.hypot(cx - x, cy - y) <= 6)

@@ -2,7 +2,6 @@
 // buttons and address that drive the film.
 Lensmap.define('map_page', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { element } = need('dom');
     const film = need('film');
     const { cameraName, lookName } = need('names');
@@ -13,14 +12,14 @@ Lensmap.define('map_page', (need) => {
     const timeline = need('timeline');
     const player = need('player');
     const { makeLegend } = need('legend');
-    const shotList = need('shot_list').makeShotList((t) => player.seek(t));
+    const shotList = need('shot_list');
     const Speeds = [0.25, 0.5, 1, 2, 4, 8];
 
     const topView = planView.makeView(element('canvas', {
         id: 'top-canvas', role: 'img', 'aria-label': 'The level from above; the wheel zooms, dragging pans' }), [0, 1]);
     const sideView = planView.makeView(element('canvas', {
         id: 'side-canvas', role: 'img', 'aria-label': 'The level from the side; the wheel zooms, dragging pans' }),
-    [planView.longerAxis, 2]);
+    [planView.longerAxis(), 2]);
     const views = [topView, sideView];
     for (const view of views)
         view.stale = () => player.show();
@@ -46,7 +45,7 @@ Lensmap.define('map_page', (need) => {
     const speedChoices = choices('speed', 'Playing speed', Speeds, (speed) => speed + '\u00d7');
     choose(speedChoices, 1);
     const axisChoices = choices('side-axis', 'The side view shows this axis against z', [0, 1], (axis) => (axis ? 'y' : 'x') + ' against z');
-    choose(axisChoices, planView.longerAxis);
+    choose(axisChoices, planView.longerAxis());
     const timeLabel = element('output', { id: 'time', 'aria-label': 'Time shown' });
     const state = { following: false };
 
@@ -76,8 +75,7 @@ Lensmap.define('map_page', (need) => {
                 element('section', { id: 'lists' },
                     element('div', {}, element('h2', {}, 'Shots'), shotList.box),
                     element('div', {}, element('h2', {}, 'Checks'), shotList.checkList))));
-        shotList.show(data);
-        timeline.show(data);
+        shotList.build(player.seek);
     }
 
     function sizeCanvases() {
@@ -87,6 +85,7 @@ Lensmap.define('map_page', (need) => {
 
     // The moment at time t, on every part of the page.
     function drawMoment(t) {
+        const shots = data.shots;
         const shotIndex = film.shotAt(shots, t);
         const shot = shots[shotIndex];
         const position = film.positionAt(data.path, t) || [0, 0, 0];

@@ -6,7 +6,6 @@
 // the stretch of it around the moment.
 Lensmap.define('plan_drawing', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { lastAtOrBefore, positionAt } = need('film');
     const { toScreen, toWorld, gridStep } = need('plan_view');
     const { chaseCamera, cameraColour, cameraLabel } = need('names');
@@ -248,7 +247,7 @@ Lensmap.define('plan_drawing', (need) => {
         context.setLineDash([]);
         context.lineWidth = 2;
         for (const i of cutsAround(t)) {
-            const [x, y] = toScreen(view, positionAt(path, shots[i].start));
+            const [x, y] = toScreen(view, positionAt(path, data.shots[i].start));
             context.beginPath();
             context.arc(x, y, 5, 0, 2 * Math.PI);
             context.strokeStyle = '#333333';
@@ -262,6 +261,7 @@ Lensmap.define('plan_drawing', (need) => {
 
     // The shots, after the first, that start within the window around time t.
     function cutsAround(t) {
+        const shots = data.shots;
         const found = [];
         const from = Math.max(1, lastAtOrBefore(shots.length, (i) => shots[i].start, t - Window) + 1);
         for (let i = from; i < shots.length && shots[i].start <= t + Window; ++i)
@@ -308,7 +308,7 @@ Lensmap.define('plan_drawing', (need) => {
             context.stroke();
             context.fillStyle = '#333333';
             context.font = 'bold 12px sans-serif';
-            context.fillText(chaseCamera ? 'chase' : 'eyes', ex + 15, ey - 8);
+            context.fillText(chaseCamera() ? 'chase' : 'eyes', ex + 15, ey - 8);
         }
         if (flight) {
             const [px, py] = toScreen(view, flight.point);

@@ -1,7 +1,8 @@
 // The lists beside the film: every shot with its start, length, camera and what it looks
 // at, the current one marked and kept in sight, and the checks' findings. Both hold
-// elements only for the rows in sight; show(data) draws them again for new data.
+// elements only for the rows in sight; build draws them again for new shots.
 Lensmap.define('shot_list', (need) => {
+    const data = need('page_data');
     const { element } = need('dom');
     const { timeText } = need('film');
     const { makeVirtualList } = need('virtual_list');
@@ -9,81 +10,79 @@ Lensmap.define('shot_list', (need) => {
     const RowHeight = 24;
     const Columns = ['Shot', 'Start', 'Length', 'Camera', 'Looks at'];
 
-    // pick(t) goes to time t, for a shot or a finding picked by click or Enter.
-    function makeShotList(pick) {
-        const state = { data: null, flagged: new Set(), checks: [], current: -1 };
+    // The shots flagged by a check, the findings as rows, the current shot, where a pick goes.
+    const state = { flagged: new Set(), checks: [], current: -1, seek: () => {} };
 
-        function makeShotRow() {
-            const row = element('div', { class: 'shot-row', role: 'row' });
-            for (let c = 0; c < Columns.length; ++c)
-                row.append(element('span', { role: 'gridcell' }));
-            row.children[3].prepend(element('span', { class: 'swatch', 'aria-hidden': 'true' }));
-            row.children[3].append(document.createTextNode(''));
-            return row;
-        }
-
-        function fillShotRow(row, i) {
-            const shot = state.data.shots[i];
-            const cells = row.children;
-            cells[0].textContent = String(i + 1) + (state.flagged.has(i) ? ' \u26a0' : '');
-            cells[1].textContent = shot.time;
-            cells[2].textContent = shot.length.toFixed(2) + ' s';
-            cells[3].firstChild.style.background = cameraColour(shot.camera);
-            cells[3].lastChild.textContent = cameraName(shot.camera);
-            cells[4].textContent = lookName(shot);
-            row.title = shot.lines || 'the CAM file\u2019s header lines';
-            row.classList.toggle('current', i === state.current);
-            row.classList.toggle('flagged', state.flagged.has(i));
-            row.setAttribute('aria-selected', i === state.current ? 'true' : 'false');
-        }
-
-        function makeCheckRow() {
-            return element('div', { class: 'check-row', role: 'row' }, element('span', { role: 'gridcell' }));
-        }
-
-        function fillCheckRow(row, i) {
-            const check = state.checks[i];
-            row.firstChild.textContent = check.text;
-            row.title = check.text;
-            row.classList.toggle('shot-check', check.time !== null);
-        }
-
-        const shotList = makeVirtualList({
-            className: 'shot-list', label: 'Shots', rowHeight: RowHeight,
-            head: element('div', { class: 'shot-row shot-head', role: 'row' },
-                ...Columns.map((name) => element('span', { role: 'columnheader' }, name))),
-            makeRow: makeShotRow, fill: fillShotRow,
-            pick: (i) => pick(state.data.shots[i].start),
-        });
-        const checkList = makeVirtualList({
-            className: 'check-list', label: 'Checks', rowHeight: RowHeight,
-            makeRow: makeCheckRow, fill: fillCheckRow,
-            pick: (i) => { if (state.checks[i].time !== null) pick(state.checks[i].time); },
-        });
-
-        // The page's data: its shots, shotChecks and areaChecks.
-        function show(data) {
-            state.data = data;
-            state.flagged = new Set(data.shotChecks.map((check) => check.shot));
-            state.checks = data.shotChecks.map((check) => ({ text: timeText(check.time) + ': ' + check.text, time: check.time }))
-                .concat(data.areaChecks.map((text) => ({ text, time: null })));
-            if (!state.checks.length)
-                state.checks.push({ text: 'No findings.', time: null });
-            state.current = Math.min(state.current, data.shots.length - 1);
-            shotList.show(data.shots.length);
-            checkList.show(state.checks.length);
-        }
-
-        function markCurrent(shotIndex) {
-            if (shotIndex === state.current)
-                return;
-            state.current = shotIndex;
-            shotList.redraw();
-            shotList.reveal(shotIndex, true);
-        }
-
-        return { box: shotList.box, checkList: checkList.box, show, markCurrent };
+    function makeShotRow() {
+        const row = element('div', { class: 'shot-row', role: 'row' });
+        for (let c = 0; c < Columns.length; ++c)
+            row.append(element('span', { role: 'gridcell' }));
+        row.children[3].prepend(element('span', { class: 'swatch', 'aria-hidden': 'true' }));
+        row.children[3].append(document.createTextNode(''));
+        return row;
     }
 
-    return { makeShotList };
+    function fillShotRow(row, i) {
+        const shot = data.shots[i];
+        const cells = row.children;
+        cells[0].textContent = String(i + 1) + (state.flagged.has(i) ? ' \u26a0' : '');
+        cells[1].textContent = shot.time;
+        cells[2].textContent = shot.length.toFixed(2) + ' s';
+        cells[3].firstChild.style.background = cameraColour(shot.camera);
+        cells[3].lastChild.textContent = cameraName(shot.camera);
+        cells[4].textContent = lookName(shot);
+        row.title = shot.lines || 'the CAM file\u2019s header lines';
+        row.classList.toggle('current', i === state.current);
+        row.classList.toggle('flagged', state.flagged.has(i));
+        row.classList.toggle('changed', Boolean(shot.changed));
+        row.setAttribute('aria-selected', i === state.current ? 'true' : 'false');
+    }
+
+    function makeCheckRow() {
+        return element('div', { class: 'check-row', role: 'row' }, element('span', { role: 'gridcell' }));
+    }
+
+    function fillCheckRow(row, i) {
+        const check = state.checks[i];
+        row.firstChild.textContent = check.text;
+        row.title = check.text;
+        row.classList.toggle('shot-check', check.time !== null);
+    }
+
+    const shotList = makeVirtualList({
+        className: 'shot-list', label: 'Shots', rowHeight: RowHeight,
+        head: element('div', { class: 'shot-row shot-head', role: 'row' },
+            ...Columns.map((name) => element('span', { role: 'columnheader' }, name))),
+        makeRow: makeShotRow, fill: fillShotRow,
+        pick: (i) => state.seek(data.shots[i].start),
+    });
+    const checkList = makeVirtualList({
+        className: 'check-list', label: 'Checks', rowHeight: RowHeight,
+        makeRow: makeCheckRow, fill: fillCheckRow,
+        pick: (i) => { if (state.checks[i].time !== null) state.seek(state.checks[i].time); },
+    });
+
+    // The rows and the findings, made again for new shots; seek(t) when one is picked by a
+    // click or Enter. A shot marked changed is new since the shots before.
+    function build(seek) {
+        state.seek = seek;
+        state.flagged = new Set(data.shotChecks.map((check) => check.shot));
+        state.checks = data.shotChecks.map((check) => ({ text: timeText(check.time) + ': ' + check.text, time: check.time }))
+            .concat(data.areaChecks.map((text) => ({ text, time: null })));
+        if (!state.checks.length)
+            state.checks.push({ text: 'No findings.', time: null });
+        state.current = Math.min(state.current, data.shots.length - 1);
+        shotList.show(data.shots.length);
+        checkList.show(state.checks.length);
+    }
+
+    function markCurrent(shotIndex) {
+        if (shotIndex === state.current)
+            return;
+        state.current = shotIndex;
+        shotList.redraw();
+        shotList.reveal(shotIndex, true);
+    }
+
+    return { box: shotList.box, checkList: checkList.box, build, markCurrent };
 });

@@ -3,6 +3,7 @@
 // or + and - zoom it around a time, the view follows the time shown, dragging seeks, and
 // the pointer at rest is told the time, the shot and the cut under it.
 Lensmap.define('timeline', (need) => {
+    const data = need('page_data');
     const { element } = need('dom');
     const { pixelSize } = need('plan_view');
     const { lastAtOrBefore, shotAt, timeText } = need('film');
@@ -15,16 +16,20 @@ Lensmap.define('timeline', (need) => {
     const Steps = [0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200];
     // The smallest span the zoom shows, in seconds.
     const SmallestSpan = 1;
-    const state = { data: null, from: 0, to: 1, time: 0 };
+    // The span shown, from and to; null until the first drawing, which shows the whole film.
+    const state = { from: null, to: null, time: 0 };
     // The scale, the bands and the cut marks, drawn again when the span or the size changes.
     let layer = null;
 
-    // The run's data: its start, end and shots. The whole film is shown again.
-    function show(data) {
-        state.data = data;
+    // For new shots: the whole film is shown again.
+    function refresh() {
+        state.from = null;
+        layer = null;
+    }
+
+    function showWhole() {
         state.from = data.start;
         state.to = Math.max(data.end, data.start + 1e-9);
-        state.time = data.start;
         canvas.setAttribute('aria-valuemin', String(data.start));
         canvas.setAttribute('aria-valuemax', String(data.end));
         layer = null;
@@ -40,7 +45,7 @@ Lensmap.define('timeline', (need) => {
     }
 
     function clamp(t) {
-        return Math.min(state.data.end, Math.max(state.data.start, t));
+        return Math.min(data.end, Math.max(data.start, t));
     }
 
     function resize() {
@@ -54,12 +59,12 @@ Lensmap.define('timeline', (need) => {
 
     // The span shown becomes span seconds long, with time t where it was on the canvas.
     function zoom(t, span) {
-        const whole = Math.max(state.data.end - state.data.start, 1e-9);
+        const whole = Math.max(data.end - data.start, 1e-9);
         span = Math.min(whole, Math.max(Math.min(SmallestSpan, whole), span));
         const share = (t - state.from) / (state.to - state.from);
         let from = t - share * span;
-        from = Math.min(Math.max(from, state.data.start), state.data.end - span);
-        state.from = Math.max(from, state.data.start);
+        from = Math.min(Math.max(from, data.start), data.end - span);
+        state.from = Math.max(from, data.start);
         state.to = state.from + span;
         layer = null;
     }
@@ -76,7 +81,7 @@ Lensmap.define('timeline', (need) => {
 
     // The shots from the one in force at the span's start to the last one starting in it.
     function shotsInSpan() {
-        const shots = state.data.shots;
+        const shots = data.shots;
         const first = shotAt(shots, state.from);
         const last = Math.max(first, lastAtOrBefore(shots.length, (i) => shots[i].start, state.to));
         return [first, last];
@@ -100,14 +105,14 @@ Lensmap.define('timeline', (need) => {
             if (x + 3 + context.measureText(text).width <= w)
                 context.fillText(text, x + 3, 12);
         }
-        const shots = state.data.shots;
+        const shots = data.shots;
         const [first, last] = shotsInSpan();
         const bandTop = ScaleHeight + 4;
         const bandHeight = Math.max(h - bandTop - 6, 4);
         // Marks closer than three pixels on average would run together into a bar.
         const marks = (last - first) * 3 <= w;
         for (let i = first; i <= last; ++i) {
-            const end = i + 1 < shots.length ? shots[i + 1].start : state.data.end;
+            const end = i + 1 < shots.length ? shots[i + 1].start : data.end;
             const x1 = xOf(Math.max(shots[i].start, state.from));
             const x2 = xOf(Math.min(end, state.to));
             context.fillStyle = cameraColour(shots[i].camera);
@@ -121,10 +126,12 @@ Lensmap.define('timeline', (need) => {
 
     function draw(t) {
         state.time = t;
+        if (state.from === null)
+            showWhole();
         // The span follows the time shown: it turns a page when the time leaves it.
         if (t < state.from || t > state.to) {
             const span = state.to - state.from;
-            state.from = Math.max(state.data.start, Math.min(t - span * 0.1, state.data.end - span));
+            state.from = Math.max(data.start, Math.min(t - span * 0.1, data.end - span));
             state.to = state.from + span;
             layer = null;
         }
@@ -136,12 +143,12 @@ Lensmap.define('timeline', (need) => {
         context.fillStyle = '#000000';
         context.fillRect(Math.round(x) - 1, ScaleHeight, 3, canvas.height - ScaleHeight);
         canvas.setAttribute('aria-valuenow', String(t));
-        canvas.setAttribute('aria-valuetext', timeText(t) + ' s, shot ' + (shotAt(state.data.shots, t) + 1));
+        canvas.setAttribute('aria-valuetext', timeText(t) + ' s, shot ' + (shotAt(data.shots, t) + 1));
     }
 
     // The time, the shot and the cut under the pointer at x.
     function hoverText(x) {
-        const shots = state.data.shots;
+        const shots = data.shots;
         const t = clamp(timeOf(x));
         const shot = shotAt(shots, t);
         let text = timeText(t) + ' s, shot ' + (shot + 1);
@@ -185,7 +192,7 @@ Lensmap.define('timeline', (need) => {
             if (event.key === 'ArrowRight' || event.key === 'ArrowLeft')
                 seek(clamp(state.time + (event.key === 'ArrowRight' ? step : -step)));
             else if (event.key === 'Home' || event.key === 'End')
-                seek(event.key === 'Home' ? state.data.start : state.data.end);
+                seek(event.key === 'Home' ? data.start : data.end);
             else if (event.key === '+' || event.key === '=' || event.key === '-')
                 zoomAtTime(event.key === '-' ? 2 : 0.5);
             else
@@ -201,5 +208,5 @@ Lensmap.define('timeline', (need) => {
         draw(state.time);
     }
 
-    return { canvas, show, resize, draw, listen, zoomAtTime, hoverText };
+    return { canvas, refresh, resize, draw, listen, zoomAtTime, hoverText };
 });

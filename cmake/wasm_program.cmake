@@ -1,0 +1,15 @@
+# The WebAssembly build: lensmith.wasm, a module that imports the WASI system interface alone
+# and nothing else, with the C++ exceptions of WebAssembly itself. Emscripten's libc++ lacks
+# the floating-point to_chars and from_chars, so the number texts go through the C library.
+set(wasm_compile_options -fwasm-exceptions -DLENSMITH_NO_FLOAT_CHARCONV)
+# The memory grows as the run needs it, up to all that a 32-bit module can address; a request
+# beyond that fails as an allocation does on the other systems.
+# Emscripten's own list of WASI calls lacks some that the platform layer makes (path_open
+# among them); they stay imports of the module, as every WASI call is, and the tests run the
+# module on hosts that offer WASI alone.
+set(wasm_link_options -fwasm-exceptions -sSTANDALONE_WASM -sALLOW_MEMORY_GROWTH
+                      -sMAXIMUM_MEMORY=4GB -sERROR_ON_UNDEFINED_SYMBOLS=0
+                      -sWARN_ON_UNDEFINED_SYMBOLS=0)
+lensmith_program(lensmith
+    COMPILE_OPTIONS ${wasm_compile_options} LINK_OPTIONS ${wasm_link_options})
+set_target_properties(lensmith PROPERTIES SUFFIX .wasm)

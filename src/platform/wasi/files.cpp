@@ -1,0 +1,319 @@
+// Files over WASI calls, with WASI's error numbers turned into the run's codes. There is no
+// lock and no signal: the host ends a run it no longer wants.
+#include "platform/files.h"
+
+#include "platform/faults.h"
+#include "platform/wasi/preopens.h"
+
+#include <wasi/api.h>
+
+namespace {
+
+// Closes a handle the run has no more use for, whatever the close answers.
+void CloseQuietly(__wasi_fd_t handle)
+{
+    [[maybe_unused]] __wasi_errno_t ignored = __wasi_fd_close(handle);
+}
+
+// What the run asks of a file it reads, and of one it writes.
+constexpr __wasi_rights_t ReadRights =
+    __WASI_RIGHTS_FD_READ | __WASI_RIGHTS_FD_SEEK | __WASI_RIGHTS_FD_TELL |
+    __WASI_RIGHTS_FD_FILESTAT_GET | __WASI_RIGHTS_FD_FDSTAT_SET_FLAGS;
+constexpr __wasi_rights_t WriteRights =
+    __WASI_RIGHTS_FD_WRITE | __WASI_RIGHTS_FD_SEEK | __WASI_RIGHTS_FD_TELL |
+    __WASI_RIGHTS_FD_FILESTAT_GET | __WASI_RIGHTS_FD_FILESTAT_SET_SIZE |
+    __WASI_RIGHTS_FD_FDSTAT_SET_FLAGS;
+
+// The facts of the file a name leads to: through symbolic links, or of the link itself.
+bool StatName(const std::string& name, bool followLinks, __wasi_filestat_t& info)
+{
+    WasiPath path = ResolveName(name);
+    if (!path.Reachable)
+        return false;
+    __wasi_lookupflags_t flags = followLinks ? __WASI_LOOKUPFLAGS_SYMLINK_FOLLOW : 0;
+    return __wasi_path_filestat_get(path.Directory, flags, path.Path.data(), path.Path.size(),
+                                    &info) == __WASI_ERRNO_SUCCESS;
+}
+
+// A directory that was removed while still in use holds no files.
+bool IsLiveDirectory(const std::string& path)
+{
+    __wasi_filestat_t info {};
+    return StatName(path, true, info) && info.filetype == __WASI_FILETYPE_DIRECTORY &&
+           info.nlink > 0;
+}
+
+std::string DirectoryOf(const std::string& name)
+{
+    std::size_t slash = name.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return name.substr(0, slash);
+}
+
+// The target of a symbolic link; false when the name is no link.
+bool ReadLink(const std::string& name, std::string& target)
+{
+    __wasi_filestat_t info {};
+    if (!StatName(name, false, info) || info.filetype != __WASI_FILETYPE_SYMBOLIC_LINK)
+        return false;
+    WasiPath path = ResolveName(name);
+    target.assign(static_cast<std::size_t>(info.size) + 1, '\0');
+    __wasi_size_t length = 0;
+    if (__wasi_path_readlink(path.Directory, path.Path.data(), path.Path.size(),
+                             reinterpret_cast<std::uint8_t*>(target.data()), target.size(),
+                             &length) != __WASI_ERRNO_SUCCESS ||
+        length >= target.size()) {
+        target.clear();
+        return true;
+    }
+    target.resize(length);
+    return true;
+}
+
+// Whether a file that open did not find is missing itself or lacks a directory of its path.
+// The directory that counts is that of the file a symbolic link leads to, not of the link.
+int CodeForMissing(std::string name)
+{
+    std::string target;
+    for (int links = 0; links < 40 && ReadLink(name, target); ++links) {
+        if (target.empty())
+            return CodePathMissing;
+        name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
+    }
+    return IsLiveDirectory(DirectoryOf(name)) ? CodeFileMissing : CodePathMissing;
+}
+
+// name is empty where the failing operation names no file.
+int CodeFor(int error, const std::string& name)
+{
+    switch (error) {
+    case __WASI_ERRNO_NOENT:
+        return name.empty() ? CodeFileMissing : CodeForMissing(name);
+    case __WASI_ERRNO_NOTDIR:
+        return CodePathMissing;
+    case __WASI_ERRNO_MFILE:
+    case __WASI_ERRNO_NFILE:
+        return CodeTooManyFiles;
+    case __WASI_ERRNO_ACCES:
+    case __WASI_ERRNO_PERM:
+    case __WASI_ERRNO_ISDIR:
+    case __WASI_ERRNO_ROFS:
+    case __WASI_ERRNO_NOTCAPABLE:
+        return CodeAccessDenied;
+    default:
+        return error >= 1 && error <= 255 ? error : 255;
+    }
+}
+
+int OpenCodeFor(int error, const std::string& name, PlatformOperation operation)
+{
+    // A file being created needs only its directories, so whatever open did not find is one.
+    if (error == __WASI_ERRNO_NOENT && operation == PlatformOperation::Create)
+        return CodePathMissing;
+    return CodeFor(error, name);
+}
+
+// Opens the name in its preopened directory, following symbolic links as the systems do.
+__wasi_errno_t OpenPath(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t rights,
+                        __wasi_fdflags_t fdflags, __wasi_fd_t& handle)
+{
+    WasiPath path = ResolveName(name);
+    // A name outside every directory the host gave lies in a directory that is not there.
+    if (!path.Reachable)
+        return __WASI_ERRNO_NOTDIR;
+    return __wasi_path_open(path.Directory, __WASI_LOOKUPFLAGS_SYMLINK_FOLLOW, path.Path.data(),
+                            path.Path.size(), oflags, rights, 0, fdflags, &handle);
+}
+
+int OpenWith(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t rights,
+             PlatformOperation operation, PlatformFile& file)
+{
+    if (name.empty())
+        return CodePathMissing;
+    if (int error = InjectedFault(operation))
+        return OpenCodeFor(error, name, operation);
+    __wasi_fd_t handle = 0;
+    if (__wasi_errno_t error = OpenPath(name, oflags, rights, 0, handle))
+        return OpenCodeFor(error, name, operation);
+    file.Handle = static_cast<std::intptr_t>(handle);
+    return 0;
+}
+
+// A test build may let only part of the data through and then fail.
+int WriteCounted(PlatformOperation operation, std::intptr_t handle, const char* data,
+                 std::size_t size, std::size_t& written)
+{
+    std::size_t room = size;
+    bool failing = InjectedFault(operation, room) != 0;
+    written = 0;
+    while (written < room) {
+        __wasi_ciovec_t piece {reinterpret_cast<const std::uint8_t*>(data + written),
+                               room - written};
+        __wasi_size_t count = 0;
+        if (__wasi_fd_write(static_cast<__wasi_fd_t>(handle), &piece, 1, &count) !=
+                __WASI_ERRNO_SUCCESS ||
+            count == 0)
+            return CodeWriteFailed;
+        written += count;
+    }
+    return failing ? CodeWriteFailed : 0;
+}
+
+bool FileType(std::intptr_t handle, __wasi_filetype_t& type)
+{
+    __wasi_filestat_t info {};
+    if (__wasi_fd_filestat_get(static_cast<__wasi_fd_t>(handle), &info) != __WASI_ERRNO_SUCCESS)
+        return false;
+    type = info.filetype;
+    return true;
+}
+
+} // namespace
+
+int OpenForReading(const std::string& name, PlatformFile& file)
+{
+    return OpenWith(name, 0, ReadRights, PlatformOperation::Open, file);
+}
+
+// Opened without emptying, as on the other systems; no run can hold a lock here.
+int CreateEmpty(const std::string& name, PlatformFile& file)
+{
+    int code = OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file);
+    if (code != 0)
+        return code;
+    __wasi_filetype_t type = 0;
+    if (FileType(file.Handle, type) && type != __WASI_FILETYPE_REGULAR_FILE)
+        return 0;
+    if (__wasi_errno_t error =
+            __wasi_fd_filestat_set_size(static_cast<__wasi_fd_t>(file.Handle), 0)) {
+        DropFile(file);
+        return CodeFor(error, name);
+    }
+    return 0;
+}
+
+int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
+{
+    got = 0;
+    if (int error = InjectedFault(PlatformOperation::Read))
+        return CodeFor(error, "");
+    __wasi_iovec_t piece {reinterpret_cast<std::uint8_t*>(buffer), capacity};
+    __wasi_size_t count = 0;
+    if (__wasi_errno_t error = __wasi_fd_read(static_cast<__wasi_fd_t>(file.Handle), &piece, 1,
+                                              &count))
+        return CodeFor(error, "");
+    got = count;
+    return 0;
+}
+
+int WriteAll(PlatformFile& file, const char* data, std::size_t size, std::size_t& written)
+{
+    return WriteCounted(PlatformOperation::Write, file.Handle, data, size, written);
+}
+
+std::intptr_t StandardOutput()
+{
+    return 1;
+}
+
+int WriteAllToConsole(std::intptr_t handle, const char* data, std::size_t size,
+                      std::size_t& written)
+{
+    return WriteCounted(PlatformOperation::ConsoleWrite, handle, data, size, written);
+}
+
+int CutFile(PlatformFile& file, std::uint64_t size)
+{
+    auto handle = static_cast<__wasi_fd_t>(file.Handle);
+    if (__wasi_errno_t error = __wasi_fd_filestat_set_size(handle, size))
+        return CodeFor(error, "");
+    __wasi_filesize_t position = 0;
+    if (__wasi_errno_t error = __wasi_fd_seek(handle, static_cast<__wasi_filedelta_t>(size),
+                                              __WASI_WHENCE_SET, &position))
+        return CodeFor(error, "");
+    return 0;
+}
+
+int CloseFile(PlatformFile& file)
+{
+    std::intptr_t handle = file.Handle;
+    file.Handle = -1;
+    if (handle < 0)
+        return 0;
+    // The handle is gone after close whatever it answers, so a test fault comes after it.
+    int error = __wasi_fd_close(static_cast<__wasi_fd_t>(handle));
+    if (int injected = InjectedFault(PlatformOperation::Close))
+        error = injected;
+    if (error == 0 || error == __WASI_ERRNO_INTR)
+        return 0;
+    // A close that reports a lost write is a write that did not complete.
+    if (error == __WASI_ERRNO_NOSPC || error == __WASI_ERRNO_DQUOT || error == __WASI_ERRNO_IO)
+        return CodeWriteFailed;
+    return CodeFor(error, "");
+}
+
+void DropFile(PlatformFile& file)
+{
+    if (file.Handle >= 0)
+        CloseQuietly(static_cast<__wasi_fd_t>(file.Handle));
+    file.Handle = -1;
+}
+
+bool IsReadableFile(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    // Non-blocking, so that a named pipe without a writer cannot hold the test up.
+    __wasi_fd_t handle = 0;
+    __wasi_errno_t error = OpenPath(name, 0, ReadRights, __WASI_FDFLAGS_NONBLOCK, handle);
+    // Without a free handle nothing can be told about the file, and calling it missing would
+    // name the wrong problem: the open that follows fails and says that too many are open.
+    if (error != __WASI_ERRNO_SUCCESS)
+        return error == __WASI_ERRNO_MFILE || error == __WASI_ERRNO_NFILE;
+    __wasi_filetype_t type = 0;
+    bool readable = FileType(handle, type) && type != __WASI_FILETYPE_DIRECTORY;
+    CloseQuietly(handle);
+    return readable;
+}
+
+bool ReadRegularFileStart(const std::string& name, std::size_t count, std::string& start)
+{
+    start.clear();
+    // A device or a pipe is left unopened: opening one may do more than give access to it.
+    __wasi_filestat_t info {};
+    if (name.empty() || !StatName(name, true, info) ||
+        info.filetype != __WASI_FILETYPE_REGULAR_FILE)
+        return false;
+    __wasi_fd_t handle = 0;
+    if (OpenPath(name, 0, ReadRights, __WASI_FDFLAGS_NONBLOCK, handle) != __WASI_ERRNO_SUCCESS)
+        return false;
+    __wasi_filetype_t type = 0;
+    bool regular = FileType(handle, type) && type == __WASI_FILETYPE_REGULAR_FILE;
+    start.resize(count);
+    std::size_t got = 0;
+    while (regular && got < count) {
+        __wasi_iovec_t piece {reinterpret_cast<std::uint8_t*>(start.data() + got), count - got};
+        __wasi_size_t length = 0;
+        if (__wasi_fd_read(handle, &piece, 1, &length) != __WASI_ERRNO_SUCCESS)
+            regular = false;
+        else if (length == 0)
+            break;
+        got += length;
+    }
+    CloseQuietly(handle);
+    start.resize(got);
+    return regular;
+}
+
+bool NamesSameFile(const std::string& first, const std::string& second)
+{
+    __wasi_filestat_t a {}, b {};
+    if (first.empty() || second.empty())
+        return false;
+    if (!StatName(first, true, a) || !StatName(second, true, b))
+        return false;
+    return a.dev == b.dev && a.ino == b.ino;
+}

@@ -1,0 +1,122 @@
+// The page's host of lensmith.wasm (wasi_host.js) against node's own WASI: on every
+// end-to-end case that needs no more than files in one directory, both give the same
+// console bytes, exit status and files, and those the case expects. LENSMITH_WASM_MODULE
+// names the module; without it the tests are skipped.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const test = require('node:test');
+const { loadModules } = require('../page/load_modules.js');
+
+const ModulePath = process.env.LENSMITH_WASM_MODULE;
+const CasesDir = path.join(__dirname, '..', 'e2e', 'cases');
+const Runner = path.join(__dirname, '..', '..', 'tools', 'run_wasi.mjs');
+// A case with one of these, or one that names a device, needs a system around the run that
+// memory cannot stand for: a script that makes links and modes, another user, limits, a full
+// console.
+const SystemFiles = ['setup', 'user', 'system', 'stdout', 'workdir', 'limits'];
+
+const host = loadModules(['wasi_host']).need('wasi_host');
+const wasmModule = ModulePath ? new WebAssembly.Module(fs.readFileSync(ModulePath)) : null;
+
+// The files under dir, by their paths relative to it.
+function readTree(dir, prefix = '') {
+    const files = {};
+    if (!fs.existsSync(dir))
+        return files;
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+        const relative = prefix + entry.name;
+        if (entry.isDirectory())
+            Object.assign(files, readTree(path.join(dir, entry.name), relative + '/'));
+        else
+            files[relative] = new Uint8Array(fs.readFileSync(path.join(dir, entry.name)));
+    }
+    return files;
+}
+
+// The arguments of a case: one a line, an empty line an empty argument.
+function argumentsOf(dir) {
+    const text = fs.readFileSync(path.join(dir, 'cmd'), 'utf8');
+    return text === '' ? [] : text.replace(/\n$/, '').split('\n');
+}
+
+// A run under node's WASI, through the runner the end-to-end tests use, in a scratch
+// directory holding the files.
+function runUnderNode(args, files) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lensmith-wasi-'));
+    try {
+        for (const [name, bytes] of Object.entries(files)) {
+            fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+            fs.writeFileSync(path.join(dir, name), bytes);
+        }
+        const ran = spawnSync(process.execPath, ['--no-warnings', Runner, ModulePath, ...args],
+                              { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 30 });
+        assert.equal(ran.error, undefined);
+        assert.equal(ran.stderr.toString(), '', 'the runner\'s error stream');
+        return { status: ran.status, console: new Uint8Array(ran.stdout), files: readTree(dir) };
+    } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+function memoryCases() {
+    const cases = [];
+    for (const group of fs.readdirSync(CasesDir).sort())
+        for (const name of fs.readdirSync(path.join(CasesDir, group)).sort()) {
+            const dir = path.join(CasesDir, group, name);
+            const namesDevice = argumentsOf(dir).some((arg) => arg.startsWith('/dev/'));
+            if (!namesDevice && !SystemFiles.some((file) => fs.existsSync(path.join(dir, file))))
+                cases.push({ name: group + '/' + name, dir });
+        }
+    return cases;
+}
+
+const text = (bytes) => Buffer.from(bytes).toString('latin1');
+
+test('the host gives the bytes of node\'s WASI on the end-to-end cases', { skip: !wasmModule && 'LENSMITH_WASM_MODULE is not set' }, async (t) => {
+    for (const c of memoryCases()) {
+        await t.test(c.name, () => {
+            const args = argumentsOf(c.dir);
+            const inputs = readTree(path.join(c.dir, 'in'));
+            const underNode = runUnderNode(args, inputs);
+            const ran = host.run(wasmModule, args, inputs);
+            assert.equal(ran.status, underNode.status, 'exit status');
+            assert.equal(text(ran.console), text(underNode.console), 'console');
+            assert.equal(text(ran.errors), '', 'error stream');
+            const after = { ...inputs, ...ran.files };
+            assert.deepEqual(Object.keys(after).sort(), Object.keys(underNode.files).sort(), 'files left');
+            for (const [name, bytes] of Object.entries(underNode.files))
+                assert.equal(text(after[name]), text(bytes), 'file ' + name);
+            // And both give what the case expects.
+            assert.equal(ran.status, Number(fs.readFileSync(path.join(c.dir, 'status'), 'utf8')));
+            assert.equal(text(ran.console), fs.readFileSync(path.join(c.dir, 'console'), 'latin1'));
+            for (const [name, bytes] of Object.entries(readTree(path.join(c.dir, 'out'))))
+                assert.equal(text(after[name]), text(bytes), 'expected file ' + name);
+        });
+    }
+});
+
+test('a reader of slices gives the bytes the whole file gives', { skip: !wasmModule && 'LENSMITH_WASM_MODULE is not set' }, () => {
+    const dir = path.join(CasesDir, 'camera', 'worked-example');
+    const args = argumentsOf(dir);
+    const inputs = readTree(path.join(dir, 'in'));
+    const whole = host.run(wasmModule, args, inputs);
+    const ls = inputs['demo.ls'];
+    const reads = [];
+    const reader = {
+        size: ls.length,
+        read(offset, length) {
+            reads.push([offset, length]);
+            return ls.slice(offset, offset + length);
+        },
+    };
+    const sliced = host.run(wasmModule, args, { ...inputs, 'demo.ls': reader });
+    assert.equal(sliced.status, 0);
+    assert.equal(text(sliced.console), text(whole.console));
+    assert.equal(text(sliced.files['out.cam']), text(whole.files['out.cam']));
+    assert.ok(reads.length > 0 && reads.every(([offset, length]) => offset + length <= ls.length));
+});

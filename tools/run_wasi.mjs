@@ -1,0 +1,23 @@
+// Runs a WASI module, lensmith.wasm, under node's own WASI as if it were a program of this
+// system: node run_wasi.mjs MODULE [ARGUMENTS...]. The module's "." is the working directory
+// and "/" the file system's root, so that relative and absolute names mean what they mean to
+// lensmith; standard input, output and error are the process's own, and the exit status is
+// the module's.
+import { readFileSync } from 'node:fs';
+import { WASI } from 'node:wasi';
+
+const [modulePath, ...args] = process.argv.slice(2);
+if (!modulePath) {
+    process.stderr.write('usage: node run_wasi.mjs MODULE [ARGUMENTS...]\n');
+    process.exit(2);
+}
+const wasi = new WASI({
+    version: 'preview1',
+    args: [modulePath, ...args],
+    env: {},
+    preopens: { '.': process.cwd(), '/': '/' },
+    returnOnExit: true,
+});
+const module = await WebAssembly.compile(readFileSync(modulePath));
+const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+process.exitCode = wasi.start(instance);
