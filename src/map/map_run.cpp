@@ -101,7 +101,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     map.LsName = run.LsName;
     map.AreaName = run.AreaName;
     map.SvgName = run.OutputName;
-    StartCamWriterInMemory(run.Cam, map.BlockCamLines);
+    StartCamEventList(run.Cam, map.BlockEvents);
     status = ReadInputs(run, texts, arguments, [&] { ReadForMap(run, map, arguments); });
     if (status != 0)
         return status;
