@@ -50,14 +50,14 @@ Lensmap.define('shot_list', (need) => {
     }
 
     const shotList = makeVirtualList({
-        className: 'shot-list', label: 'Shots', rowHeight: RowHeight,
+        id: 'shots', className: 'shot-list', label: 'Shots', rowHeight: RowHeight,
         head: element('div', { class: 'shot-row shot-head', role: 'row' },
             ...Columns.map((name) => element('span', { role: 'columnheader' }, name))),
         makeRow: makeShotRow, fill: fillShotRow,
         pick: (i) => state.seek(data.shots[i].start),
     });
     const checkList = makeVirtualList({
-        className: 'check-list', label: 'Checks', rowHeight: RowHeight,
+        id: 'checks', className: 'check-list', label: 'Checks', rowHeight: RowHeight,
         makeRow: makeCheckRow, fill: fillCheckRow,
         pick: (i) => { if (state.checks[i].time !== null) state.seek(state.checks[i].time); },
     });

@@ -8,12 +8,12 @@ Lensmap.define('virtual_list', (need) => {
 
     // makeRow() makes an empty row element, fill(row, index) shows row index in it and
     // pick(index) answers Enter and clicks; head, if given, is a row of column heads that
-    // stays at the top. The list's element is box; show(count) sets the number of rows and
-    // draws them again, as after new data.
-    function makeVirtualList({ className, label, rowHeight, head, makeRow, fill, pick }) {
+    // stays at the top. The list's element is box, with the id and class given; show(count)
+    // sets the number of rows and draws them again, as after new data.
+    function makeVirtualList({ id, className, label, rowHeight, head, makeRow, fill, pick }) {
         const rows = element('div', { class: 'virtual-rows', role: 'presentation' });
         const spacer = element('div', { class: 'virtual-spacer', role: 'presentation' }, rows);
-        const box = element('div', { class: 'virtual-box ' + className, role: 'grid', 'aria-label': label, 'aria-rowcount': '0' }, spacer);
+        const box = element('div', { id, class: 'virtual-box ' + className, role: 'grid', 'aria-label': label, 'aria-rowcount': '0' }, spacer);
         const headHeight = head ? rowHeight : 0;
         if (head)
             box.prepend(head);
