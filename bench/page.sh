@@ -43,7 +43,7 @@ if [ ${#pages[@]} -eq 0 ]; then
         name=${demo%:*} blocks=${demo#*:}
         if [ ! -e "$DATA/$name.ls" ]; then
             "$ROOT/$BUILD/lensmith-demogen" --seed 1 --blocks "$blocks" --areas 200 \
-                --ls "$DATA/$name.ls.part" --zdf "$DATA/$name.zdf.part"
+                --ls "$DATA/$name.ls.part" --zdf "$DATA/$name.zdf.part" --force
             mv "$DATA/$name.zdf.part" "$DATA/$name.zdf"
             mv "$DATA/$name.ls.part" "$DATA/$name.ls"
         fi
