@@ -66,8 +66,11 @@ Lensmap.define('shot_list', (need) => {
     // click or Enter. A shot marked changed is new since the shots before.
     function build(seek) {
         state.seek = seek;
-        state.flagged = new Set(data.shotChecks.map((check) => check.shot));
-        state.checks = data.shotChecks.map((check) => ({ text: timeText(check.time) + ': ' + check.text, time: check.time }))
+        // The line that counts the rest of a kind has no shot and no time.
+        state.flagged = new Set(data.shotChecks.filter((check) => check.shot !== null).map((check) => check.shot));
+        state.checks = data.shotChecks.map((check) => (check.shot === null
+            ? { text: check.text, time: null }
+            : { text: timeText(check.time) + ': ' + check.text, time: check.time }))
             .concat(data.areaChecks.map((text) => ({ text, time: null })));
         if (!state.checks.length)
             state.checks.push({ text: 'No findings.', time: null });
