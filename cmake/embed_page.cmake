@@ -1,5 +1,7 @@
-# Writes OUTPUT, a C++ source that holds the page's script (the files in SCRIPTS, joined in
-# order) and its style (STYLE) as character arrays. Run with cmake -P.
+# Writes OUTPUT, a C++ source that holds a page's script (the files in SCRIPTS, joined in
+# order) and its style (the files in STYLE, joined) as character arrays, for the functions
+# NAMEScript() and NAMEStyle() that HEADER declares. With MODULE, the bytes of that file too,
+# for NAMEModule(); a MODULE that does not exist gives no bytes. Run with cmake -P.
 function(read_joined variable)
     set(text "")
     foreach(file IN LISTS ARGN)
@@ -30,23 +32,38 @@ function(as_array variable)
 endfunction()
 
 string(REPLACE "," ";" SCRIPTS "${SCRIPTS}")
+string(REPLACE "," ";" STYLE "${STYLE}")
 read_joined(script ${SCRIPTS})
 read_joined(style ${STYLE})
 check_element("${script}" "script")
 check_element("${style}" "style")
 as_array(script_bytes ${SCRIPTS})
 as_array(style_bytes ${STYLE})
+set(module_part "")
+if(DEFINED MODULE)
+    set(module_bytes "")
+    if(EXISTS "${MODULE}")
+        as_array(module_bytes ${MODULE})
+    endif()
+    set(module_part "
+namespace {
+const char Module[] = {${module_bytes} 0};
+} // namespace
+
+std::string_view ${NAME}Module() { return {Module, sizeof Module - 1}; }
+")
+endif()
 file(WRITE "${OUTPUT}.new"
 "// Generated from the page's script and style when lensmap is built; edit those instead.
-#include \"map/page/page_assets.h\"
+#include \"${HEADER}\"
 
 namespace {
 const char Script[] = {${script_bytes} 0};
 const char Style[] = {${style_bytes} 0};
 } // namespace
 
-std::string_view PageScript() { return {Script, sizeof Script - 1}; }
-std::string_view PageStyle() { return {Style, sizeof Style - 1}; }
-")
+std::string_view ${NAME}Script() { return {Script, sizeof Script - 1}; }
+std::string_view ${NAME}Style() { return {Style, sizeof Style - 1}; }
+${module_part}")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -125,7 +125,7 @@ Reading ReadWith(std::string_view ls, const RunSettings& settings, std::size_t b
     run.Settings = settings;
     run.Areas = Level();
     StartLineReader(run.Ls, MemoryFile(ls), "reading LS file demo.ls", bufferSize);
-    StartCamWriter(run.Cam, MemoryFile(""), "writing CAM file out.cam");
+    StartCamFileSink(run.Cam, MemoryFile(""), "writing CAM file out.cam");
     Reading reading;
     try {
         ReadDemo(run);
@@ -145,9 +145,9 @@ Reading ReadWith(std::string_view ls, const RunSettings& settings, std::size_t b
         FuzzCheck(line.size() <= 7 + MaxTextLength, "a message longer than 255 characters", line);
         reading.End = end.Line;
     }
-    FlushCamQuietly(run.Cam);
-    reading.Cam = FileContent(run.Cam.File);
-    DropFile(run.Cam.File);
+    FlushCamQuietly(run.Cam.Text);
+    reading.Cam = FileContent(run.Cam.Text.File);
+    DropFile(run.Cam.Text.File);
     DropFile(run.Ls.File);
     CheckCam(reading.Cam, settings, ls);
     return reading;

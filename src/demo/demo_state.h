@@ -6,6 +6,14 @@
 #include <cstdint>
 #include <string>
 
+// The records of other entities after which the LS reader stops, so that its caller sees
+// them: the reader reads every record whatever it stops at.
+enum class RecordStops : std::uint8_t {
+    Every,
+    Projectiles, // the records of a grenade or a missile
+    None,
+};
+
 struct DemoState {
     Real BlockTime = 0;
     std::string TimeText = "0";   // BlockTime with 8 decimals; "0" until the first time line
@@ -19,4 +27,5 @@ struct DemoState {
     std::string FocusRecordLine;  // "  entity " + the focus entity's number + ";"
     bool BlockFinished = false;   // some block has been read through its closing line
     bool BlockHeldSomething = false; // the block being read held a record or a time line
+    RecordStops OtherRecordStops = RecordStops::Every;
 };

@@ -3,6 +3,7 @@
 #include "demo/ls_reader.h"
 
 #include "base/failure.h"
+#include "text/fixed_point.h"
 #include "text/numbers.h"
 #include "text/text.h"
 
@@ -59,19 +60,19 @@ inline std::string_view ReadBlockLine(LineReader& ls)
     return line;
 }
 
-// Columns 3 to 10 name a coordinate, columns 12 to L - 1 hold its value.
+// The coordinates in the order of their letters x, y and z.
+constexpr Real Vec3::*Axes[] = {&Vec3::x, &Vec3::y, &Vec3::z};
+
+// Columns 3 to 10 name a coordinate, columns 12 to L - 1 hold its value. The 11 columns in
+// front of the value let its number be read from the 16 bytes that end with it.
 bool ReadOrigin(std::string_view line, Vec3& position)
 {
     if (!ColumnsHold(line, 3, "origin_") || line.size() < 10)
         return false;
-    Real* coordinate = nullptr;
-    switch (line[9]) {
-    case 'x': coordinate = &position.x; break;
-    case 'y': coordinate = &position.y; break;
-    case 'z': coordinate = &position.z; break;
-    default: return false;
-    }
-    *coordinate = ParseNumber(ColumnsToEnd(line, 12, 1));
+    auto axis = static_cast<unsigned char>(line[9] - 'x');
+    if (axis > 2)
+        return false;
+    position.*Axes[axis] = ParseNumberWithRoom(ColumnsToEnd(line, 12, 1), 11);
     return true;
 }
 
@@ -137,7 +138,7 @@ void ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
     demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
 }
 
-// True for a record of another entity, false for one of the focus entity.
+// True after a record of another entity that the caller wants to see.
 bool ReadEntityRecord(LineReader& ls, DemoState& demo)
 {
     std::string_view entityLine = ReadBlockLine(ls);
@@ -146,7 +147,8 @@ bool ReadEntityRecord(LineReader& ls, DemoState& demo)
         return false;
     }
     ReadOtherRecord(ls, demo, entityLine);
-    return true;
+    return demo.OtherRecordStops == RecordStops::Every ||
+           (demo.OtherRecordStops == RecordStops::Projectiles && demo.IsProjectile);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ bool SkipToFirstBlock(LineReader& ls, bool& lineFeedSeen);
 // Where ReadBlockPart stopped.
 enum class BlockPart {
     TimeLine,    // a time line has been read; the block goes on
-    OtherRecord, // a record of another entity has been read; the block goes on
+    OtherRecord, // a record of another entity that DemoState's OtherRecordStops names has
+                 // been read; the block goes on
     Closed,      // the block's closing "}" line has been read
     DemoEnded,   // the file ended after a finished block with only ignored lines left
 };

@@ -10,6 +10,7 @@
 #include "map/model/map_demo.h"
 #include "map/model/map_summary.h"
 #include "map/page/page_writer.h"
+#include "map/page/studio_writer.h"
 #include "map/svg/svg_writer.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -25,7 +26,8 @@ const char* const UsageLines[] = {
     "infile.ls    - the decompiled demo file",
     "datafile.zdf - the area definition file for the level in the demo",
     "mapfile.svg  - the picture to write: areas, cameras, path and cuts",
-    "               (a name ending in .html or .htm: a page that plays the film)",
+    "               (a name ending in .html or .htm: a page that plays the film;",
+    "               ending in studio.html: the studio, to edit the area file)",
     "",
     "Switches, as for LENSMITH; the picture shows the camera it would write:",
 };
@@ -99,7 +101,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     map.LsName = run.LsName;
     map.AreaName = run.AreaName;
     map.SvgName = run.OutputName;
-    StartCamWriterInMemory(run.Cam, map.BlockCamLines);
+    StartCamEventList(run.Cam, map.BlockEvents);
     status = ReadInputs(run, texts, arguments, [&] { ReadForMap(run, map, arguments); });
     if (status != 0)
         return status;
@@ -112,7 +114,8 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     std::vector<std::string> checks = map.Checks;
     if (IsPageName(map.SvgName)) {
         PagePlan plan = PlanPage(map);
-        WritePictureFile(texts, map.SvgName, DrawPage(map, plan));
+        WritePictureFile(texts, map.SvgName,
+                         IsStudioName(map.SvgName) ? DrawStudio(map, plan) : DrawPage(map, plan));
         for (const ShotCheck& check : plan.ShotChecks)
             checks.push_back(check.Text);
     } else {

@@ -17,6 +17,15 @@ void StartCameraState(Run& run)
     run.Track.TrackStart = 0;
 }
 
+// The records of other entities TrackRecordEnd can act on, the only ones the loop needs to
+// see: fewer stops, fewer returns from the reader.
+RecordStops ListenedRecords(const CameraSwitches& switches)
+{
+    if (TracksRecord(switches, false))
+        return RecordStops::Every;
+    return TracksRecord(switches, true) ? RecordStops::Projectiles : RecordStops::None;
+}
+
 Sighting SightingOf(const DemoState& demo)
 {
     return Sighting{demo.OtherEntity, demo.OtherPos,     demo.IsProjectile,
@@ -29,10 +38,9 @@ void StartDemo(Run& run)
 {
     bool lineFeedSeen = false;
     bool found = SkipToFirstBlock(run.Ls, lineFeedSeen);
-    SetCamViews(run.Cam, run.Settings.FocusText, run.Settings.DefaultView);
-    WriteCamHeader(run.Cam);
+    StartCamScript(run.Cam, run.Settings.Camera.FocusEntity, run.Settings.DefaultView);
     StartDemoState(run.Demo, run.Settings.FocusText);
-    SetCamTime(run.Cam, run.Demo.TimeText);
+    run.Demo.OtherRecordStops = ListenedRecords(run.Settings.Camera);
     StartCameraState(run);
     if (!found)
         FailNoBlock(lineFeedSeen);
@@ -51,7 +59,7 @@ bool PlayBlock(Run& run)
     while (true) {
         switch (ReadBlockPart(run.Ls, run.Demo)) {
         case BlockPart::TimeLine:
-            SetCamTime(run.Cam, run.Demo.TimeText);
+            SetCamTime(run.Cam, run.Demo.BlockTime, run.Demo.TimeText);
             break;
         case BlockPart::OtherRecord:
             if (TracksRecord(switches, run.Demo.IsProjectile))

@@ -1,6 +1,6 @@
 // Decimal digits eight at a time: a word of eight digit bytes (each 0 to 9, the first digit in
 // the lowest byte) turned into its value, by multiplications that add neighbouring bytes, or
-// two such words at once with SSE2.
+// two such words at once with SSE2; and the powers of ten that divide the digits' value.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,15 @@
 #define LENSMITH_SSE2_DIGITS 1
 #include <emmintrin.h>
 #endif
+
+// The powers of ten that a double holds exactly. A whole number below 2^53 divided by one of
+// them is the correctly rounded value of its digits with that many decimals: both operands
+// are exact and the division rounds once.
+inline constexpr double ExactPowersOfTen[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+inline constexpr int LargestExactPower = 22;
 
 // The value of one word: pairs, then fours, then all eight.
 inline std::uint32_t EightDigitsValue(std::uint64_t digits)
@@ -29,11 +38,11 @@ inline void TwoEightDigitsValuesPortable(std::uint64_t first, std::uint64_t seco
 }
 
 #ifdef LENSMITH_SSE2_DIGITS
-// The same, both words in one register: the bytes as 16-bit pairs, then fours, then eights.
-inline void TwoEightDigitsValuesSse2(std::uint64_t first, std::uint64_t second,
-                                     std::uint32_t& firstValue, std::uint32_t& secondValue)
+// The same, both words in one register (the first in the low half): the bytes as 16-bit
+// pairs, then fours, then eights.
+inline void TwoEightDigitsValuesSse2(__m128i digits, std::uint32_t& firstValue,
+                                     std::uint32_t& secondValue)
 {
-    __m128i digits = _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first));
     __m128i leading = _mm_and_si128(digits, _mm_set1_epi16(0x00FF)); // digits 1, 3, 5, 7
     __m128i trailing = _mm_srli_epi16(digits, 8);                     // digits 2, 4, 6, 8
     __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(leading, _mm_set1_epi16(10)), trailing);
@@ -42,6 +51,13 @@ inline void TwoEightDigitsValuesSse2(std::uint64_t first, std::uint64_t second,
                                    _mm_srli_epi64(fours, 32));
     firstValue = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
     secondValue = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 8)));
+}
+
+inline void TwoEightDigitsValuesSse2(std::uint64_t first, std::uint64_t second,
+                                     std::uint32_t& firstValue, std::uint32_t& secondValue)
+{
+    __m128i digits = _mm_set_epi64x(static_cast<long long>(second), static_cast<long long>(first));
+    TwoEightDigitsValuesSse2(digits, firstValue, secondValue);
 }
 #endif
 

@@ -1,10 +1,14 @@
-// The line-end marks, portable and with SSE2. Both give the same bits for every buffer.
+// The line-end marks, portable, with SSE2 and with AVX2. All give the same bits for every
+// buffer.
 #include "text/line_ends.h"
 
 #include <cstring>
 
 #ifdef LENSMITH_SSE2_LINE_ENDS
 #include <emmintrin.h>
+#endif
+#ifdef LENSMITH_AVX2_LINE_ENDS
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -76,10 +80,65 @@ void MarkLineEndsSse2(const char* bytes, std::size_t size, std::uint64_t* marks)
         MarkBuffer<true>(bytes, size, marks);
 }
 
+#ifdef LENSMITH_AVX2_LINE_ENDS
+
+namespace {
+
+// The marks of 64 bytes, 32 at a time, carriage returns and Ctrl-Z in one pass: at this width
+// the second compare costs less than a search for Ctrl-Z beforehand.
+[[gnu::target("avx2")]] inline std::uint64_t MarkWordAvx2(const char* bytes)
+{
+    const __m256i carriageReturn = _mm256_set1_epi8(CarriageReturn);
+    const __m256i ctrlZ = _mm256_set1_epi8(CtrlZ);
+    std::uint64_t bits = 0;
+    for (int part = 0; part < 2; ++part) {
+        __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+        __m256i hits = _mm256_or_si256(_mm256_cmpeq_epi8(chunk, carriageReturn),
+                                       _mm256_cmpeq_epi8(chunk, ctrlZ));
+        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
+        bits |= static_cast<std::uint64_t>(mask) << (32 * part);
+    }
+    return bits;
+}
+
+} // namespace
+
+[[gnu::target("avx2")]] void MarkLineEndsAvx2(const char* bytes, std::size_t size,
+                                              std::uint64_t* marks)
+{
+    std::size_t whole = size / MarkBitsPerWord;
+    for (std::size_t word = 0; word < whole; ++word)
+        marks[word] = MarkWordAvx2(bytes + word * MarkBitsPerWord);
+    std::size_t rest = size - whole * MarkBitsPerWord;
+    if (rest > 0) {
+        char tail[MarkBitsPerWord] = {};
+        std::memcpy(tail, bytes + whole * MarkBitsPerWord, rest);
+        marks[whole] = MarkWordAvx2(tail);
+    }
+}
+
+bool ProcessorHasAvx2()
+{
+    return __builtin_cpu_supports("avx2");
+}
+
+void MarkLineEnds(const char* bytes, std::size_t size, std::uint64_t* marks)
+{
+    static const bool avx2 = ProcessorHasAvx2();
+    if (avx2)
+        MarkLineEndsAvx2(bytes, size, marks);
+    else
+        MarkLineEndsSse2(bytes, size, marks);
+}
+
+#else
+
 void MarkLineEnds(const char* bytes, std::size_t size, std::uint64_t* marks)
 {
     MarkLineEndsSse2(bytes, size, marks);
 }
+
+#endif
 
 #else
 

@@ -17,7 +17,8 @@ inline std::size_t MarkWords(std::size_t size)
 
 // Bit i % 64 of marks[i / 64] becomes 1 when bytes[i] is a carriage return or a Ctrl-Z and 0
 // otherwise, for i below size; the bits of the last word past size become 0. Reads no byte
-// past size. The SSE2 version where the build has SSE2, the portable one otherwise.
+// past size. The AVX2 version where the processor has AVX2 and the build is for x86-64, the
+// SSE2 version where the build has SSE2, the portable one otherwise.
 void MarkLineEnds(const char* bytes, std::size_t size, std::uint64_t* marks);
 
 // The portable version, one byte at a time; the tests compare the two.
@@ -27,4 +28,11 @@ void MarkLineEndsPortable(const char* bytes, std::size_t size, std::uint64_t* ma
 #define LENSMITH_SSE2_LINE_ENDS 1
 // Sixteen bytes at a time with SSE2.
 void MarkLineEndsSse2(const char* bytes, std::size_t size, std::uint64_t* marks);
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(LENSMITH_PORTABLE)
+#define LENSMITH_AVX2_LINE_ENDS 1
+// Thirty-two bytes at a time with AVX2, which MarkLineEnds takes where the processor has it.
+void MarkLineEndsAvx2(const char* bytes, std::size_t size, std::uint64_t* marks);
+bool ProcessorHasAvx2();
 #endif

@@ -107,7 +107,8 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
 {
     reader.File = file;
     reader.Location = std::move(location);
-    reader.Storage.assign(PageSize + bufferSize + 1, 0); // the stop byte behind the text
+    // The stop byte behind the text, and the slack behind it.
+    reader.Storage.assign(PageSize + bufferSize + 1 + LineReadSlack, 0);
     auto address = reinterpret_cast<std::uintptr_t>(reader.Storage.data());
     reader.Buffer = reader.Storage.data() + (PageSize - address % PageSize) % PageSize;
     reader.BufferSize = bufferSize;

@@ -7,8 +7,10 @@
 #include "text/line_ends.h"
 #include "text/text.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,28 +51,36 @@ bool EndOfFileSlowly(LineReader& reader);
 
 // Below, the common case inline: a line that ends in a carriage return and a line feed
 // within the buffer, found in the marks. Where Next has reached End, after a Ctrl-Z too,
-// the general path takes over. Behind the text the buffer holds a stop byte, 0, marked.
+// the general path takes over. Behind the text the buffer holds a stop byte, 0, marked, and
+// behind that LineReadSlack bytes that the inline path may read but never takes as text.
+
+inline constexpr std::size_t LineReadSlack = 64;
 
 // The line from Next when it ends in CR LF inside the buffer; false otherwise.
 inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
 {
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    // The marks from Next on, out of the 8 bytes of marks that hold Next's: one load and one
+    // shift, so that a line that crosses a word needs no loop, whose branch could not be
+    // foreseen. The first 57 bits are Next's and those of the bytes behind it, kept in a word
+    // of the machine's size; its last bit is set, so that the scan ends there at the latest,
+    // at a byte that is a carriage return only where it is marked anyway.
+    constexpr unsigned lastBit = sizeof(std::size_t) >= 8 ? 56 : 31;
     std::size_t next = reader.Next;
-    if (next >= reader.End)
-        return false;
-    // The 64 marks from Next on, out of two words, so that a line that crosses a word needs
-    // no loop, whose branch could not be foreseen. A line of 64 or more goes the general way.
-    std::size_t word = next / MarkBitsPerWord;
-    unsigned shift = next % MarkBitsPerWord;
-    std::uint64_t bits =
-        reader.Marks[word] >> shift | (reader.Marks[word + 1] << 1) << (63 - shift);
-    if (bits == 0)
-        return false;
-    std::size_t end = next + LowestSetBit(bits);
-    // The stop byte is neither CR nor LF, so a line that reaches End goes the general way.
-    if (reader.Buffer[end] != '\r' || reader.Buffer[end + 1] != '\n')
+    std::uint64_t window;
+    std::memcpy(&window, reinterpret_cast<const char*>(reader.Marks.data()) + next / 8, 8);
+    std::size_t bits = static_cast<std::size_t>(window >> next % 8) | std::size_t{1} << lastBit;
+    std::size_t end = next + static_cast<std::size_t>(std::countr_zero(bits));
+    // One compare for CR LF. The stop byte at End and a Ctrl-Z are neither, so a line that
+    // reaches End goes the general way, as does Next at End; the slack behind the stop byte
+    // holds the bytes read past it.
+    std::uint16_t pair;
+    std::memcpy(&pair, reader.Buffer + end, 2);
+    if (pair != ('\r' | '\n' << 8))
         return false;
     reader.Next = end + 2;
-    // Shorter than 64 characters, so nothing to cut.
+    // Shorter than 57 characters (32 with words of 32 bits), so nothing to cut.
     line = std::string_view(reader.Buffer + next, end - next);
     return true;
 }

@@ -106,12 +106,6 @@ WholeReading TextToWhole(std::string_view text)
 
 namespace {
 
-// The powers of ten that a double holds exactly.
-constexpr double ExactPowersOfTen[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
-};
-constexpr int LargestExactPower = 22;
 constexpr std::uint64_t ExactMantissaLimit = std::uint64_t{1} << 53;
 constexpr std::size_t GatheredDigits = 19; // always fit in 64 bits
 

@@ -1,9 +1,11 @@
-// The page's data without a browser: which names make a page, JSON text that no input can
+// The page's data without a browser: which names make a page and which the studio, JSON text that no input can
 // break out of, the thinned path that keeps every cut, and the shot checks on the console.
 #include "map/model/page_path.h"
 #include "map/page/page_json.h"
 #include "map/page/page_writer.h"
+#include "map/page/studio_writer.h"
 
+#include "map_cases.h"
 #include "map_fixture.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,41 @@ TEST(PageName, EndsInHtmlOrHtmInAnyCase)
     };
     for (const auto& [name, page] : Cases)
         EXPECT_EQ(IsPageName(name), page) << name;
+}
+
+TEST(StudioName, EndsInStudioHtmlOrHtmInAnyCase)
+{
+    const std::pair<const char*, bool> Cases[] = {
+        {"lensmith-studio.html", true}, {"studio.HTM", true}, {"dir/Level-Studio.Html", true},
+        {"studio.svg", false},          {"studios.html", false}, {"studio.html.svg", false},
+        {"map.html", false},
+    };
+    for (const auto& [name, studio] : Cases) {
+        EXPECT_EQ(IsStudioName(name), studio) << name;
+        EXPECT_TRUE(!studio || IsPageName(name)) << name;
+    }
+}
+
+// lensmap writes the studio for a demo with the run's data in it; the blank studio has none.
+// Both carry the script that the studio also runs as its worker, and the module's text.
+TEST(StudioFile, HoldsTheRunsDataOnlyWhenWrittenForARun)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", ExampleFile("demo.ls"));
+    WriteFile(scratch / "level.zdf", ExampleFile("level.zdf"));
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "level-studio.html"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    std::string written = ReadFile(scratch / "level-studio.html").value_or("");
+    std::string blank = DrawBlankStudio();
+    for (const std::string* page : {&written, &blank}) {
+        EXPECT_EQ(page->rfind(PageFileMarker, 0), 0u);
+        EXPECT_NE(page->find("<script id=\"studio-script\">"), std::string::npos);
+        EXPECT_NE(page->find("<script type=\"application/octet-stream\" id=\"lensmith-module\">"), std::string::npos);
+        EXPECT_NE(page->find("Lensmap.need('studio_page')"), std::string::npos);
+    }
+    EXPECT_NE(written.find("<title>Lensmith Studio: demo.ls with level.zdf</title>"), std::string::npos);
+    EXPECT_NE(written.find("<script type=\"application/json\" id=\"lensmap-data\">{\"lsName\":\"demo.ls\""), std::string::npos);
+    EXPECT_EQ(blank.find("id=\"lensmap-data\""), std::string::npos);
 }
 
 TEST(PageJson, EscapesWhatCouldEndTheScriptOrBreakTheString)
@@ -67,7 +104,7 @@ MapModel CirclePath(std::size_t blocks, const std::vector<std::size_t>& cuts)
                                     DefaultViewCamera, true, t});
     }
     for (std::size_t block : cuts)
-        map.Cuts.push_back(MapCut{block, "", 0});
+        map.Cuts.push_back(MapCut{block, {}, "", 0});
     return map;
 }
 

@@ -55,6 +55,13 @@ TEST(LinePaths, MarksAreTheSameOnEveryPath)
         MarkLineEndsSse2(data, size, vector.data());
         ASSERT_EQ(vector, portable) << "size " << size << " offset " << offset;
 #endif
+#ifdef LENSMITH_AVX2_LINE_ENDS
+        if (ProcessorHasAvx2()) {
+            std::vector<std::uint64_t> wide(MarkWords(size) + 1, ~0ull);
+            MarkLineEndsAvx2(data, size, wide.data());
+            ASSERT_EQ(wide, portable) << "size " << size << " offset " << offset;
+        }
+#endif
         std::vector<std::uint64_t> chosen(MarkWords(size) + 1, ~0ull);
         MarkLineEnds(data, size, chosen.data());
         ASSERT_EQ(chosen, portable);

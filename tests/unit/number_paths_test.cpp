@@ -4,6 +4,7 @@
 #include "base/failure.h"
 #include "base/real.h"
 #include "text/digit_words.h"
+#include "text/fixed_point.h"
 #include "text/numbers.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -126,6 +128,75 @@ TEST(NumberPaths, ThirtyNineDigitMantissasAreTestedAgainstTheRangeExactly)
     EXPECT_FALSE(TextToReal("1701411834604692317316873037158841057.27e-5").Failed);
     EXPECT_FALSE(TextToReal("0099999999999999999999999999999999999999e-10").Failed);
     EXPECT_TRUE(TextToReal("1000000000000000000000000000000000000000e-10").Failed);
+}
+
+namespace {
+
+// A text of the fixed-point form now and then broken by another character, its length from
+// 0 to 18, in front of it bytes that are digits, points and signs too.
+std::string RandomFixedPointText(std::mt19937_64& random)
+{
+    const char others[] = {'-', '+', '.', ' ', 'e', 'x', ';', '/', ':', '\0'};
+    std::size_t length = random() % 19;
+    std::size_t point = random() % 4 == 0 ? length : random() % (length + 1);
+    std::string text;
+    for (std::size_t at = 0; at < length; ++at)
+        text += at == point ? '.' : static_cast<char>('0' + random() % 10);
+    if (length > 0 && random() % 3 == 0)
+        text[0] = '-';
+    if (length > 0 && random() % 6 == 0)
+        text[random() % length] = others[random() % sizeof others];
+    return text;
+}
+
+} // namespace
+
+TEST(NumberPaths, FixedPointReadsAsTheGeneralRule)
+{
+    std::mt19937_64 random(41);
+    int taken = 0;
+    for (int round = 0; round < 2000000; ++round) {
+        std::string text = RandomFixedPointText(random);
+        // The text at the end of 16 bytes or more whose front is digits and signs as well.
+        std::string bytes;
+        for (std::size_t at = text.size(); at < 16 + random() % 4; ++at)
+            bytes += "0123456789.-+ x"[random() % 15];
+        bytes += text;
+        const char* end = bytes.data() + bytes.size();
+        Real portable = -1;
+        bool portableTaken = ReadFixedPointPortable(end, text.size(), portable);
+#ifdef LENSMITH_SSE2_FIXED_POINT
+        Real vector = -1;
+        ASSERT_EQ(ReadFixedPointSse2(end, text.size(), vector), portableTaken) << text;
+        if (portableTaken) {
+            ASSERT_EQ(std::signbit(vector), std::signbit(portable)) << text;
+            ASSERT_EQ(vector, portable) << text;
+        }
+#endif
+        if (!portableTaken)
+            continue;
+        ++taken;
+        RealReading general = TextToReal(text);
+        ASSERT_FALSE(general.Failed) << text;
+        ASSERT_EQ(std::signbit(portable), std::signbit(general.Value)) << text;
+        ASSERT_EQ(portable, general.Value) << text;
+        ASSERT_EQ(ParseNumberWithRoom(text, 0), general.Value) << text;
+    }
+    EXPECT_GT(taken, 500000); // the form itself, not only the texts it passes on
+}
+
+TEST(NumberPaths, FixedPointPassesOnEveryOtherForm)
+{
+    const char* texts[] = {"", "-", "12", "-12", "1.2.3", "+1.5", " 1.5", "1.5 ", "1e5",
+                           "1.5e1", "--1.5", "1-.5", "12345678901234567", "-1234567890123456",
+                           "1.23456789012345678"};
+    for (const char* text : texts) {
+        std::string bytes = std::string(16, '0') + text;
+        Real value = 0;
+        EXPECT_FALSE(ReadFixedPointPortable(bytes.data() + bytes.size(), std::strlen(text), value))
+            << text;
+        EXPECT_FALSE(ReadFixedPoint(bytes.data() + bytes.size(), std::strlen(text), value)) << text;
+    }
 }
 
 namespace {

@@ -7,8 +7,6 @@
 
 #include <cctype>
 
-namespace {
-
 bool EndsWithFolded(std::string_view name, std::string_view end)
 {
     if (name.size() < end.size())
@@ -19,8 +17,6 @@ bool EndsWithFolded(std::string_view name, std::string_view end)
             return false;
     return true;
 }
-
-} // namespace
 
 bool IsPageName(std::string_view name)
 {

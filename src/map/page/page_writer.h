@@ -12,6 +12,9 @@
 // that begins with them may be replaced by the next run.
 inline constexpr std::string_view PageFileMarker = "<!DOCTYPE html>\n<!-- drawn by Lensmap -->\n";
 
+// Whether name ends in end, which is in lower case, with the name's letters in either case.
+bool EndsWithFolded(std::string_view name, std::string_view end);
+
 // A picture whose name ends in .html or .htm, in any case, is a page; any other is an SVG.
 bool IsPageName(std::string_view name);
 

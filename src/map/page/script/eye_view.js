@@ -10,10 +10,16 @@ Lensmap.define('eye_view', (need) => {
     const note = element('p', { id: 'eye-note' });
 
     const FieldOfView = 90;
-    const areaEdges = data.areas.map((area) => ({
-        colour: cameraColour(area.camera),
-        edges: area.kind === 'box' ? boxEdges(area.a, area.b) : sphereEdges(area.a, Math.abs(area.b[0]), 24),
-    }));
+    let areaEdges = [];
+
+    // The areas' edges, made again when the areas change.
+    function refresh() {
+        areaEdges = data.areas.map((area) => ({
+            colour: cameraColour(area.camera),
+            edges: area.kind === 'box' ? boxEdges(area.a, area.b) : sphereEdges(area.a, Math.abs(area.b[0]), 24),
+        }));
+    }
+    refresh();
 
     function strokeEdges(context, basis, edges, width, height) {
         const [spreadX, spreadY] = eyeSpread(width, height, FieldOfView);
@@ -32,12 +38,12 @@ Lensmap.define('eye_view', (need) => {
         context.fillStyle = EyeBackground;
         context.fillRect(0, 0, w, h);
         if (shot.camera < 0) {
-            note.textContent = chaseCamera
+            note.textContent = chaseCamera()
                 ? 'The chase camera follows the entity (' + data.defaultView + '); no fixed camera is on.'
                 : 'The player\u2019s own eyes are on; no fixed camera is on.';
             context.fillStyle = '#c8d0d8';
             context.font = '14px sans-serif';
-            context.fillText(chaseCamera ? 'Chase camera' : 'Player\u2019s eyes', 12, 24);
+            context.fillText(chaseCamera() ? 'Chase camera' : 'Player\u2019s eyes', 12, 24);
             return;
         }
         const stay = data.cameras[shot.camera].stay;
@@ -82,5 +88,5 @@ Lensmap.define('eye_view', (need) => {
             Math.round(distance) + ' units from the camera; it looks at ' + lookName(shot) + '.';
     }
 
-    return { canvas, note, draw };
+    return { canvas, note, draw, refresh };
 });

@@ -2,12 +2,12 @@
 // lines, else the last area drawn there.
 Lensmap.define('hover', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { positionAt } = need('film');
     const { toScreen, toWorld } = need('plan_view');
     const { pointText } = need('names');
 
     function hoverText(view, x, y) {
+        const shots = data.shots;
         for (let i = 1; i < shots.length; ++i) {
             const [cx, cy] = toScreen(view, positionAt(data.path, shots[i].start));
             if (Math.hypot(cx - x, cy - y) <= 6)

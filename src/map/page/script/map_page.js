@@ -16,7 +16,7 @@ Lensmap.define('map_page', (need) => {
     const Speeds = [0.25, 0.5, 1, 2, 4, 8];
 
     const topView = planView.makeView(element('canvas', { id: 'top-canvas' }), [0, 1]);
-    const sideView = planView.makeView(element('canvas', { id: 'side-canvas' }), [planView.longerAxis, 2]);
+    const sideView = planView.makeView(element('canvas', { id: 'side-canvas' }), [planView.longerAxis(), 2]);
     const views = [topView, sideView];
     const now = element('div', { id: 'now' });
     const playButton = element('button', { id: 'play', type: 'button', title: 'Play or pause (space bar)' }, 'Play');
@@ -29,7 +29,7 @@ Lensmap.define('map_page', (need) => {
     speedSelect.value = '1';
     const axisSelect = element('select', { id: 'side-axis', title: 'The side view shows this axis against z' });
     axisSelect.append(element('option', { value: '0' }, 'x against z'), element('option', { value: '1' }, 'y against z'));
-    axisSelect.value = String(planView.longerAxis);
+    axisSelect.value = String(planView.longerAxis());
     const timeLabel = element('output', { id: 'time' });
 
     function buildPage() {

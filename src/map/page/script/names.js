@@ -1,7 +1,11 @@
 // How the page names and colours what it shows: cameras, points and what a shot looks at.
 Lensmap.define('names', (need) => {
     const data = need('page_data');
-    const chaseCamera = data.defaultView !== 'eyes';
+
+    // Whether the default view is the chase camera rather than the player's eyes.
+    function chaseCamera() {
+        return data.defaultView !== 'eyes';
+    }
 
     function cameraColour(camera) {
         return camera < 0 ? data.defaultColour : data.cameras[camera].colour;
@@ -25,7 +29,7 @@ Lensmap.define('names', (need) => {
 
     function lookName(shot) {
         if (shot.camera < 0)
-            return 'where the ' + (chaseCamera ? 'chase camera looks' : 'player looks');
+            return 'where the ' + (chaseCamera() ? 'chase camera looks' : 'player looks');
         if (shot.lookPoint)
             return 'view point ' + pointText(shot.lookPoint);
         if (String(shot.lookEntity) === data.focus)

@@ -3,7 +3,6 @@
 // active camera, its line of sight, the tracked projectile and the entity.
 Lensmap.define('plan_drawing', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { positionAt } = need('film');
     const { toScreen, toWorld, gridStep } = need('plan_view');
     const { chaseCamera, cameraColour, cameraLabel } = need('names');
@@ -147,8 +146,8 @@ Lensmap.define('plan_drawing', (need) => {
 
     function drawCutMarks(context, view) {
         context.lineWidth = 2;
-        for (let i = 1; i < shots.length; ++i) {
-            const [x, y] = toScreen(view, positionAt(data.path, shots[i].start));
+        for (let i = 1; i < data.shots.length; ++i) {
+            const [x, y] = toScreen(view, positionAt(data.path, data.shots[i].start));
             context.beginPath();
             context.arc(x, y, 5, 0, 2 * Math.PI);
             context.strokeStyle = '#333333';
@@ -208,7 +207,7 @@ Lensmap.define('plan_drawing', (need) => {
             context.stroke();
             context.fillStyle = '#333333';
             context.font = 'bold 12px sans-serif';
-            context.fillText(chaseCamera ? 'chase' : 'eyes', ex + 15, ey - 8);
+            context.fillText(chaseCamera() ? 'chase' : 'eyes', ex + 15, ey - 8);
         }
         if (flight) {
             const [px, py] = toScreen(view, flight.point);

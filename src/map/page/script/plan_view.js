@@ -25,7 +25,7 @@ Lensmap.define('plan_view', (need) => {
     }
 
     // Everything drawn, in level units: areas, cameras, view points, path and flights.
-    const bounds = (() => {
+    function bounds() {
         const low = [Infinity, Infinity, Infinity];
         const high = [-Infinity, -Infinity, -Infinity];
         const add = (p) => { for (let a = 0; a < 3; ++a) { low[a] = Math.min(low[a], p[a]); high[a] = Math.max(high[a], p[a]); } };
@@ -50,15 +50,16 @@ Lensmap.define('plan_view', (need) => {
         if (low[0] === Infinity)
             return { low: [-100, -100, -100], high: [100, 100, 100] };
         return { low, high };
-    })();
+    }
 
     function fit(view) {
+        const { low, high } = bounds();
         const [a, b] = view.axes;
         const [w, h] = [view.canvas.width, view.canvas.height];
-        const spanA = Math.max(bounds.high[a] - bounds.low[a], 1);
-        const spanB = Math.max(bounds.high[b] - bounds.low[b], 1);
+        const spanA = Math.max(high[a] - low[a], 1);
+        const spanB = Math.max(high[b] - low[b], 1);
         view.scale = Math.min((w * 0.9) / spanA, (h * 0.9) / spanB);
-        view.centre = [(bounds.high[a] + bounds.low[a]) / 2, (bounds.high[b] + bounds.low[b]) / 2];
+        view.centre = [(high[a] + low[a]) / 2, (high[b] + low[b]) / 2];
         view.dirty = true;
     }
 
@@ -74,7 +75,10 @@ Lensmap.define('plan_view', (need) => {
     }
 
     // The horizontal axis (0 for x, 1 for y) along which everything drawn reaches further.
-    const longerAxis = bounds.high[1] - bounds.low[1] > bounds.high[0] - bounds.low[0] ? 1 : 0;
+    function longerAxis() {
+        const { low, high } = bounds();
+        return high[1] - low[1] > high[0] - low[0] ? 1 : 0;
+    }
 
     function gridStep(view) {
         const units = 80 / view.scale;

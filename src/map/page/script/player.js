@@ -3,7 +3,6 @@
 // listens with onMoment; the play button with onPlaying.
 Lensmap.define('player', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { nextCut, previousCut } = need('film');
     const { readFragment, fragmentFor } = need('address');
     const state = {
@@ -85,7 +84,7 @@ Lensmap.define('player', (need) => {
     }
 
     function jumpToCut(next) {
-        const t = next ? nextCut(shots, state.time) : previousCut(shots, state.time);
+        const t = next ? nextCut(data.shots, state.time) : previousCut(data.shots, state.time);
         if (t !== null)
             seek(t);
     }
@@ -97,8 +96,8 @@ Lensmap.define('player', (need) => {
             return false;
         if (wanted.time !== undefined)
             state.time = clampTime(wanted.time);
-        else if (wanted.shot >= 1 && wanted.shot <= shots.length)
-            state.time = clampTime(shots[wanted.shot - 1].start);
+        else if (wanted.shot >= 1 && wanted.shot <= data.shots.length)
+            state.time = clampTime(data.shots[wanted.shot - 1].start);
         return true;
     }
 

@@ -2,7 +2,6 @@
 // at, the current one marked and kept in sight, and the checks' findings.
 Lensmap.define('shot_list', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { element } = need('dom');
     const { timeText } = need('film');
     const { cameraColour, cameraName, lookName } = need('names');
@@ -13,10 +12,22 @@ Lensmap.define('shot_list', (need) => {
             body));
     const checkList = element('ul', { id: 'checks' });
     let current = 0;
+    let seekTo = null;
 
-    // The rows and the findings; seek(t) when one is clicked.
+    // One listener for all the rows, however many shots there are.
+    body.addEventListener('click', (event) => {
+        const row = event.target.closest('tr');
+        if (row && seekTo)
+            seekTo(data.shots[Number(row.dataset.shot) - 1].start);
+    });
+
+    // The rows and the findings, made again for new shots; seek(t) when one is clicked. A
+    // shot marked changed is new since the shots before.
     function build(seek) {
-        shots.forEach((shot, i) => {
+        seekTo = seek;
+        body.replaceChildren();
+        checkList.replaceChildren();
+        data.shots.forEach((shot, i) => {
             const swatch = element('span', { class: 'swatch', style: 'background:' + cameraColour(shot.camera) });
             const row = element('tr', { 'data-shot': String(i + 1) },
                 element('td', {}, String(i + 1)),
@@ -25,13 +36,9 @@ Lensmap.define('shot_list', (need) => {
                 element('td', {}, swatch, cameraName(shot.camera)),
                 element('td', {}, lookName(shot)));
             row.title = shot.lines || 'the CAM file\u2019s header lines';
+            if (shot.changed)
+                row.classList.add('changed');
             body.append(row);
-        });
-        // One listener for all the rows, however many shots there are.
-        body.addEventListener('click', (event) => {
-            const row = event.target.closest('tr');
-            if (row)
-                seek(shots[Number(row.dataset.shot) - 1].start);
         });
         for (const check of data.shotChecks) {
             body.children[check.shot].classList.add('flagged');
@@ -46,7 +53,7 @@ Lensmap.define('shot_list', (need) => {
     }
 
     function markCurrent(shotIndex) {
-        if (shotIndex === current && body.querySelector('.current'))
+        if (shotIndex === current && body.children[current]?.classList.contains('current'))
             return;
         body.children[current]?.classList.remove('current');
         const row = body.children[shotIndex];

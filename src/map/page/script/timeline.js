@@ -2,23 +2,25 @@
 // the time shown; dragging along it seeks.
 Lensmap.define('timeline', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { element } = need('dom');
     const { pixelSize } = need('plan_view');
     const { cameraColour } = need('names');
     const canvas = element('canvas', { id: 'timeline' });
-    const span = Math.max(data.end - data.start, 1e-9);
     const margin = 8;
     // The bands and cut marks, drawn once for each size of the canvas.
     let layer = null;
 
+    function span() {
+        return Math.max(data.end - data.start, 1e-9);
+    }
+
     function timelineX(t) {
-        return margin + ((t - data.start) / span) * (canvas.width - 2 * margin);
+        return margin + ((t - data.start) / span()) * (canvas.width - 2 * margin);
     }
 
     function timelineTime(x) {
         const share = (x - margin) / Math.max(canvas.width - 2 * margin, 1);
-        return Math.min(data.end, Math.max(data.start, data.start + share * span));
+        return Math.min(data.end, Math.max(data.start, data.start + share * span()));
     }
 
     function resize() {
@@ -38,6 +40,7 @@ Lensmap.define('timeline', (need) => {
         const h = layer.height;
         context.fillStyle = '#f4f4f4';
         context.fillRect(0, 0, layer.width, h);
+        const shots = data.shots;
         shots.forEach((shot, i) => {
             const end = i + 1 < shots.length ? shots[i + 1].start : data.end;
             const x1 = timelineX(Math.max(shot.start, data.start));
@@ -77,5 +80,10 @@ Lensmap.define('timeline', (need) => {
         canvas.addEventListener('pointerup', () => { scrubbing = false; });
     }
 
-    return { canvas, resize, draw, listen };
+    // The bands drawn again for new shots.
+    function refresh() {
+        layer = null;
+    }
+
+    return { canvas, resize, draw, listen, refresh };
 });

@@ -1,0 +1,71 @@
+// The studio's frame: the page's head with the studio's style, the run's data when there is
+// a run, lensmith.wasm as base64 text, and the script, which the studio also starts as its
+// worker from the element's own text.
+#include "map/page/studio_writer.h"
+
+#include "map/model/map_text.h"
+#include "map/page/page_writer.h"
+#include "map/page/studio_assets.h"
+
+namespace {
+
+void AppendBase64(std::string& out, std::string_view bytes)
+{
+    static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::size_t left = bytes.size() - i;
+        unsigned group = static_cast<unsigned char>(bytes[i]) << 16;
+        if (left > 1)
+            group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (left > 2)
+            group |= static_cast<unsigned char>(bytes[i + 2]);
+        out += Digits[(group >> 18) & 63];
+        out += Digits[(group >> 12) & 63];
+        out += left > 1 ? Digits[(group >> 6) & 63] : '=';
+        out += left > 2 ? Digits[group & 63] : '=';
+        if ((i / 3 + 1) % 32 == 0)
+            out += '\n';
+    }
+}
+
+std::string Frame(const std::string& title, const std::string& data)
+{
+    std::string out(PageFileMarker);
+    out += "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    out += "<title>";
+    AppendXmlText(out, title);
+    out += "</title>\n<style>\n";
+    out += StudioStyle();
+    out += "</style>\n</head>\n<body>\n";
+    out += "<noscript>The studio runs with its own script; allow scripts to use it.</noscript>\n";
+    // The data escapes "<" and base64 has none, so nothing in them can close the element.
+    if (!data.empty()) {
+        out += "<script type=\"application/json\" id=\"lensmap-data\">";
+        out += data;
+        out += "</script>\n";
+    }
+    out += "<script type=\"application/octet-stream\" id=\"lensmith-module\">\n";
+    AppendBase64(out, StudioModule());
+    out += "\n</script>\n<script id=\"studio-script\">\n";
+    out += StudioScript();
+    out += "</script>\n</body>\n</html>\n";
+    return out;
+}
+
+} // namespace
+
+bool IsStudioName(std::string_view name)
+{
+    return EndsWithFolded(name, "studio.html") || EndsWithFolded(name, "studio.htm");
+}
+
+std::string DrawStudio(const MapModel& map, const PagePlan& plan)
+{
+    return Frame("Lensmith Studio: " + map.LsName + " with " + map.AreaName, PageData(map, plan));
+}
+
+std::string DrawBlankStudio()
+{
+    return Frame("Lensmith Studio", "");
+}
