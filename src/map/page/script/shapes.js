@@ -1,6 +1,7 @@
 // The shapes of the areas: one entry for each kind the page's data holds, and nothing about a
 // shape anywhere else. An entry gives where the shape lies, whether a point of a view lies
-// inside it, its outline on a view and its wireframe for the camera's eye. A sphere whose
+// inside it, its outline on a view, and its wireframe and bounding sphere for the camera's
+// eye. A sphere whose
 // radius is not above 0 holds no point and is drawn as its centre, as lensmith and the SVG
 // have it. In the data a box runs from a to b; a sphere stands around a, its radius b[0].
 Lensmap.define('shapes', (need) => {
@@ -24,6 +25,11 @@ Lensmap.define('shapes', (need) => {
                 return [Math.min(x1, x2) + 3, Math.min(y1, y2) + 12];
             },
             edges: (box) => boxEdges(box.a, box.b),
+            // The smallest sphere around the shape, as { centre, radius }.
+            boundingSphere: (box) => ({
+                centre: [0, 1, 2].map((axis) => (box.a[axis] + box.b[axis]) / 2),
+                radius: Math.hypot(box.b[0] - box.a[0], box.b[1] - box.a[1], box.b[2] - box.a[2]) / 2,
+            }),
         },
         sphere: {
             extent(sphere) {
@@ -41,6 +47,7 @@ Lensmap.define('shapes', (need) => {
                 return [x - 4, y - radius + Math.min(14, radius)];
             },
             edges: (sphere) => sphereEdges(sphere.a, drawnRadius(sphere), 24),
+            boundingSphere: (sphere) => ({ centre: sphere.a, radius: drawnRadius(sphere) }),
         },
     };
 
