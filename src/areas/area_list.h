@@ -1,7 +1,8 @@
 // The AreaList: the areas of the area file, one separately allocated record each, in file
 // order, behind them the reader's open record as the tail. The tail holds no area; it is
 // there because the reader allocates the record for the next area as soon as one is
-// complete, so that memory runs out, and the run ends with code 203, at that point.
+// complete, so that memory runs out, and the run ends with code 203, at that point. The
+// tail alone has no Next, so a walk over the areas runs while the record has one.
 #pragma once
 
 #include "base/real.h"

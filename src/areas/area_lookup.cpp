@@ -33,7 +33,6 @@ bool PointInArea(const Vec3& point, const AreaRecord& area)
 
 bool InAreaWithCamera(const AreaList& list, const Vec3& point, const Vec3& stay)
 {
-    // area->Next != nullptr: every record but the tail.
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next)
         if (PointInArea(point, *area) && SamePoint(area->Stay, stay))
             return true;
@@ -43,7 +42,6 @@ bool InAreaWithCamera(const AreaList& list, const Vec3& point, const Vec3& stay)
 const AreaRecord* FindArea(const AreaList& list, const Vec3& point)
 {
     const AreaRecord* found = nullptr;
-    // area->Next != nullptr: every record but the tail.
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next)
         if (PointInArea(point, *area))
             found = area;

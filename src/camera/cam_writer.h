@@ -16,7 +16,7 @@ struct CamWriter {
     std::string Location;        // "writing CAM file out.cam"
     std::vector<char> Pending;   // whole lines not yet handed to the system
     std::uint64_t Committed = 0; // bytes of whole lines the file holds
-    std::string DefaultView = "eyes";
+    std::string DefaultView;     // the default view's text, as the run's settings give it
 };
 
 // Every CAM file the program writes begins with these bytes, and a file that begins with

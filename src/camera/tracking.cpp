@@ -8,13 +8,12 @@ namespace {
 // A projectile closer than this to the focus entity when it fires is the one it fired.
 constexpr Real TrackingReach = 100;
 
-// Tests in their order, each only when the ones before it passed.
+// Tests in their order, each only when the ones before it passed. The sighting is of a
+// projectile: TrackRecordEnd passes no other.
 bool GoesOn(const TrackState& track, const CameraState& camera, const AreaList& areas,
             const CameraSwitches& switches, const Sighting& seen)
 {
     if (track.TrackedEntity == 0 || track.TrackedEntity != seen.Entity)
-        return false;
-    if (!seen.IsProjectile)
         return false;
     if (!(seen.Time <= RealSum(track.TrackStart, switches.TrackingTime)))
         return false;
@@ -23,10 +22,11 @@ bool GoesOn(const TrackState& track, const CameraState& camera, const AreaList& 
     return !camera.CameraMoved;
 }
 
-// Entity 0 stands for "nothing tracked", so it can never be followed.
+// Entity 0 stands for "nothing tracked", so it can never be followed. The sighting is of a
+// projectile, as in GoesOn.
 bool Starts(const TrackState& track, const Sighting& seen)
 {
-    return seen.FocusFired && seen.IsProjectile && seen.Distance < TrackingReach &&
+    return seen.FocusFired && seen.Distance < TrackingReach &&
            track.TrackedEntity == 0 && seen.Entity != 0;
 }
 

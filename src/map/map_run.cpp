@@ -112,6 +112,7 @@ void ReadForMap(Run& run, MapModel& map, std::span<const std::string> arguments)
     map.SwitchText = SwitchText(arguments);
     map.FocusText = run.Settings.FocusText;
     map.DefaultView = run.Settings.DefaultView;
+    map.ChaseCamera = run.Settings.UseChaseCam;
     ReadDemoForMap(run, map);
 }
 
@@ -123,7 +124,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
         return status;
     map.LsName = run.LsName;
     map.AreaName = run.AreaName;
-    map.SvgName = run.OutputName;
+    map.PictureName = run.OutputName;
     StartCamEventList(run.Cam, map.BlockEvents);
     status = ReadInputs(run, texts, arguments, [&] { ReadForMap(run, map, arguments); });
     if (status != 0)
@@ -135,14 +136,14 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     if (int request = StopRequested())
         StopRun(request);
     std::vector<std::string> checks = map.Checks;
-    if (IsPageName(map.SvgName)) {
+    if (IsPageName(map.PictureName)) {
         PagePlan plan = PlanPage(map);
-        WritePictureFile(texts, map.SvgName,
-                         IsStudioName(map.SvgName) ? DrawStudio(map, plan) : DrawPage(map, plan));
+        WritePictureFile(texts, map.PictureName,
+                         IsStudioName(map.PictureName) ? DrawStudio(map, plan) : DrawPage(map, plan));
         for (const ShotCheck& check : plan.ShotChecks)
             checks.push_back(check.Text);
     } else {
-        WritePictureFile(texts, map.SvgName, DrawMap(map));
+        WritePictureFile(texts, map.PictureName, DrawMap(map));
     }
     WriteConsoleLine("Map written: " + SummaryText(map));
     for (const std::string& check : checks)

@@ -10,7 +10,7 @@
 struct RunSettings {
     bool UseChaseCam = false;
     CameraSwitches Camera;             // /E, /T, /L, /P and /V
-    std::string FocusText = "1";
+    std::string FocusText;             // the focus entity's number as the CAM lines give it
     std::string DefaultView = "eyes";  // the view that takes over outside every area
 };
 

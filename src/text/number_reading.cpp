@@ -49,7 +49,8 @@ bool BeyondRealRange(std::string_view digits)
     return digits >= RangeLimitDigits;
 }
 
-WholeReading Fail()
+// The reading of a text that is no whole number; what that ends is the caller's to say.
+WholeReading NotAWhole()
 {
     return WholeReading{0, true};
 }
@@ -69,19 +70,19 @@ WholeReading TextToWhole(std::string_view text)
     }
     std::size_t at = SkipBlanks(text);
     if (at == text.size())
-        return Fail();
+        return NotAWhole();
     bool negative = text[at] == '-';
     if (text[at] == '+' || text[at] == '-')
         ++at;
     if (at < text.size() && text[at] == '$') {
         ++at;
         if (at == text.size())
-            return Fail();
+            return NotAWhole();
         std::uint32_t pattern = 0;
         for (; at < text.size(); ++at) {
             int digit = HexValue(text[at]);
             if (digit < 0 || (pattern >> 28) != 0)
-                return Fail();
+                return NotAWhole();
             pattern = pattern << 4 | static_cast<std::uint32_t>(digit);
         }
         if (negative)
@@ -89,18 +90,18 @@ WholeReading TextToWhole(std::string_view text)
         return WholeReading{static_cast<std::int32_t>(pattern), false};
     }
     if (at == text.size())
-        return Fail();
+        return NotAWhole();
     std::int64_t magnitude = 0;
     for (; at < text.size(); ++at) {
         if (!IsDigit(text[at]))
-            return Fail();
+            return NotAWhole();
         magnitude = magnitude * 10 + (text[at] - '0');
         if (magnitude > 0x80000000LL)
-            return Fail();
+            return NotAWhole();
     }
     std::int64_t value = negative ? -magnitude : magnitude;
     if (value > 0x7FFFFFFFLL)
-        return Fail();
+        return NotAWhole();
     return WholeReading{static_cast<std::int32_t>(value), false};
 }
 

@@ -13,12 +13,12 @@ namespace {
 int CameraFor(MapModel& map, const Vec3& stay)
 {
     PointKey key{stay.x, stay.y, stay.z};
-    auto found = map.CameraOfStay.find(key);
-    if (found != map.CameraOfStay.end())
+    auto found = map.CameraByStay.find(key);
+    if (found != map.CameraByStay.end())
         return found->second;
     int camera = static_cast<int>(map.Cameras.size());
     map.Cameras.push_back(MapCamera{stay, {}, {}, false, 0, {}});
-    map.CameraOfStay.emplace(key, camera);
+    map.CameraByStay.emplace(key, camera);
     return camera;
 }
 
@@ -77,9 +77,17 @@ std::string AreaShapeText(const AreaRecord& area)
     return "no area";
 }
 
+std::string CameraName(const MapModel& map, int camera)
+{
+    if (camera == DefaultViewCamera)
+        return "the default view (" + map.DefaultView + ")";
+    const MapCamera& record = map.Cameras[static_cast<std::size_t>(camera)];
+    return "the camera at " + PointText(record.Stay) + " (area line " +
+           LineList(record.AreaLineNumbers) + ")";
+}
+
 void CollectAreas(MapModel& map, const AreaList& list)
 {
-    // area->Next != nullptr: every record but the tail, which holds no area.
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next) {
         int camera = CameraFor(map, area->Stay);
         map.Cameras[camera].AreaLineNumbers.push_back(area->Line);

@@ -13,6 +13,10 @@ void CollectAreas(MapModel& map, const AreaList& list);
 // around (0, 0, 0), radius 5", with "(holds no point)" after a radius not above 0.
 std::string AreaShapeText(const AreaRecord& area);
 
+// "the camera at (1, 2, 3) (area line 4)", or "the default view (eyes)"; camera is an
+// index into MapModel::Cameras, or DefaultViewCamera.
+std::string CameraName(const MapModel& map, int camera);
+
 // PointInArea for the questions only the map asks. Where the sphere test would leave the Real
 // range and end the run, the answer is false: lensmith cannot have put such a point inside a
 // sphere in a run that went on.

@@ -17,7 +17,7 @@ const char* const Palette[] = {
     "#8c564b", "#e377c2", "#bcbd22", "#17becf", "#393b79",
 };
 constexpr int PaletteSize = sizeof Palette / sizeof Palette[0];
-const std::string DefaultColour = "#8c8c8c";
+constexpr char DefaultColour[] = "#8c8c8c";
 
 // Beyond this many cameras the search for far colours, which compares every pair, gives way to
 // taking the colours in turn.

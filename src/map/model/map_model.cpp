@@ -3,6 +3,6 @@
 
 int CameraOfStay(const MapModel& map, const Vec3& stay)
 {
-    auto found = map.CameraOfStay.find(PointKey{stay.x, stay.y, stay.z});
-    return found == map.CameraOfStay.end() ? DefaultViewCamera : found->second;
+    auto found = map.CameraByStay.find(PointKey{stay.x, stay.y, stay.z});
+    return found == map.CameraByStay.end() ? DefaultViewCamera : found->second;
 }

@@ -65,13 +65,14 @@ using PointKey = std::tuple<Real, Real, Real>;
 struct MapModel {
     std::string LsName;
     std::string AreaName;
-    std::string SvgName;
+    std::string PictureName;
     std::string SwitchText;             // the switches as typed, "none" without any
     std::string FocusText;
     std::string DefaultView;
+    bool ChaseCamera = false;           // /C: the default view is the chase camera
 
     std::vector<MapCamera> Cameras;     // in the order of their first area
-    std::map<PointKey, int> CameraOfStay;
+    std::map<PointKey, int> CameraByStay; // each camera by its exact stay point
     std::vector<MapArea> Areas;         // in file order
     std::vector<std::uint32_t> StayLines; // the line numbers of the P lines
 

@@ -4,6 +4,7 @@
 #include "map/model/page_shots.h"
 
 #include "camera/cam_writer.h"
+#include "map/model/map_areas.h"
 #include "map/model/map_text.h"
 
 #include <algorithm>
@@ -46,14 +47,6 @@ PageShot HeaderShot(const MapModel& map)
 std::string SecondsText(Real seconds)
 {
     return RoundedNumber(seconds, 2) + " s";
-}
-
-std::string CameraName(const MapModel& map, int camera)
-{
-    if (camera == DefaultViewCamera)
-        return "the default view (" + map.DefaultView + ")";
-    const MapCamera& record = map.Cameras[static_cast<std::size_t>(camera)];
-    return "the camera at " + PointText(record.Stay) + " (area line " + LineList(record.AreaLineNumbers) + ")";
 }
 
 } // namespace

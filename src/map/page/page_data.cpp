@@ -321,10 +321,12 @@ std::string PageData(const MapModel& map, const PagePlan& plan)
     std::string out = "{";
     TextField(out, "lsName", map.LsName);
     TextField(out, "areaName", map.AreaName);
-    TextField(out, "pageName", map.SvgName);
+    TextField(out, "pageName", map.PictureName);
     TextField(out, "switches", map.SwitchText);
     TextField(out, "focus", map.FocusText);
     TextField(out, "defaultView", map.DefaultView);
+    Key(out, "chaseCamera");
+    out += map.ChaseCamera ? "true," : "false,";
     TextField(out, "defaultColour", CameraColour(map, DefaultViewCamera));
     TextField(out, "summary", SummaryText(map));
     NumberField(out, "start", plan.Times.empty() ? 0 : plan.Times.front());

@@ -115,3 +115,12 @@ MapFrame FrameFor(const MapModel& map)
     frame.Decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(quantum))), 0, 12);
     return frame;
 }
+
+std::vector<Real> GridLines(const MapFrame& frame, Real low, Real high)
+{
+    std::vector<Real> lines;
+    Real step = frame.GridStep;
+    for (Real k = std::ceil(low / step); k * step <= high; ++k)
+        lines.push_back(k * step);
+    return lines;
+}

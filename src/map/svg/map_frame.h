@@ -4,6 +4,8 @@
 
 #include "map/model/map_model.h"
 
+#include <vector>
+
 struct MapFrame {
     Real MinX = 0;          // the part of the level shown
     Real MinY = 0;
@@ -24,6 +26,9 @@ inline constexpr Real MapTop = 24;
 inline constexpr Real MapBottom = 40; // room for the grid's x labels
 
 MapFrame FrameFor(const MapModel& map);
+
+// Where the grid's lines cross one axis between low and high: the multiples of the step.
+std::vector<Real> GridLines(const MapFrame& frame, Real low, Real high);
 
 inline Real PageX(const MapFrame& frame, Real x)
 {

@@ -29,13 +29,6 @@ std::string TimeLabel(const MapPoint& point)
     return point.Timed ? RoundedNumber(point.Time, 2) + " s" : "before the first time line";
 }
 
-std::string CameraName(const MapModel& map, int camera)
-{
-    if (camera == DefaultViewCamera)
-        return "the default view (" + map.DefaultView + ")";
-    return "the camera at " + PointText(map.Cameras[camera].Stay);
-}
-
 void DrawGrid(std::string& out, const MapFrame& frame)
 {
     out += "<rect x=\"" + Units(frame, frame.MinX) + "\" y=\"" + Units(frame, frame.MinY) +
@@ -43,13 +36,12 @@ void DrawGrid(std::string& out, const MapFrame& frame)
            Units(frame, frame.MaxY - frame.MinY) + "\" fill=\"#ffffff\" stroke=\"#9a9a9a\"" +
            " stroke-width=\"" + PixelsAsUnits(frame, 1) + "\"/>\n";
     out += "<g id=\"grid\" stroke=\"#e2e2e2\" stroke-width=\"" + PixelsAsUnits(frame, 1) + "\">\n";
-    Real step = frame.GridStep;
-    for (Real k = std::ceil(frame.MinX / step); k * step <= frame.MaxX; ++k)
-        out += "<line x1=\"" + Units(frame, k * step) + "\" y1=\"" + Units(frame, frame.MinY) +
-               "\" x2=\"" + Units(frame, k * step) + "\" y2=\"" + Units(frame, frame.MaxY) + "\"/>\n";
-    for (Real k = std::ceil(frame.MinY / step); k * step <= frame.MaxY; ++k)
-        out += "<line x1=\"" + Units(frame, frame.MinX) + "\" y1=\"" + Units(frame, k * step) +
-               "\" x2=\"" + Units(frame, frame.MaxX) + "\" y2=\"" + Units(frame, k * step) + "\"/>\n";
+    for (Real x : GridLines(frame, frame.MinX, frame.MaxX))
+        out += "<line x1=\"" + Units(frame, x) + "\" y1=\"" + Units(frame, frame.MinY) +
+               "\" x2=\"" + Units(frame, x) + "\" y2=\"" + Units(frame, frame.MaxY) + "\"/>\n";
+    for (Real y : GridLines(frame, frame.MinY, frame.MaxY))
+        out += "<line x1=\"" + Units(frame, frame.MinX) + "\" y1=\"" + Units(frame, y) +
+               "\" x2=\"" + Units(frame, frame.MaxX) + "\" y2=\"" + Units(frame, y) + "\"/>\n";
     out += "</g>\n";
 }
 
@@ -287,14 +279,13 @@ void DrawWorld(std::string& out, const MapModel& map, const MapFrame& frame)
 
 void DrawGridLabels(std::string& out, const MapFrame& frame)
 {
-    Real step = frame.GridStep;
     Real bottom = frame.Top + frame.Height;
-    for (Real k = std::ceil(frame.MinX / step); k * step <= frame.MaxX; ++k)
-        AppendText(out, PageX(frame, k * step), bottom + 15, "text-anchor=\"middle\"",
-                   RoundedNumber(k * step, frame.GridDecimals));
-    for (Real k = std::ceil(frame.MinY / step); k * step <= frame.MaxY; ++k)
-        AppendText(out, frame.Left - 6, PageY(frame, k * step) + 4, "text-anchor=\"end\"",
-                   RoundedNumber(k * step, frame.GridDecimals));
+    for (Real x : GridLines(frame, frame.MinX, frame.MaxX))
+        AppendText(out, PageX(frame, x), bottom + 15, "text-anchor=\"middle\"",
+                   RoundedNumber(x, frame.GridDecimals));
+    for (Real y : GridLines(frame, frame.MinY, frame.MaxY))
+        AppendText(out, frame.Left - 6, PageY(frame, y) + 4, "text-anchor=\"end\"",
+                   RoundedNumber(y, frame.GridDecimals));
     AppendText(out, frame.Left + frame.Width, bottom + 32, "text-anchor=\"end\"", "x");
     AppendText(out, frame.Left - 6, frame.Top - 8, "text-anchor=\"end\"", "y");
 }

@@ -4,7 +4,7 @@ Lensmap.define('names', (need) => {
 
     // Whether the default view is the chase camera rather than the player's eyes.
     function chaseCamera() {
-        return data.defaultView !== 'eyes';
+        return data.chaseCamera;
     }
 
     function cameraColour(camera) {

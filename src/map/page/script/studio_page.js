@@ -278,7 +278,8 @@ Lensmap.define('studio_page', (need) => {
         const entity = /^[0-9]+$/.test(entityInput.value) ? String(Number(entityInput.value) & 0xffff) : '1';
         const focus = entity === '0' ? '1' : entity;
         const defaultView = switchBoxes.C.checked ? 'stay e' + focus + '~0.3 e' + focus + '~0.3 e' + focus + '+30' : 'eyes';
-        return { lsName: state.lsName, areaName: state.areaName, switches: switchArguments().join(' ') || 'none', focus, defaultView };
+        return { lsName: state.lsName, areaName: state.areaName, switches: switchArguments().join(' ') || 'none', focus, defaultView,
+            chaseCamera: switchBoxes.C.checked };
     }
 
     // One cut at a time: an edit made while one runs waits, and only the latest waiting one

@@ -203,7 +203,8 @@ Lensmap.define('studio_plan', (need) => {
         const end = path.t.length ? path.t[path.t.length - 1] : 0;
         const data = {
             lsName: setting.lsName, areaName: setting.areaName, pageName: '', switches: setting.switches || 'none',
-            focus: setting.focus, defaultView: setting.defaultView, defaultColour: DefaultColour,
+            focus: setting.focus, defaultView: setting.defaultView, chaseCamera: setting.chaseCamera,
+            defaultColour: DefaultColour,
             start: path.t.length ? path.t[0] : 0, end, cameras,
             areas: areas.map((area, i) => ({
                 line: area.number, kind: area.kind, index: area.index,
