@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr std::size_t LsBufferSize = 256 * 1024;
-constexpr std::size_t AreaBufferSize = 64 * 1024;
-
 void OpenInput(LineReader& reader, const std::string& name, const std::string& what,
                std::size_t bufferSize)
 {
