@@ -7,6 +7,7 @@
 #include "text/numbers.h"
 #include "text/text.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -119,8 +120,25 @@ void ReadFocusRecord(LineReader& ls, DemoState& demo)
     } while (!IsLine(line, RecordClosing));
 }
 
-// The entity line is read before the next line replaces it.
-void ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLine)
+// Whether the caller wants to see the record of another entity just read.
+bool StopsAfter(const DemoState& demo)
+{
+    return demo.OtherRecordStops == RecordStops::Every ||
+           (demo.OtherRecordStops == RecordStops::Projectiles && demo.IsProjectile);
+}
+
+// Coordinates below 2^61 in magnitude: no step of the distance between two such points goes
+// beyond the Real range (the differences stay below 2^62, the squares below 2^124, their sum
+// below 2^126).
+bool WithinDistanceRange(const Vec3& p)
+{
+    return std::fabs(p.x) < 0x1p61 && std::fabs(p.y) < 0x1p61 && std::fabs(p.z) < 0x1p61;
+}
+
+// The entity line is read before the next line replaces it. True when the caller wants to
+// see the record. Only then is its distance wanted; for the others it is taken only where
+// it could end the run, which it must then do here.
+bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLine)
 {
     WholeReading entity = TextToWhole(ColumnsToEnd(entityLine, 10, 1));
     if (entity.Failed)
@@ -135,7 +153,10 @@ void ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
         if (EndsWith(line, "grenade.mdl") || EndsWith(line, "missile.mdl"))
             demo.IsProjectile = true;
     } while (!IsLine(line, RecordClosing));
-    demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
+    bool seen = StopsAfter(demo);
+    if (seen || !WithinDistanceRange(demo.FocusPos) || !WithinDistanceRange(demo.OtherPos))
+        demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
+    return seen;
 }
 
 // True after a record of another entity that the caller wants to see.
@@ -146,9 +167,7 @@ bool ReadEntityRecord(LineReader& ls, DemoState& demo)
         ReadFocusRecord(ls, demo);
         return false;
     }
-    ReadOtherRecord(ls, demo, entityLine);
-    return demo.OtherRecordStops == RecordStops::Every ||
-           (demo.OtherRecordStops == RecordStops::Projectiles && demo.IsProjectile);
+    return ReadOtherRecord(ls, demo, entityLine);
 }
 
 } // namespace
