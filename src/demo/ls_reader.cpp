@@ -64,16 +64,23 @@ inline std::string_view ReadBlockLine(LineReader& ls)
 // The coordinates in the order of their letters x, y and z.
 constexpr Real Vec3::*Axes[] = {&Vec3::x, &Vec3::y, &Vec3::z};
 
+// Magnitudes below 2^61: no step of the distance between two points of such coordinates
+// goes beyond the Real range (the differences stay below 2^62, the squares below 2^124, their
+// sum below 2^126).
+constexpr Real FarCoordinate = 0x1p61;
+
 // Columns 3 to 10 name a coordinate, columns 12 to L - 1 hold its value. The 11 columns in
 // front of the value let its number be read from the 16 bytes that end with it.
-bool ReadOrigin(std::string_view line, Vec3& position)
+[[gnu::always_inline]] inline bool ReadOrigin(std::string_view line, Vec3& position, DemoState& demo)
 {
     if (!ColumnsHold(line, 3, "origin_") || line.size() < 10)
         return false;
     auto axis = static_cast<unsigned char>(line[9] - 'x');
     if (axis > 2)
         return false;
-    position.*Axes[axis] = ParseNumberWithRoom(ColumnsToEnd(line, 12, 1), 11);
+    Real value = ParseNumberWithRoom(ColumnsToEnd(line, 12, 1), 11);
+    demo.FarCoordinateRead |= !(std::fabs(value) < FarCoordinate);
+    position.*Axes[axis] = value;
     return true;
 }
 
@@ -113,7 +120,7 @@ void ReadFocusRecord(LineReader& ls, DemoState& demo)
     std::string_view line;
     do {
         line = ReadBlockLine(ls);
-        if (ReadOrigin(line, demo.FocusPos))
+        if (ReadOrigin(line, demo.FocusPos, demo))
             continue;
         if (ColumnsHold(line, 3, "frame") && ColumnsHold(line, 9, FiringFrame))
             demo.FocusFired = true;
@@ -125,14 +132,6 @@ bool StopsAfter(const DemoState& demo)
 {
     return demo.OtherRecordStops == RecordStops::Every ||
            (demo.OtherRecordStops == RecordStops::Projectiles && demo.IsProjectile);
-}
-
-// Coordinates below 2^61 in magnitude: no step of the distance between two such points goes
-// beyond the Real range (the differences stay below 2^62, the squares below 2^124, their sum
-// below 2^126).
-bool WithinDistanceRange(const Vec3& p)
-{
-    return std::fabs(p.x) < 0x1p61 && std::fabs(p.y) < 0x1p61 && std::fabs(p.z) < 0x1p61;
 }
 
 // The entity line is read before the next line replaces it. True when the caller wants to
@@ -148,13 +147,13 @@ bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
     std::string_view line;
     do {
         line = ReadBlockLine(ls);
-        if (ReadOrigin(line, demo.OtherPos))
+        if (ReadOrigin(line, demo.OtherPos, demo))
             continue;
         if (EndsWith(line, "grenade.mdl") || EndsWith(line, "missile.mdl"))
             demo.IsProjectile = true;
     } while (!IsLine(line, RecordClosing));
     bool seen = StopsAfter(demo);
-    if (seen || !WithinDistanceRange(demo.FocusPos) || !WithinDistanceRange(demo.OtherPos))
+    if (seen || demo.FarCoordinateRead)
         demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
     return seen;
 }
@@ -182,6 +181,7 @@ void StartDemoState(DemoState& demo, std::string_view focusText)
     demo.FocusRecordLine += focusText;
     demo.FocusRecordLine += ';';
     demo.BlockFinished = false;
+    demo.FarCoordinateRead = false;
 }
 
 bool SkipToFirstBlock(LineReader& ls, bool& lineFeedSeen)
