@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     }
     std::uint64_t lines = 0, values = 0;
     double sum = 0;
+    bool readGenerally = false;
     try {
         LineReader reader;
         StartLineReader(reader, file, std::string("reading LS file ") + argv[1], LsBufferSize);
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
         while (ReadLineBeforeEnd(reader, line)) {
             ++lines;
             if (IsOriginLine(line)) {
-                sum += ParseNumberWithRoom(OriginValue(line), 11);
+                sum += ParseNumberWithRoom(OriginValue(line), 11, readGenerally);
                 ++values;
             }
         }

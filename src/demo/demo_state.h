@@ -28,7 +28,7 @@ struct DemoState {
     bool BlockFinished = false;   // some block has been read through its closing line
     bool BlockHeldSomething = false; // the block being read held a record or a time line
     RecordStops OtherRecordStops = RecordStops::Every;
-    bool FarCoordinateRead = false; // an origin value of 2^61 or more in magnitude has been
-                                    // read: the distance of every record is taken, as it may
-                                    // end the run
+    bool GeneralValueRead = false; // an origin value of another form than the fixed-point
+                                   // one has been read: from then on every record's distance
+                                   // is taken, as it may end the run
 };

@@ -64,23 +64,18 @@ inline std::string_view ReadBlockLine(LineReader& ls)
 // The coordinates in the order of their letters x, y and z.
 constexpr Real Vec3::*Axes[] = {&Vec3::x, &Vec3::y, &Vec3::z};
 
-// Magnitudes below 2^61: no step of the distance between two points of such coordinates
-// goes beyond the Real range (the differences stay below 2^62, the squares below 2^124, their
-// sum below 2^126).
-constexpr Real FarCoordinate = 0x1p61;
-
 // Columns 3 to 10 name a coordinate, columns 12 to L - 1 hold its value. The 11 columns in
 // front of the value let its number be read from the 16 bytes that end with it.
-[[gnu::always_inline]] inline bool ReadOrigin(std::string_view line, Vec3& position, DemoState& demo)
+[[gnu::always_inline]] inline bool ReadOrigin(std::string_view line, Vec3& position,
+                                              DemoState& demo)
 {
     if (!ColumnsHold(line, 3, "origin_") || line.size() < 10)
         return false;
     auto axis = static_cast<unsigned char>(line[9] - 'x');
     if (axis > 2)
         return false;
-    Real value = ParseNumberWithRoom(ColumnsToEnd(line, 12, 1), 11);
-    demo.FarCoordinateRead |= !(std::fabs(value) < FarCoordinate);
-    position.*Axes[axis] = value;
+    position.*Axes[axis] =
+        ParseNumberWithRoom(ColumnsToEnd(line, 12, 1), 11, demo.GeneralValueRead);
     return true;
 }
 
@@ -136,7 +131,10 @@ bool StopsAfter(const DemoState& demo)
 
 // The entity line is read before the next line replaces it. True when the caller wants to
 // see the record. Only then is its distance wanted; for the others it is taken only where
-// it could end the run, which it must then do here.
+// it could end the run, which it must then do here: a fixed-point value has at most 15
+// digits, so between points of such coordinates every step of the distance stays far inside
+// the Real range (differences below 2 * 10^15, squares below 4 * 10^30, their sum below
+// 1.2 * 10^31).
 bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLine)
 {
     WholeReading entity = TextToWhole(ColumnsToEnd(entityLine, 10, 1));
@@ -153,7 +151,7 @@ bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
             demo.IsProjectile = true;
     } while (!IsLine(line, RecordClosing));
     bool seen = StopsAfter(demo);
-    if (seen || demo.FarCoordinateRead)
+    if (seen || demo.GeneralValueRead)
         demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
     return seen;
 }
@@ -181,7 +179,6 @@ void StartDemoState(DemoState& demo, std::string_view focusText)
     demo.FocusRecordLine += focusText;
     demo.FocusRecordLine += ';';
     demo.BlockFinished = false;
-    demo.FarCoordinateRead = false;
 }
 
 bool SkipToFirstBlock(LineReader& ls, bool& lineFeedSeen)
