@@ -20,8 +20,13 @@ bool NamesAnInput(const Run& run, const std::string& output);
 bool IsForeignFile(const std::string& name, std::string_view marker);
 
 // The read buffers of the line readers; the benchmark's parse-only reader takes the LS
-// file's too.
+// file's too. The fuzzing build reads the LS file through a smaller buffer: its lines cross
+// refills far more often, and each of its many runs costs half as much.
+#ifdef LENSMITH_SMALL_LS_BUFFER
+inline constexpr std::size_t LsBufferSize = 16 * 1024;
+#else
 inline constexpr std::size_t LsBufferSize = 256 * 1024;
+#endif
 inline constexpr std::size_t AreaBufferSize = 64 * 1024;
 
 // Opens the LS file and the area file, in this order, each with its line reader.

@@ -23,17 +23,25 @@ const hasModule = studioPage && /id="lensmith-module">\n[A-Za-z0-9+/]/.test(fs.r
 const skip = !studioPage || !lensmith ? 'LENSMITH_STUDIO_PAGE and LENSMITH_PROGRAM name the studio and lensmith'
     : !hasModule ? 'the studio was built without lensmith.wasm' : false;
 
-// A fresh studio with the example's files opened and cut once.
-async function openStudio(browser) {
+// A fresh studio with the example's files opened, through the picker or dropped on the
+// page, and cut once.
+async function openStudio(browser, drop) {
     await evaluate(browser, 'localStorage.clear()').catch(() => {});
     const loaded = browser.event('Page.loadEventFired');
     await browser.page('Page.navigate', { url: 'file://' + studioPage });
     await loaded;
     await evaluate(browser, 'localStorage.clear()');
     await waitFor(browser, "document.body.dataset.studio === 'ready'");
-    const { root } = await browser.page('DOM.getDocument');
-    const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#open-files' });
-    await browser.page('DOM.setFileInputFiles', { nodeId, files: [path.join(examples, 'demo.ls'), path.join(examples, 'level.zdf')] });
+    const files = [path.join(examples, 'demo.ls'), path.join(examples, 'level.zdf')];
+    if (drop) {
+        const data = { items: [], files, dragOperationsMask: 1 };
+        for (const type of ['dragEnter', 'dragOver', 'drop'])
+            await browser.page('Input.dispatchDragEvent', { type, x: 400, y: 300, data });
+    } else {
+        const { root } = await browser.page('DOM.getDocument');
+        const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#open-files' });
+        await browser.page('DOM.setFileInputFiles', { nodeId, files });
+    }
     await cutDone(browser, 0);
 }
 
@@ -138,6 +146,29 @@ test('the studio in a browser', async (t) => {
         await cutDone(browser, afterError);
         assert.equal(await evaluate(browser, "document.getElementById('error').textContent"), '');
         assert.deepEqual(await save(browser, folder, 'save-zdf'), originalArea);
+    });
+
+    await t.test('a new user drops the files, moves the hall\'s camera until the player stays in frame, and gets that CAM file from lensmith', async () => {
+        await openStudio(browser, true);
+        await evaluate(browser, "document.querySelector('#area-list li[data-index=\"4\"]').click()");
+        const checks = () => evaluate(browser, "document.getElementById('checks').textContent");
+        assert.doesNotMatch(await checks(), /stays in frame of the camera at \(100, 200, 64\)/);
+        const handles = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
+        const stay = handles.find((h) => h.kind === 'stay');
+        const view = handles.find((h) => h.kind === 'view');
+        // The stay point is 200 units below the view point: move it 620 further down.
+        const before = await runs(browser);
+        await drag(browser, stay, { x: 0, y: ((stay.y - view.y) * 620) / 200 });
+        await cutDone(browser, before);
+        assert.match(await checks(), /The player stays in frame of the camera at \([0-9]+, -4[0-9]+, 64\) \(area line 5, 6\)\./);
+        if (process.env.LENSMITH_STUDIO_SCREENSHOT) {
+            await evaluate(browser, "document.getElementById('fit').click()");
+            const shot = await browser.page('Page.captureScreenshot', { format: 'png' });
+            fs.writeFileSync(process.env.LENSMITH_STUDIO_SCREENSHOT, Buffer.from(shot.data, 'base64'));
+        }
+        const area = await save(browser, folder, 'save-zdf');
+        assert.deepEqual(changedLines(originalArea, area), [4]);
+        assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, area));
     });
 
     await t.test('switching /T changes the script as lensmith would', async () => {

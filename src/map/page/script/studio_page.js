@@ -22,7 +22,7 @@ Lensmap.define('studio_page', (need) => {
     const state = {
         lsName: data.lsName || '', areaName: data.areaName || '',
         demo: null, opened: null, lines: null, history: null, selected: -1, snap: true,
-        areas: [], runs: 0, running: false, wanted: null, lastShots: null, cam: null, camFor: null,
+        areas: [], runs: 0, running: false, wanted: null, lastShots: null, cam: null, dragEnded: null,
     };
 
     const topView = planView.makeView(element('canvas', { id: 'top-canvas' }), [0, 1]);
@@ -311,10 +311,17 @@ Lensmap.define('studio_page', (need) => {
         state.runs += 1;
         const consoleText = T.bytesToText(ran.console) + T.bytesToText(ran.errors);
         const errorLine = consoleText.split('\r\n').find((line) => line.startsWith('Error: '));
-        const took = performance.now() - wanted.asked;
+        const shown = performance.now();
+        const took = shown - wanted.asked;
         runNote.dataset.runs = String(state.runs);
         runNote.dataset.ms = took.toFixed(1);
+        // From the end of a drag to the script of its last move, for the benchmark.
+        if (state.dragEnded !== null && !state.wanted) {
+            runNote.dataset.dragMs = (shown - state.dragEnded).toFixed(1);
+            state.dragEnded = null;
+        }
         runNote.dataset.status = String(ran.status);
+        runNote.dataset.moduleMs = ran.ms.toFixed(1);
         if (errorLine) {
             const lines = T.splitLines(T.bytesToText(wanted.area));
             const found = T.locateError(lines, errorLine);
@@ -331,7 +338,6 @@ Lensmap.define('studio_page', (need) => {
         errorBox.replaceChildren();
         errorBox.dataset.line = '';
         state.cam = ran.cam;
-        state.camFor = wanted;
         saveCamButton.disabled = false;
         const read = T.readAreas(T.splitLines(T.bytesToText(wanted.area)));
         const next = S.plan(wanted.setting, read.areas, state.demo, T.bytesToText(ran.cam));
@@ -447,8 +453,10 @@ Lensmap.define('studio_page', (need) => {
             setLines(lines);
         });
         const end = () => {
-            if (drag && drag.kind === 'edit' && drag.moved)
+            if (drag && drag.kind === 'edit' && drag.moved) {
                 T.record(state.history, { text: T.joinLines(state.lines), selected: state.selected });
+                state.dragEnded = performance.now();
+            }
             drag = null;
         };
         canvas.addEventListener('pointerup', end);
