@@ -8,6 +8,7 @@
 #include "text/text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -156,11 +157,31 @@ bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
     return seen;
 }
 
+std::uint64_t LoadEight(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The same text: a text of 8 to 16 characters, as an entity line is, by two 8-byte loads
+// that together cover it, without a call of the library's compare.
+bool SameText(std::string_view line, std::string_view other)
+{
+    std::size_t size = line.size();
+    if (size != other.size())
+        return false;
+    if (size < 8 || size > 16)
+        return line == other;
+    return LoadEight(line.data()) == LoadEight(other.data()) &&
+           LoadEight(line.data() + size - 8) == LoadEight(other.data() + size - 8);
+}
+
 // True after a record of another entity that the caller wants to see.
 bool ReadEntityRecord(LineReader& ls, DemoState& demo)
 {
     std::string_view entityLine = ReadBlockLine(ls);
-    if (entityLine == demo.FocusRecordLine) {
+    if (SameText(entityLine, demo.FocusRecordLine)) {
         ReadFocusRecord(ls, demo);
         return false;
     }
