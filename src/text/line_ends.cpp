@@ -114,6 +114,8 @@ alignas(32) constexpr unsigned char MarkedByLowHalf[32] = {
                                               std::uint64_t* marks)
 {
     std::size_t whole = size / MarkBitsPerWord;
+    // Four words a round: the loop's own steps cost a fifth of the marking otherwise.
+#pragma GCC unroll 4
     for (std::size_t word = 0; word < whole; ++word)
         marks[word] = MarkWordAvx2(bytes + word * MarkBitsPerWord);
     std::size_t rest = size - whole * MarkBitsPerWord;
