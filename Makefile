@@ -15,6 +15,8 @@
 #                            page, examples/demo-page.html, with its screenshot taken by
 #                            headless chromium)
 #   make bench               runs the benchmark (bench/README.md)
+#   make fuzz-long           the long fuzzing campaign on six cores (fuzz/README.md), which
+#                            adds what it finds to fuzz/corpus
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -24,7 +26,7 @@ PREFIX ?=
 # "Entering directory" lines around CMake's own progress.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure run map test windows wasm install package bench clean
+.PHONY: all configure run map test windows wasm install package bench fuzz-long clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -67,6 +69,9 @@ package: configure
 
 bench: all
 	BUILD=$(BUILD) bench/run.sh
+
+fuzz-long:
+	JOBS=$(JOBS) fuzz/run.sh --long
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

@@ -125,7 +125,7 @@ Reading ReadWith(std::string_view ls, const RunSettings& settings, std::size_t b
     run.Settings = settings;
     run.Areas = Level();
     StartLineReader(run.Ls, MemoryFile(ls), "reading LS file demo.ls", bufferSize);
-    StartCamWriter(run.Cam, MemoryFile(""), "writing CAM file out.cam");
+    StartCamFileSink(run.Cam, MemoryFile(""), "writing CAM file out.cam");
     Reading reading;
     try {
         ReadDemo(run);
@@ -145,9 +145,9 @@ Reading ReadWith(std::string_view ls, const RunSettings& settings, std::size_t b
         FuzzCheck(line.size() <= 7 + MaxTextLength, "a message longer than 255 characters", line);
         reading.End = end.Line;
     }
-    FlushCamQuietly(run.Cam);
-    reading.Cam = FileContent(run.Cam.File);
-    DropFile(run.Cam.File);
+    FlushCamQuietly(run.Cam.Text);
+    reading.Cam = FileContent(run.Cam.Text.File);
+    DropFile(run.Cam.Text.File);
     DropFile(run.Ls.File);
     CheckCam(reading.Cam, settings, ls);
     return reading;
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunSettings settings = SettingsFrom(data[1]);
     std::string_view ls(reinterpret_cast<const char*>(data) + 2, size - 2);
     Reading small = ReadWith(ls, settings, bufferSize);
-    Reading large = ReadWith(ls, settings, 256 * 1024);
+    Reading large = ReadWith(ls, settings, 64 * 1024);
     FuzzCheck(small.End == large.End, "the buffer size changed how the reading ended", ls);
     FuzzCheck(small.Cam == large.Cam, "the buffer size changed the CAM file", ls);
     return 0;

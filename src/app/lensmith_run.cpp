@@ -38,7 +38,7 @@ void CreateCamFile(Run& run)
     if (code != 0)
         AbortRun(code, run.OutputName.empty() ? std::string("creating a CAM file of no name")
                                               : "creating CAM file " + run.OutputName);
-    StartCamWriter(run.Cam, cam, std::move(location));
+    StartCamFileSink(run.Cam, cam, std::move(location));
 }
 
 int LensmithSequence(Run& run, std::span<const std::string> arguments)

@@ -1,12 +1,13 @@
-// The CamWriter: lines for a file are put together in the pending buffer and handed to the
-// system when the buffer is full and at close.
+// The CamWriter: each event's line is put together in pieces, which go into the pending buffer;
+// the buffer is handed to the system when it is full and at close.
 #include "camera/cam_writer.h"
 
 #include "base/failure.h"
 #include "lensmith_version.h"
 #include "text/numbers.h"
 
-#include <initializer_list>
+#include <charconv>
+#include <span>
 
 namespace {
 
@@ -38,14 +39,8 @@ int HandOver(CamWriter& cam)
     return code;
 }
 
-void WriteCamLine(CamWriter& cam, std::initializer_list<std::string_view> pieces)
+void WriteCamLine(CamWriter& cam, std::span<const std::string_view> pieces)
 {
-    if (cam.Memory != nullptr) {
-        std::string& line = cam.Memory->emplace_back();
-        for (std::string_view piece : pieces)
-            line += piece;
-        return;
-    }
     std::size_t length = 2;
     for (std::string_view piece : pieces)
         length += piece.size();
@@ -57,13 +52,54 @@ void WriteCamLine(CamWriter& cam, std::initializer_list<std::string_view> pieces
     cam.Pending.push_back('\n');
 }
 
-void WritePointLine(CamWriter& cam, std::string_view instruction, const Vec3& point)
+// The pieces of one event's line, its numbers printed into Room.
+struct CamLine {
+    char Room[3][RealTextRoom];
+    std::string_view Pieces[7];
+    std::size_t Count = 0;
+};
+
+void AddPiece(CamLine& line, std::string_view piece)
 {
-    char x[RealTextRoom], y[RealTextRoom], z[RealTextRoom];
-    std::string_view xText(x, RealToChars(point.x, 5, x));
-    std::string_view yText(y, RealToChars(point.y, 5, y));
-    std::string_view zText(z, RealToChars(point.z, 5, z));
-    WriteCamLine(cam, {cam.TimeText, instruction, xText, " ", yText, " ", zText});
+    line.Pieces[line.Count++] = piece;
+}
+
+void AddPoint(CamLine& line, const Vec3& point)
+{
+    const Real coordinates[3] = {point.x, point.y, point.z};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            AddPiece(line, " ");
+        std::size_t length = RealToChars(coordinates[i], 5, line.Room[i]);
+        AddPiece(line, std::string_view(line.Room[i], length));
+    }
+}
+
+void FormCamLine(CamLine& line, std::string_view timeText, const CamEvent& event,
+                 std::string_view defaultView)
+{
+    AddPiece(line, timeText);
+    switch (event.Kind) {
+    case CamEventKind::Stay:
+        AddPiece(line, " stay ");
+        AddPoint(line, event.Point);
+        break;
+    case CamEventKind::View:
+        AddPiece(line, " view ");
+        AddPoint(line, event.Point);
+        break;
+    case CamEventKind::Entity: {
+        AddPiece(line, " view e");
+        char* number = line.Room[0];
+        char* end = std::to_chars(number, number + RealTextRoom, event.Entity).ptr;
+        AddPiece(line, std::string_view(number, static_cast<std::size_t>(end - number)));
+        break;
+    }
+    case CamEventKind::DefaultView:
+        AddPiece(line, " ");
+        AddPiece(line, defaultView);
+        break;
+    }
 }
 
 } // namespace
@@ -76,60 +112,42 @@ void StartCamWriter(CamWriter& cam, PlatformFile file, std::string location)
     cam.Pending.reserve(PendingLimit);
 }
 
-void StartCamWriterInMemory(CamWriter& cam, std::vector<std::string>& lines)
+void WriteCamMarker(CamWriter& cam)
 {
-    cam = CamWriter{};
-    cam.Memory = &lines;
+    const std::string_view pieces[] = {CamFileMarker, " - ", LensmithHomePage};
+    WriteCamLine(cam, pieces);
 }
 
-void SetCamViews(CamWriter& cam, std::string_view focusText, std::string_view defaultView)
+void WriteCamEvent(CamWriter& cam, std::string_view timeText, const CamEvent& event)
 {
-    cam.FocusText = focusText;
-    cam.DefaultView = defaultView;
+    CamLine line;
+    FormCamLine(line, timeText, event, cam.DefaultView);
+    WriteCamLine(cam, std::span(line.Pieces, line.Count));
 }
 
-void SetCamTime(CamWriter& cam, std::string_view timeText)
+std::string CamEventLine(std::string_view timeText, const CamEvent& event,
+                         std::string_view defaultView)
 {
-    // Into the text's own storage, which needs no new memory once it has held a time.
-    cam.TimeText.assign(timeText);
+    CamLine line;
+    FormCamLine(line, timeText, event, defaultView);
+    std::string text;
+    for (std::string_view piece : std::span(line.Pieces, line.Count))
+        text += piece;
+    return text;
 }
 
-bool WritesToFile(const CamWriter& cam)
+std::string CamPointText(const Vec3& point)
 {
-    return cam.Memory == nullptr;
-}
-
-void WriteCamHeader(CamWriter& cam)
-{
-    WriteCamLine(cam, {CamFileMarker, " - ", LensmithHomePage});
-    WriteCamLine(cam, {"0 view e", cam.FocusText});
-    WriteCamLine(cam, {"0 ", cam.DefaultView});
-}
-
-void WriteStayLine(CamWriter& cam, const Vec3& point)
-{
-    WritePointLine(cam, " stay ", point);
-}
-
-void WriteViewPointLine(CamWriter& cam, const Vec3& point)
-{
-    WritePointLine(cam, " view ", point);
-}
-
-void WriteViewEntityLine(CamWriter& cam, std::string_view entity)
-{
-    WriteCamLine(cam, {cam.TimeText, " view e", entity});
-}
-
-void WriteDefaultViewLine(CamWriter& cam)
-{
-    WriteCamLine(cam, {cam.TimeText, " ", cam.DefaultView});
+    CamLine line;
+    AddPoint(line, point);
+    std::string text;
+    for (std::string_view piece : std::span(line.Pieces, line.Count))
+        text += piece;
+    return text;
 }
 
 void FlushCam(CamWriter& cam)
 {
-    if (!WritesToFile(cam))
-        return;
     if (int code = HandOver(cam))
         AbortRun(code, cam.Location);
 }

@@ -1,4 +1,4 @@
-// CameraBlockEnd: writes a line only when the stay point or the view point changes.
+// CameraBlockEnd: an event only when the stay point or the view point changes.
 #include "camera/camera_cuts.h"
 
 #include "areas/area_lookup.h"
@@ -15,34 +15,35 @@ bool NeedsSearch(const CameraState& camera, const AreaList& areas,
     return !InAreaWithCamera(areas, focus, camera.CurrentStay);
 }
 
-void CutToArea(CameraState& camera, CamWriter& cam, const AreaRecord& area, bool timeRead)
+void CutToArea(CameraState& camera, CamSink& cam, const AreaRecord& area,
+               const CameraSwitches& switches, bool timeRead)
 {
     if (!SamePoint(area.Stay, camera.CurrentStay) && timeRead) {
         camera.CurrentStay = area.Stay;
-        WriteStayLine(cam, camera.CurrentStay);
+        EmitCamEvent(cam, CamEvent{CamEventKind::Stay, camera.CurrentStay, 0});
         camera.CameraMoved = true;
     }
     if (!SamePoint(area.View, camera.CurrentView) && timeRead) {
         camera.CurrentView = area.View;
         if (IsUnset(camera.CurrentView))
-            WriteViewEntityLine(cam, cam.FocusText);
+            EmitCamEvent(cam, CamEvent{CamEventKind::Entity, Vec3{}, switches.FocusEntity});
         else
-            WriteViewPointLine(cam, camera.CurrentView);
+            EmitCamEvent(cam, CamEvent{CamEventKind::View, camera.CurrentView, 0});
     }
 }
 
 // The default view takes over only from a stay point that has no UNSET component.
-void CutToDefaultView(CameraState& camera, CamWriter& cam)
+void CutToDefaultView(CameraState& camera, CamSink& cam)
 {
     if (HasUnsetComponent(camera.CurrentStay))
         return;
     camera.CurrentStay = UnsetPoint;
-    WriteDefaultViewLine(cam);
+    EmitCamEvent(cam, CamEvent{CamEventKind::DefaultView, Vec3{}, 0});
 }
 
 } // namespace
 
-void CameraBlockEnd(CameraState& camera, CamWriter& cam, const AreaList& areas,
+void CameraBlockEnd(CameraState& camera, CamSink& cam, const AreaList& areas,
                     const CameraSwitches& switches, const Vec3& focus, bool timeRead)
 {
     camera.CameraMoved = false;
@@ -50,7 +51,7 @@ void CameraBlockEnd(CameraState& camera, CamWriter& cam, const AreaList& areas,
         return;
     const AreaRecord* area = FindArea(areas, focus);
     if (area != nullptr)
-        CutToArea(camera, cam, *area, timeRead);
+        CutToArea(camera, cam, *area, switches, timeRead);
     else
         CutToDefaultView(camera, cam);
 }

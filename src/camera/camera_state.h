@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct CameraSwitches {
+    std::uint16_t FocusEntity = 1; // the entity the camera follows
     bool TrackProjectiles = false;
     Real TrackingTime = 1;
     bool AreaPriorities = false;

@@ -2,7 +2,6 @@
 #include "camera/tracking.h"
 
 #include "areas/area_lookup.h"
-#include "text/numbers.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ void TrackBlockStart(TrackState& track, const CameraSwitches& switches)
         track.KeepTracking = false;
 }
 
-void TrackRecordEnd(TrackState& track, CamWriter& cam, const CameraState& camera,
+void TrackRecordEnd(TrackState& track, CamSink& cam, const CameraState& camera,
                     const AreaList& areas, const CameraSwitches& switches, const Sighting& seen)
 {
     if (!TracksRecord(switches, seen.IsProjectile))
@@ -52,17 +51,17 @@ void TrackRecordEnd(TrackState& track, CamWriter& cam, const CameraState& camera
         track.TrackStart = seen.Time;
         track.TrackedPos = seen.Pos;
         if (IsUnset(camera.CurrentView))
-            WriteViewEntityLine(cam, WholeToText(track.TrackedEntity));
+            EmitCamEvent(cam, CamEvent{CamEventKind::Entity, Vec3{}, track.TrackedEntity});
         track.KeepTracking = true;
     }
 }
 
-void TrackBlockEnd(TrackState& track, CamWriter& cam, const CameraSwitches& switches)
+void TrackBlockEnd(TrackState& track, CamSink& cam, const CameraSwitches& switches)
 {
     if (!switches.TrackProjectiles)
         return;
     if (track.TrackedEntity != 0 && !track.KeepTracking) {
         track.TrackedEntity = 0;
-        WriteViewEntityLine(cam, cam.FocusText);
+        EmitCamEvent(cam, CamEvent{CamEventKind::Entity, Vec3{}, switches.FocusEntity});
     }
 }

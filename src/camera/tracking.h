@@ -4,13 +4,13 @@
 #pragma once
 
 #include "areas/area_list.h"
-#include "camera/cam_writer.h"
+#include "camera/cam_sink.h"
 #include "camera/camera_state.h"
 
 void TrackBlockStart(TrackState& track, const CameraSwitches& switches);
-void TrackRecordEnd(TrackState& track, CamWriter& cam, const CameraState& camera,
+void TrackRecordEnd(TrackState& track, CamSink& cam, const CameraState& camera,
                     const AreaList& areas, const CameraSwitches& switches, const Sighting& seen);
-void TrackBlockEnd(TrackState& track, CamWriter& cam, const CameraSwitches& switches);
+void TrackBlockEnd(TrackState& track, CamSink& cam, const CameraSwitches& switches);
 
 // Whether TrackRecordEnd can do anything with a record: only a projectile, under /T, starts
 // or keeps the tracking. The block loop asks first, so that it gathers a Sighting only then.

@@ -38,11 +38,9 @@ void StartDemo(Run& run)
 {
     bool lineFeedSeen = false;
     bool found = SkipToFirstBlock(run.Ls, lineFeedSeen);
-    SetCamViews(run.Cam, run.Settings.FocusText, run.Settings.DefaultView);
-    WriteCamHeader(run.Cam);
+    StartCamScript(run.Cam, run.Settings.Camera.FocusEntity, run.Settings.DefaultView);
     StartDemoState(run.Demo, run.Settings.FocusText);
     run.Demo.OtherRecordStops = ListenedRecords(run.Settings.Camera);
-    SetCamTime(run.Cam, run.Demo.TimeText);
     StartCameraState(run);
     if (!found)
         FailNoBlock(lineFeedSeen);
@@ -61,7 +59,7 @@ bool PlayBlock(Run& run)
     while (true) {
         switch (ReadBlockPart(run.Ls, run.Demo)) {
         case BlockPart::TimeLine:
-            SetCamTime(run.Cam, run.Demo.TimeText);
+            SetCamTime(run.Cam, run.Demo.BlockTime, run.Demo.TimeText);
             break;
         case BlockPart::OtherRecord:
             if (TracksRecord(switches, run.Demo.IsProjectile))

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "areas/area_list.h"
-#include "camera/cam_writer.h"
+#include "camera/cam_sink.h"
 #include "camera/camera_state.h"
 #include "demo/demo_state.h"
 #include "run/settings.h"
@@ -16,7 +16,7 @@ struct Run {
     std::string AreaName;
     LineReader Ls;
     LineReader AreaReader;
-    CamWriter Cam;
+    CamSink Cam;
     RunSettings Settings;
     AreaList Areas;
     DemoState Demo;

@@ -45,9 +45,9 @@ bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> 
 void CloseRunFiles(Run& run)
 {
     CloseRunFile(run.Ls.File, "LS file " + run.LsName);
-    if (WritesToFile(run.Cam)) {
-        FlushCam(run.Cam);
-        CloseRunFile(run.Cam.File, "CAM file " + run.OutputName);
+    if (run.Cam.Kind == CamSinkKind::CamText) {
+        FlushCam(run.Cam.Text);
+        CloseRunFile(run.Cam.Text.File, "CAM file " + run.OutputName);
     }
     CloseRunFile(run.AreaReader.File, "area file " + run.AreaName);
 }
@@ -80,12 +80,12 @@ int EndAborted(Run& run, int status, std::string_view line)
 {
     // The areas go first: memory may be what the run failed for.
     ReleaseAreaList(run.Areas);
-    FlushCamQuietly(run.Cam);
+    FlushCamQuietly(run.Cam.Text);
     // A console line that a failed write cut short is ended first, so that this one stands
     // alone.
     bool consoleTakes = !ConsoleMidLine() || WriteConsole("\r\n", 2) == 0;
     DropFile(run.Ls.File);
-    DropFile(run.Cam.File);
+    DropFile(run.Cam.Text.File);
     DropFile(run.AreaReader.File);
     if (consoleTakes)
         WriteConsoleText(line);

@@ -14,7 +14,7 @@ void ReadEntitySwitch(RunSettings& settings, std::string_view number)
     std::uint16_t entity = StoreWhole16(reading.Value);
     if (reading.Failed || entity == 0 || entity == 1)
         FailWith("Unknown entity number");
-    settings.FocusEntity = entity;
+    settings.Camera.FocusEntity = entity;
     WriteConsoleLine("Entity set to " + WholeToText(entity));
 }
 
@@ -65,7 +65,7 @@ void ReadRunSettings(RunSettings& settings, std::span<const std::string> argumen
     for (std::size_t i = FirstSwitch; i < arguments.size(); ++i)
         ReadSwitch(settings, arguments[i]);
 
-    settings.FocusText = WholeToText(settings.FocusEntity);
+    settings.FocusText = WholeToText(settings.Camera.FocusEntity);
     if (settings.UseChaseCam) {
         const std::string& focus = settings.FocusText;
         settings.DefaultView =

@@ -9,8 +9,7 @@
 
 struct RunSettings {
     bool UseChaseCam = false;
-    std::uint16_t FocusEntity = 1;
-    CameraSwitches Camera;             // /T, /L, /P and /V
+    CameraSwitches Camera;             // /E, /T, /L, /P and /V
     std::string FocusText = "1";
     std::string DefaultView = "eyes";  // the view that takes over outside every area
 };

@@ -104,7 +104,7 @@ MapModel CirclePath(std::size_t blocks, const std::vector<std::size_t>& cuts)
                                     DefaultViewCamera, true, t});
     }
     for (std::size_t block : cuts)
-        map.Cuts.push_back(MapCut{block, "", 0});
+        map.Cuts.push_back(MapCut{block, {}, "", 0});
     return map;
 }
 

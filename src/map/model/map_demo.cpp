@@ -1,6 +1,7 @@
 // The block loop for the map and what it notes at each block end.
 #include "map/model/map_demo.h"
 
+#include "camera/cam_writer.h"
 #include "map/model/map_areas.h"
 #include "run/block_loop.h"
 #include "run/run.h"
@@ -42,21 +43,23 @@ bool MarkAreasEntered(MapModel& map, const Vec3& focus)
     return inside;
 }
 
-// The lines the block wrote, taken out of the list the CamWriter writes into.
-void TakeCamLines(MapModel& map)
+// The block's events, taken out of the list the camera's sink fills, with the CAM lines
+// lensmith writes for them.
+void TakeCamEvents(MapModel& map)
 {
-    std::vector<std::string>& lines = map.BlockCamLines;
-    if (lines.empty())
+    std::vector<TimedCamEvent>& events = map.BlockEvents;
+    if (events.empty())
         return;
     MapCut cut;
     cut.Block = map.Path.size() - 1;
     cut.Camera = map.LastCamera;
-    for (const std::string& line : lines) {
-        cut.Lines += line;
+    for (const TimedCamEvent& event : events) {
+        cut.Lines += CamEventLine(event.TimeText, event.Event, map.DefaultView);
         cut.Lines += '\n';
     }
-    map.CamLines += lines.size();
-    lines.clear();
+    map.CamLines += events.size();
+    cut.Events = std::move(events);
+    events.clear();
     map.Cuts.push_back(std::move(cut));
 }
 
@@ -94,7 +97,7 @@ void ObserveBlockEnd(MapModel& map, const Run& run)
     map.LastInside = MarkAreasEntered(map, focus);
     if (!map.LastInside)
         ++map.BlocksOutside;
-    TakeCamLines(map);
+    TakeCamEvents(map);
     FollowFlight(map, run);
 }
 
@@ -103,7 +106,8 @@ void ObserveBlockEnd(MapModel& map, const Run& run)
 void ReadDemoForMap(Run& run, MapModel& map)
 {
     StartDemo(run);
-    map.BlockCamLines.clear(); // the header is no cut
+    map.HeaderEvents = std::move(map.BlockEvents); // the header is no cut
+    map.BlockEvents.clear();
     while (PlayBlock(run))
         ObserveBlockEnd(map, run);
 }

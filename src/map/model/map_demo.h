@@ -6,6 +6,6 @@
 struct Run;
 
 // Runs lensmith's block loop and notes, after each block, the focus entity's position, the
-// active camera, the CAM lines the block wrote and the tracked projectile. The run's
-// CamWriter must write into map.BlockCamLines, where each block's lines are taken.
+// active camera, the camera's events of the block and the tracked projectile. The run's
+// camera sink must be the event list map.BlockEvents, where each block's events are taken.
 void ReadDemoForMap(Run& run, MapModel& map);

@@ -5,6 +5,7 @@
 
 #include "areas/area_list.h"
 #include "base/real.h"
+#include "camera/cam_sink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,10 +42,11 @@ struct MapPoint {
     Real Time = 0;
 };
 
-// A block end that wrote CAM lines.
+// A block whose camera steps told events.
 struct MapCut {
     std::size_t Block = 0;              // index into MapModel::Path
-    std::string Lines;                  // the CAM lines of the block, each ending in LF
+    std::vector<TimedCamEvent> Events;  // in the order they came
+    std::string Lines;                  // their CAM lines, each ending in LF
     int Camera = DefaultViewCamera;         // the camera after the block
 };
 
@@ -76,7 +78,8 @@ struct MapModel {
     std::vector<MapPoint> Path;         // one point per block
     std::vector<MapCut> Cuts;
     std::size_t CamLines = 0;
-    std::vector<std::string> BlockCamLines; // the CamWriter's lines since the last block end
+    std::vector<TimedCamEvent> BlockEvents; // the camera's events since the last block end
+    std::vector<TimedCamEvent> HeaderEvents; // the events of the CAM file's header
     std::vector<MapFlight> Flights;
 
     bool Timed = false;                 // some block had a time

@@ -1,76 +1,46 @@
-// Shots from the CAM lines that lensmith's own steps wrote for each cut: the lines are read
-// back, so the page shows what the CAM file says even where it differs from the area's
-// points (a tracking stop turns the camera to the focus entity whatever the area's view).
+// Shots from the camera's events of each cut, the events lensmith writes as CAM lines, so the
+// page shows what the CAM file says even where it differs from the area's points (a tracking
+// stop turns the camera to the focus entity whatever the area's view).
 #include "map/model/page_shots.h"
 
+#include "camera/cam_writer.h"
 #include "map/model/map_text.h"
 
 #include <algorithm>
-#include <charconv>
-#include <string_view>
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view start)
+// One event changes the shot's camera or target.
+void ApplyCamEvent(const MapModel& map, const TimedCamEvent& timed, PageShot& shot)
 {
-    return text.substr(0, start.size()) == start;
-}
-
-// Three numbers separated by single blanks, as the CAM writer prints them.
-Vec3 PointOfText(std::string_view text)
-{
-    Real values[3] = {0, 0, 0};
-    const char* at = text.data();
-    const char* end = text.data() + text.size();
-    for (Real& value : values) {
-        while (at < end && *at == ' ')
-            ++at;
-        at = std::from_chars(at, end, value).ptr;
-    }
-    return Vec3{values[0], values[1], values[2]};
-}
-
-// One CAM line, without its line end, changes the shot's camera or target.
-void ApplyCamLine(const MapModel& map, std::string_view line, PageShot& shot)
-{
-    std::size_t blank = line.find(' ');
-    if (blank == line.npos)
-        return;
-    shot.TimeText = std::string(line.substr(0, blank));
-    std::string_view rest = line.substr(blank + 1);
-    if (rest == map.DefaultView) {
+    const CamEvent& event = timed.Event;
+    shot.TimeText = timed.TimeText;
+    switch (event.Kind) {
+    case CamEventKind::DefaultView:
         shot.CameraText = map.DefaultView;
-    } else if (StartsWith(rest, "stay ")) {
-        shot.CameraText = std::string(rest.substr(5));
-    } else if (StartsWith(rest, "view e")) {
-        shot.LookText = std::string(rest.substr(5));
+        break;
+    case CamEventKind::Stay:
+        shot.CameraText = CamPointText(event.Point);
+        break;
+    case CamEventKind::Entity:
+        shot.LookText = "e" + std::to_string(event.Entity);
         shot.LooksAtPoint = false;
-        unsigned entity = 0;
-        std::from_chars(rest.data() + 6, rest.data() + rest.size(), entity);
-        shot.LookEntity = static_cast<std::uint16_t>(entity);
-    } else if (StartsWith(rest, "view ")) {
-        shot.LookText = std::string(rest.substr(5));
+        shot.LookEntity = event.Entity;
+        break;
+    case CamEventKind::View:
+        shot.LookText = CamPointText(event.Point);
         shot.LooksAtPoint = true;
-        shot.LookPoint = PointOfText(rest.substr(5));
+        shot.LookPoint = event.Point;
+        break;
     }
 }
 
 PageShot HeaderShot(const MapModel& map)
 {
     PageShot shot;
-    shot.CameraText = map.DefaultView;
-    shot.LookText = "e" + map.FocusText;
-    unsigned entity = 0;
-    std::from_chars(map.FocusText.data(), map.FocusText.data() + map.FocusText.size(), entity);
-    shot.LookEntity = static_cast<std::uint16_t>(entity);
+    for (const TimedCamEvent& event : map.HeaderEvents)
+        ApplyCamEvent(map, event, shot);
     return shot;
-}
-
-Real ParsedTime(const std::string& text)
-{
-    Real value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 std::string SecondsText(Real seconds)
@@ -107,13 +77,9 @@ std::vector<PageShot> ShotsOfMap(const MapModel& map, const std::vector<Real>& t
         PageShot shot = shots.back();
         shot.Cut = i;
         shot.Camera = map.Cuts[i].Camera;
-        std::string_view lines = map.Cuts[i].Lines;
-        while (!lines.empty()) {
-            std::size_t end = lines.find('\n');
-            ApplyCamLine(map, lines.substr(0, end), shot);
-            lines.remove_prefix(end == lines.npos ? lines.size() : end + 1);
-        }
-        shot.Start = std::max(shots.back().Start, ParsedTime(shot.TimeText));
+        for (const TimedCamEvent& event : map.Cuts[i].Events)
+            ApplyCamEvent(map, event, shot);
+        shot.Start = std::max(shots.back().Start, map.Cuts[i].Events.back().Time);
         shots.push_back(std::move(shot));
     }
     Real end = times.empty() ? 0 : times.back();

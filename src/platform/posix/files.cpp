@@ -90,17 +90,31 @@ int OpenCodeFor(int error, const std::string& name, PlatformOperation operation)
     return CodeFor(error, name);
 }
 
+int OpenHandle(const std::string& name, int flags)
+{
+    int handle;
+    do
+        handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
+    while (Interrupted(handle));
+    return handle;
+}
+
+// created, when given, asks for a file that is made here to be told from one that was there:
+// the open is tried first as that of a new file.
 int OpenWith(const std::string& name, int flags, PlatformOperation operation,
-             PlatformFile& file)
+             PlatformFile& file, bool* created = nullptr)
 {
     if (name.empty())
         return CodePathMissing;
     if (int error = InjectedFault(operation))
         return OpenCodeFor(error, name, operation);
-    int handle;
-    do
-        handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
-    while (Interrupted(handle));
+    int handle = -1;
+    if (created != nullptr) {
+        handle = OpenHandle(name, flags | O_EXCL);
+        *created = handle >= 0;
+    }
+    if (created == nullptr || (handle < 0 && errno == EEXIST))
+        handle = OpenHandle(name, flags);
     if (Stopping(handle))
         return CodeStopped;
     if (handle < 0)
@@ -142,9 +156,11 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 
 // Opened without emptying, so that a file another run is writing is not touched before the
 // lock tells.
-int CreateEmpty(const std::string& name, PlatformFile& file)
+int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
 {
-    int code = OpenWith(name, O_WRONLY | O_CREAT, PlatformOperation::Create, file);
+    if (created != nullptr)
+        *created = false;
+    int code = OpenWith(name, O_WRONLY | O_CREAT, PlatformOperation::Create, file, created);
     if (code != 0)
         return code;
     struct stat info {};
@@ -232,6 +248,11 @@ void DropFile(PlatformFile& file)
     if (file.Handle >= 0)
         close(file.Handle);
     file.Handle = -1;
+}
+
+void RemoveFile(const std::string& name)
+{
+    unlink(name.c_str());
 }
 
 bool IsReadableFile(const std::string& name)

@@ -128,15 +128,24 @@ __wasi_errno_t OpenPath(const std::string& name, __wasi_oflags_t oflags, __wasi_
                             path.Path.size(), oflags, rights, 0, fdflags, &handle);
 }
 
+// created, when given, asks for a file that is made here to be told from one that was there:
+// the open is tried first as that of a new file.
 int OpenWith(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t rights,
-             PlatformOperation operation, PlatformFile& file)
+             PlatformOperation operation, PlatformFile& file, bool* created = nullptr)
 {
     if (name.empty())
         return CodePathMissing;
     if (int error = InjectedFault(operation))
         return OpenCodeFor(error, name, operation);
     __wasi_fd_t handle = 0;
-    if (__wasi_errno_t error = OpenPath(name, oflags, rights, 0, handle))
+    __wasi_errno_t error = __WASI_ERRNO_EXIST;
+    if (created != nullptr) {
+        error = OpenPath(name, oflags | __WASI_OFLAGS_EXCL, rights, 0, handle);
+        *created = error == __WASI_ERRNO_SUCCESS;
+    }
+    if (error == __WASI_ERRNO_EXIST)
+        error = OpenPath(name, oflags, rights, 0, handle);
+    if (error != __WASI_ERRNO_SUCCESS)
         return OpenCodeFor(error, name, operation);
     file.Handle = static_cast<std::intptr_t>(handle);
     return 0;
@@ -179,9 +188,12 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 }
 
 // Opened without emptying, as on the other systems; no run can hold a lock here.
-int CreateEmpty(const std::string& name, PlatformFile& file)
+int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
 {
-    int code = OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file);
+    if (created != nullptr)
+        *created = false;
+    int code = OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file,
+                        created);
     if (code != 0)
         return code;
     __wasi_filetype_t type = 0;
@@ -260,6 +272,13 @@ void DropFile(PlatformFile& file)
     if (file.Handle >= 0)
         CloseQuietly(static_cast<__wasi_fd_t>(file.Handle));
     file.Handle = -1;
+}
+
+void RemoveFile(const std::string& name)
+{
+    WasiPath path = ResolveName(name);
+    if (path.Reachable)
+        (void)__wasi_path_unlink_file(path.Directory, path.Path.data(), path.Path.size());
 }
 
 bool IsReadableFile(const std::string& name)
