@@ -40,6 +40,13 @@ struct DriverSettings {
 
 DriverSettings Settings;
 
+// The files many cases share, beside the cases tree: a case names those it takes in its file
+// shared.
+fs::path SharedDir()
+{
+    return Settings.Cases.parent_path() / "shared";
+}
+
 // A run that takes longer than this is taken for a hang and killed.
 constexpr auto RunTimeLimit = std::chrono::seconds(60);
 
@@ -297,6 +304,15 @@ TEST_P(EndToEnd, Case)
                        asNobody && !Settings.ScratchGiven ? "" : base);
     fs::path workDir = fs::path(scratch.Path) / "run";
     fs::create_directory(workDir);
+    if (std::optional<std::string> shared = ReadBytes(dir / "shared")) {
+        for (const std::string& name : SplitLines(*shared)) {
+            if (name.empty())
+                continue;
+            fs::path fixture = SharedDir() / name;
+            ASSERT_TRUE(fs::is_regular_file(fixture)) << "no shared file " << fixture;
+            fs::copy_file(fixture, workDir / name);
+        }
+    }
     if (fs::is_directory(dir / "in"))
         fs::copy(dir / "in", workDir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     LetOwnerWrite(workDir);

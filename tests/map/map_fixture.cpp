@@ -35,14 +35,6 @@ std::string LastLine(const std::string& console)
     return end == std::string::npos ? text : text.substr(end + 2);
 }
 
-std::string CrLf(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 std::string RoomsInARow()
 {
     std::vector<std::string> lines;

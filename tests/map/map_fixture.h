@@ -3,6 +3,7 @@
 #pragma once
 
 #include "child_program.h"
+#include "crlf_lines.h"
 #include "scratch_dir.h"
 
 #include <filesystem>
@@ -21,9 +22,6 @@ bool HaveTool(const std::string& name);
 
 // The console's last line, without its CR LF.
 std::string LastLine(const std::string& console);
-
-// Text lines joined with CR LF, each ending with it.
-std::string CrLf(const std::vector<std::string>& lines);
 
 struct LsRecord {
     std::string Entity;           // the number as written after "entity "

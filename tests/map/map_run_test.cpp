@@ -287,18 +287,7 @@ TEST(LensmapRun, EveryAllocationEndsWithCode203)
     std::vector<std::string> words{"lensmap", scratch / "demo.ls", scratch / "level.zdf",
                                    scratch / "map.svg", "/T"};
     std::string consoleName = scratch / "console";
-    EntryEnd clean = EnterWithFailingHeap(RunLensmap, words, consoleName, 0, false);
-    ASSERT_EQ(clean.Status, 0) << clean.Console;
-    for (long nth = 1; nth <= clean.Allocations; ++nth) {
-        for (bool sticky : {false, true}) {
-            SCOPED_TRACE("allocation " + std::to_string(nth) + " of " +
-                         std::to_string(clean.Allocations) + " fails" +
-                         (sticky ? ", and every later one" : ""));
-            EntryEnd end = EnterWithFailingHeap(RunLensmap, words, consoleName, nth, sticky);
-            ASSERT_EQ(end.Status, 203) << end.Console;
-            EXPECT_TRUE(EndsForWantOfMemory(end.Console, clean.Console)) << end.Console;
-        }
-    }
+    ExpectEveryAllocationToEndForWantOfMemory(RunLensmap, words, consoleName);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Whole runs of one built program (named on the command line) on inputs where the build
 // matters: results that 80-bit intermediates would flip, and an LS file beyond 2 GiB.
 #include "child_program.h"
+#include "crlf_lines.h"
 #include "program_texts.h"
 #include "scratch_dir.h"
 
@@ -9,19 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 
 namespace {
 
 std::string Program;
-
-std::string Lines(std::initializer_list<const char*> lines)
-{
-    std::string text;
-    for (const char* line : lines)
-        text += std::string(line) + "\r\n";
-    return text;
-}
 
 struct PrecisionCase {
     const char* Name;
@@ -53,10 +45,10 @@ const PrecisionCase PrecisionCases[] = {
         // the sphere; block 3 back on the surface leaves it.
         "SphereSurfaceRoundedOntoTheRadius",
         {},
-        Lines({"# a sphere far larger than any level",
+        CrLf({"# a sphere far larger than any level",
                "P (10,20,30) V (40,50,60)",
                "O (0,0,0) 160000002"}),
-        Lines({"block {",
+        CrLf({"block {",
                " time 1.000000;",
                " updateentity {",
                "  entity 1;",
@@ -84,7 +76,7 @@ const PrecisionCase PrecisionCases[] = {
                " }",
                "}"}),
         "",
-        Lines({"2.00000000 stay 10.00000 20.00000 30.00000",
+        CrLf({"2.00000000 stay 10.00000 20.00000 30.00000",
                "2.00000000 view 40.00000 50.00000 60.00000",
                "3.00000000 eyes"}),
     },
@@ -98,8 +90,8 @@ const PrecisionCase PrecisionCases[] = {
         // projectile has no record.
         "TrackingTimeSumRoundedUp",
         {"/T", "/L0.2"},
-        Lines({"# no areas"}),
-        Lines({"block {",
+        CrLf({"# no areas"}),
+        CrLf({"block {",
                " time 0.100000;",
                " updateentity {",
                "  entity 1;",
@@ -127,8 +119,8 @@ const PrecisionCase PrecisionCases[] = {
                "block {",
                " time 0.400000;",
                "}"}),
-        Lines({"Projectile tracking time set to 0.20"}),
-        Lines({"0.10000000 view e300",
+        CrLf({"Projectile tracking time set to 0.20"}),
+        CrLf({"0.10000000 view e300",
                "0.40000000 view e1"}),
     },
     {
@@ -142,9 +134,9 @@ const PrecisionCase PrecisionCases[] = {
         // inside.
         "NumberReadOntoTheBoxFace",
         {},
-        Lines({"P (1,2,3)",
+        CrLf({"P (1,2,3)",
                "C (0,0,0) (3788448751047018e8,10,10)"}),
-        Lines({"block {",
+        CrLf({"block {",
                " time 1.000000;",
                " updateentity {",
                "  entity 1;",
@@ -154,7 +146,7 @@ const PrecisionCase PrecisionCases[] = {
                " }",
                "}"}),
         "",
-        Lines({"1.00000000 stay 1.00000 2.00000 3.00000"}),
+        CrLf({"1.00000000 stay 1.00000 2.00000 3.00000"}),
     },
 };
 
@@ -189,12 +181,12 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, Precision, testing::ValuesIn(PrecisionCases
 TEST(LargeLsFile, IsReadAcrossTheTwoGibibyteMark)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "level.zdf", Lines({"P (1,2,3)", "C (0,0,0) (100,100,100)"}));
+    WriteFile(scratch / "level.zdf", CrLf({"P (1,2,3)", "C (0,0,0) (100,100,100)"}));
     const std::uint64_t twoGibibytes = std::uint64_t{1} << 31;
     {
         std::ofstream ls(scratch / "demo.ls", std::ios::binary);
         ls.seekp(static_cast<std::streamoff>(twoGibibytes - 30));
-        ls << Lines({"", "block {", " time 1.000000;", " updateentity {", "  entity 1;",
+        ls << CrLf({"", "block {", " time 1.000000;", " updateentity {", "  entity 1;",
                      "  origin_x 50.000000;", "  origin_y 50.000000;", "  origin_z 50.000000;",
                      " }", "}", "block {", " time 2.500000;", " updateentity {", "  entity 1;",
                      "  origin_x 500.000000;", " }", "}"});
@@ -207,7 +199,7 @@ TEST(LargeLsFile, IsReadAcrossTheTwoGibibyteMark)
                                               "using data from level.zdf...\r\n");
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(ReadFile(scratch / "out.cam").value_or(MissingFile),
-              CamHeader() + Lines({"1.00000000 stay 1.00000 2.00000 3.00000", "2.50000000 eyes"}));
+              CamHeader() + CrLf({"1.00000000 stay 1.00000 2.00000 3.00000", "2.50000000 eyes"}));
 }
 
 // The distance of every record of another entity is taken, or its taking ends the run:
@@ -244,12 +236,12 @@ TEST_P(FarRecord, EndsTheRunOnlyBeyondTheRange)
 {
     const FarRecordCase& c = GetParam();
     ScratchDir scratch;
-    WriteFile(scratch / "level.zdf", Lines({"P (1,2,3)", "C (-100,-100,-100) (100,100,100)"}));
+    WriteFile(scratch / "level.zdf", CrLf({"P (1,2,3)", "C (-100,-100,-100) (100,100,100)"}));
     std::string focusX = std::string("  origin_x ") + c.FocusX + ".000000;";
     std::string otherX = std::string("  origin_x ") + c.OtherX + ".000000;";
     std::string model = std::string("  model \"") + c.Model + "\"";
     WriteFile(scratch / "demo.ls",
-              Lines({"block {", " time 1.000000;", " updateentity {", "  entity 1;",
+              CrLf({"block {", " time 1.000000;", " updateentity {", "  entity 1;",
                      "  origin_x 50.000000;", " }", "}", "block {", " time 2.000000;",
                      " updateentity {", "  entity 1;", focusX.c_str(), " }", " updateentity {",
                      "  entity 7;", otherX.c_str(), model.c_str(), " }", "}"}));
@@ -259,7 +251,7 @@ TEST_P(FarRecord, EndsTheRunOnlyBeyondTheRange)
     ChildEnd result = RunChild({.Program = Program, .Arguments = arguments, .Directory = scratch.Path});
 
     std::string progress = "Writing CAM file out.cam from LS file demo.ls using data from level.zdf...\r\n";
-    std::string camLines = CamHeader() + Lines({"1.00000000 stay 1.00000 2.00000 3.00000"});
+    std::string camLines = CamHeader() + CrLf({"1.00000000 stay 1.00000 2.00000 3.00000"});
     if (c.Ends) {
         EXPECT_EQ(result.Output, BannerLines() + progress +
                                       "Runtime error 205 at Real arithmetic.\r\n");

@@ -19,6 +19,13 @@ EntryEnd EnterWithFailingHeap(int (*run)(std::span<const std::string>),
                               std::vector<std::string> words, const std::string& consoleName,
                               long nth, bool sticky);
 
+// The entry run clean, then once for each of its allocations failing, alone and with every
+// later one: each run ends with code 203 and with the clean run's console cut short by a
+// line of exhausted memory.
+void ExpectEveryAllocationToEndForWantOfMemory(int (*run)(std::span<const std::string>),
+                                               const std::vector<std::string>& words,
+                                               const std::string& consoleName);
+
 // True when console is the clean run's console cut short and ended by one of the two lines of
 // exhausted memory, "Runtime error 203 at allocating memory." or "... an area record.".
 bool EndsForWantOfMemory(const std::string& console, const std::string& cleanConsole);

@@ -637,18 +637,7 @@ TEST_F(FaultInjection, EveryAllocationOfTheProgramsEntry)
     for (const std::string& argument : run.Arguments)
         words.push_back(argument.find('.') != std::string::npos ? Scratch / argument : argument);
     std::string consoleName = Scratch / "console";
-    EntryEnd clean = EnterWithFailingHeap(RunLensmith, words, consoleName, 0, false);
-    ASSERT_EQ(clean.Status, 0) << clean.Console;
-    for (long nth = 1; nth <= clean.Allocations; ++nth) {
-        for (bool sticky : {false, true}) {
-            SCOPED_TRACE("allocation " + std::to_string(nth) + " of " +
-                         std::to_string(clean.Allocations) + " fails" +
-                         (sticky ? ", and every later one" : ""));
-            EntryEnd end = EnterWithFailingHeap(RunLensmith, words, consoleName, nth, sticky);
-            EXPECT_EQ(end.Status, 203);
-            EXPECT_TRUE(EndsForWantOfMemory(end.Console, clean.Console)) << end.Console;
-        }
-    }
+    ExpectEveryAllocationToEndForWantOfMemory(RunLensmith, words, consoleName);
 }
 
 } // namespace

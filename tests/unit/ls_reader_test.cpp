@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "text/line_reader.h"
 
+#include "crlf_lines.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string CrLf(std::initializer_list<const char*> lines)
-{
-    std::string text;
-    for (const char* line : lines)
-        text += std::string(line) + "\r\n";
-    return text;
-}
 
 std::string PointText(const Vec3& p)
 {

@@ -14,6 +14,7 @@ const { loadModules } = require('../page/load_modules.js');
 
 const ModulePath = process.env.LENSMITH_WASM_MODULE;
 const CasesDir = path.join(__dirname, '..', 'e2e', 'cases');
+const SharedDir = path.join(__dirname, '..', 'e2e', 'shared');
 const Runner = path.join(__dirname, '..', '..', 'tools', 'run_wasi.mjs');
 // A case with one of these, or one that names a device, needs a system around the run that
 // memory cannot stand for: a script that makes links and modes, another user, limits, a full
@@ -36,6 +37,16 @@ function readTree(dir, prefix = '') {
             files[relative] = new Uint8Array(fs.readFileSync(path.join(dir, entry.name)));
     }
     return files;
+}
+
+// The inputs of a case: the shared files it names (its file shared), then its in/.
+function inputsOf(dir) {
+    const inputs = {};
+    const list = path.join(dir, 'shared');
+    if (fs.existsSync(list))
+        for (const name of fs.readFileSync(list, 'utf8').split('\n').filter((line) => line))
+            inputs[name] = new Uint8Array(fs.readFileSync(path.join(SharedDir, name)));
+    return Object.assign(inputs, readTree(path.join(dir, 'in')));
 }
 
 // The arguments of a case: one a line, an empty line an empty argument.
@@ -81,7 +92,7 @@ test('the host gives the bytes of node\'s WASI on the end-to-end cases', { skip:
     for (const c of memoryCases()) {
         await t.test(c.name, () => {
             const args = argumentsOf(c.dir);
-            const inputs = readTree(path.join(c.dir, 'in'));
+            const inputs = inputsOf(c.dir);
             const underNode = runUnderNode(args, inputs);
             const ran = host.run(wasmModule, args, inputs);
             assert.equal(ran.status, underNode.status, 'exit status');
@@ -103,7 +114,7 @@ test('the host gives the bytes of node\'s WASI on the end-to-end cases', { skip:
 test('a reader of slices gives the bytes the whole file gives', { skip: !wasmModule && 'LENSMITH_WASM_MODULE is not set' }, () => {
     const dir = path.join(CasesDir, 'camera', 'worked-example');
     const args = argumentsOf(dir);
-    const inputs = readTree(path.join(dir, 'in'));
+    const inputs = inputsOf(dir);
     const whole = host.run(wasmModule, args, inputs);
     const ls = inputs['demo.ls'];
     const reads = [];
