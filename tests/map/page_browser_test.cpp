@@ -6,6 +6,7 @@
 #include "map_fixture.h"
 #include "map_image.h"
 #include "page_browser.h"
+#include "shot_demos.h"
 
 #include <gtest/gtest.h>
 
@@ -56,26 +57,30 @@ std::vector<CamLine> ReadCamLines(const std::string& cam)
 struct InForce {
     std::string Camera;
     std::string Look;
-    std::string Since; // the time text of the latest line applied
+    std::string Since; // the time text of the latest lines that changed the camera or the look
 };
 
 InForce InForceAt(const std::vector<CamLine>& lines, double t)
 {
     InForce state;
     const std::string& defaultView = lines.at(1).Instruction;
-    for (const CamLine& line : lines) {
-        if (line.Time > t)
-            break;
-        state.Since = line.TimeText;
-        const std::string& text = line.Instruction;
-        if (text == defaultView)
-            state.Camera = text;
-        else if (text.rfind("stay ", 0) == 0)
-            state.Camera = text.substr(5);
-        else if (text.rfind("view ", 0) == 0)
-            state.Look = text.substr(5);
-        else
-            state.Camera = text;
+    for (std::size_t i = 0; i < lines.size() && lines[i].Time <= t;) {
+        // The lines of one time together: they change the shot or leave it as it was.
+        std::string before = state.Camera + '|' + state.Look;
+        const std::string& time = lines[i].TimeText;
+        for (; i < lines.size() && lines[i].TimeText == time; ++i) {
+            const std::string& text = lines[i].Instruction;
+            if (text == defaultView)
+                state.Camera = text;
+            else if (text.rfind("stay ", 0) == 0)
+                state.Camera = text.substr(5);
+            else if (text.rfind("view ", 0) == 0)
+                state.Look = text.substr(5);
+            else
+                state.Camera = text;
+        }
+        if (state.Camera + '|' + state.Look != before)
+            state.Since = time;
     }
     return state;
 }
@@ -154,6 +159,68 @@ TEST(PageInBrowser, OpensTheShotOfTheFragment)
     // Any other fragment opens the demo's start.
     dom = RunBrowser(scratch, "page.html", "#t=nonsense", {"--dump-dom"});
     EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "0.00000000");
+}
+
+// Runs lensmap on the demo in the two rooms into page.html.
+void WriteShotPage(const ScratchDir& scratch, const std::string& demo,
+                   const std::vector<std::string>& switches)
+{
+    WriteFile(scratch / "demo.ls", demo);
+    WriteFile(scratch / "level.zdf", TwoRooms());
+    std::vector<std::string> arguments{"demo.ls", "level.zdf", "page.html"};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    ChildEnd outcome = RunLensmapIn(scratch, arguments);
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The page lists the shots the film shows and no others, names a tracked projectile only
+// while the camera looks at it, and lists the checks as the console does.
+TEST(PageInBrowser, ShowsOnlyTheShotsTheFilmShows)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    // The second "view e4" at 4 changes nothing: shot 2 goes on, and there are three shots.
+    WriteShotPage(scratch, NeedlessViewLine(), {"/E4", "/T"});
+    std::string dom = RunBrowser(scratch, "page.html", "#t=4.1", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-shot"), "2");
+    EXPECT_EQ(CurrentRowStart(dom), "3.00000000");
+    EXPECT_EQ(CountOf(dom, "<tr data-shot="), 3u);
+    // Rocket 9 is followed from 2 to 4, but the cameras look at a point and at entity 4.
+    for (const char* time : {"#t=2.5", "#t=3.5"}) {
+        dom = RunBrowser(scratch, "page.html", time, {"--dump-dom"});
+        std::smatch now;
+        ASSERT_TRUE(std::regex_search(dom, now, std::regex("<div id=\"now\"[^>]*>([^<]*)<")));
+        EXPECT_EQ(now.str(1).find("tracked"), std::string::npos) << time << ": " << now.str(1);
+    }
+
+    // A demo that starts late opens its first shot, the header's, by #shot=1.
+    WriteShotPage(scratch, LateStart(), {"/E4"});
+    dom = RunBrowser(scratch, "page.html", "#shot=1", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-shot"), "1");
+    EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "0.64600000");
+
+    // Fifty checks of a kind, then the line that counts the rest.
+    WriteShotPage(scratch, Flicker(), {"/E4"});
+    dom = RunBrowser(scratch, "page.html", "", {"--dump-dom"});
+    EXPECT_EQ(CountOf(dom, "<li class=\"shot-check\">"), 150u);
+    EXPECT_EQ(CountOf(dom, "<li class=\"shot-check more\">"), 3u);
+    EXPECT_NE(dom.find(">and 10 more short shots<"), std::string::npos);
+
+    // An entity named by /E that the demo never shows.
+    WriteShotPage(scratch, LostBelow(), {"/E7"});
+    dom = RunBrowser(scratch, "page.html", "", {"--dump-dom"});
+    EXPECT_NE(dom.find(">the focus entity 7 never appears in the demo, so the camera takes it "
+                       "as standing at (0, 0, 0)<"),
+              std::string::npos);
 }
 
 int CountColour(const Image& image, const Colour& colour)

@@ -41,6 +41,11 @@ Lensmap.define('shot_list', (need) => {
             body.append(row);
         });
         for (const check of data.shotChecks) {
+            // The line that counts the rest of a kind has no shot and no time.
+            if (check.shot === null) {
+                checkList.append(element('li', { class: 'shot-check more' }, check.text));
+                continue;
+            }
             body.children[check.shot].classList.add('flagged');
             const item = element('li', { class: 'shot-check' }, timeText(check.time) + ': ' + check.text);
             item.addEventListener('click', () => seek(check.time));
