@@ -30,7 +30,7 @@ done
 mkdir -p "$DATA"
 if [ ! -e "$DATA/hour.ls" ]; then
     "$ROOT/$BUILD/lensmith-demogen" --seed 1 --blocks 64000 --areas 200 \
-        --ls "$DATA/hour.ls.part" --zdf "$DATA/hour.zdf.part"
+        --ls "$DATA/hour.ls.part" --zdf "$DATA/hour.zdf.part" --force
     mv "$DATA/hour.zdf.part" "$DATA/hour.zdf"
     mv "$DATA/hour.ls.part" "$DATA/hour.ls"
 fi

@@ -1,21 +1,20 @@
 // Fuzz target for a whole run in which the system fails. The first six bytes choose the
 // failure: the kind of operation, which one of that kind, the system's error number, how far
 // a failing write gets, and whether the later operations of the kind fail too. The rest is
-// split like the whole-run target's input. The run is made once without the failure and once
-// with it; with it the run must end with the failure's code and its diagnostic line last
-// (unless the console is what fails), and leave a CAM file of whole lines that the run
-// without the failure writes, in the same order.
+// split like the whole-run target's input, its files in memory. The run is made once without
+// the failure and once with it; with it the run must end with the failure's code and its
+// diagnostic line last (unless the console is what fails), and leave a CAM file of whole lines
+// that the run without the failure writes, in the same order.
 #include "app/lensmith_run.h"
 #include "fuzz_support.h"
 #include "platform/console.h"
 #include "platform/faults.h"
+#include "run_mutator.h"
 
 #include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
-#include <optional>
+#include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,6 +42,7 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
     case PlatformOperation::Allocate:
         return {{ENOMEM, 203}};
     case PlatformOperation::StopCheck: // cannot fail
+    case PlatformOperation::Release:
         return {};
     }
     return {};
@@ -51,21 +51,16 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
 struct Outcome {
     int Status = 0;
     std::string Console;
-    std::optional<std::string> Cam;
+    std::string Cam;
 };
 
-Outcome RunOnce(const std::string& directory, const std::vector<std::string>& arguments)
+Outcome RunOnce(MemoryRunFiles& files, const RunInput& input)
 {
-    std::string consoleName = directory + "/console";
-    unlink((directory + "/out.cam").c_str());
-    int console = open(consoleName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    RedirectConsole(console);
+    StartMemoryRun(files, input.Ls, input.Areas);
     Outcome outcome;
-    outcome.Status = RunLensmith(arguments);
-    RedirectConsole(-1);
-    close(console);
-    outcome.Console = ReadFile(consoleName).value_or("");
-    outcome.Cam = ReadFile(directory + "/out.cam");
+    outcome.Status = RunLensmith(MemoryRunArguments(files, input.Switches, true));
+    outcome.Console = EndMemoryRun(files);
+    outcome.Cam = FileContent(files.Output);
     return outcome;
 }
 
@@ -78,35 +73,28 @@ bool IsPrefix(std::string_view prefix, std::string_view whole)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static ScratchDir scratch;
     if (size < 6)
         return 0;
-    // Every kind but the last, the stop check, which cannot fail.
-    auto operation = static_cast<PlatformOperation>(data[0] % (PlatformOperationCount - 1));
+    // The kinds that can fail.
+    const PlatformOperation kinds[] = {
+        PlatformOperation::Open,         PlatformOperation::Create, PlatformOperation::Read,
+        PlatformOperation::Write,        PlatformOperation::ConsoleWrite,
+        PlatformOperation::Close,        PlatformOperation::Allocate,
+    };
+    PlatformOperation operation = kinds[data[0] % std::size(kinds)];
     std::vector<Failure> failures = FailuresOf(operation);
     Failure failure = failures[data[2] % failures.size()];
     PlatformFault fault{operation, 1 + data[1] % 24, failure.Error,
                         static_cast<std::size_t>(data[3] | data[4] << 8), (data[5] & 1) != 0};
 
-    std::string_view rest(reinterpret_cast<const char*>(data) + 6, size - 6);
-    std::string_view switches = NextPart(rest);
-    std::string_view ls = NextPart(rest);
-    std::string_view areas = rest;
-    PutFile(scratch / "demo.ls", ls);
-    PutFile(scratch / "level.zdf", areas);
-    std::vector<std::string> arguments = {scratch / "demo.ls",
-                                          scratch / "out.cam",
-                                          scratch / "level.zdf"};
-    while (!switches.empty() && arguments.size() < 12) {
-        std::size_t end = switches.find_first_of(std::string_view("\n\0", 2));
-        arguments.emplace_back(switches.substr(0, end));
-        switches = end == std::string_view::npos ? std::string_view() : switches.substr(end + 1);
-    }
+    RunInput input =
+        SplitRunInput(std::string_view(reinterpret_cast<const char*>(data) + 6, size - 6));
+    MemoryRunFiles& files = RunFilesInMemory();
 
     DisarmFaults();
-    Outcome clean = RunOnce(scratch.Path, arguments);
+    Outcome clean = RunOnce(files, input);
     ArmFault(fault);
-    Outcome faulted = RunOnce(scratch.Path, arguments);
+    Outcome faulted = RunOnce(files, input);
     bool fired = FaultFired();
     DisarmFaults();
 
@@ -144,13 +132,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the console before the diagnostic differs from the run without the fault",
                   faulted.Console);
     }
-    if (!clean.Cam) {
-        FuzzCheck(!faulted.Cam, "a CAM file appeared only with the fault", faulted.Console);
-    } else if (faulted.Cam) {
-        FuzzCheck(WholeCrLfLines(*faulted.Cam), "the CAM file ends inside a line", *faulted.Cam);
-        FuzzCheck(IsPrefix(*faulted.Cam, *clean.Cam),
-                  "the CAM file holds lines the run without the fault does not write",
-                  *faulted.Cam);
-    }
+    FuzzCheck(WholeCrLfLines(faulted.Cam), "the CAM file ends inside a line", faulted.Cam);
+    FuzzCheck(IsPrefix(faulted.Cam, clean.Cam),
+              "the CAM file holds lines the run without the fault does not write", faulted.Cam);
     return 0;
+}
+
+// The six bytes of the failure now and then, else the run's input, as the run targets change
+// it.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed)
+{
+    if (size < 6 || maxSize < 6)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 8 == 0) {
+        data[seed / 8 % 6] = static_cast<std::uint8_t>(seed >> 16);
+        return size;
+    }
+    return 6 + MutateRunInput(data + 6, size - 6, maxSize - 6, seed);
 }

@@ -5,8 +5,11 @@
 #include "platform/files.h"
 #include "scratch_dir.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A broken property: prints what broke and the text involved, then aborts, which libFuzzer
 // reports as a finding and keeps the input that caused it.
@@ -23,3 +26,39 @@ void PutFile(const std::string& name, std::string_view bytes);
 
 // The text before the next "@@@" of rest, rest becoming what follows it (empty after the last).
 std::string_view NextPart(std::string_view& rest);
+
+// A whole run's input as the run targets take it: the switches (one a line, NUL ending one
+// too, at most nine), the LS file and the area file, separated by "@@@".
+struct RunInput {
+    std::vector<std::string> Switches;
+    std::string_view Ls;
+    std::string_view Areas;
+};
+RunInput SplitRunInput(std::string_view bytes);
+
+// The files of one run as anonymous files in memory, named through /proc/self/fd so that
+// the run opens them by name as it opens any other: no directory is touched, and each run
+// costs a few calls to the system.
+struct MemoryRunFiles {
+    PlatformFile Ls, Areas, Output, Console;
+    std::string LsName, AreaName, OutputName;
+};
+
+// The files of the process, made on the first call.
+MemoryRunFiles& RunFilesInMemory();
+
+// Fills the inputs, empties the output and the console, and points the console there.
+void StartMemoryRun(MemoryRunFiles& files, std::string_view ls, std::string_view areas);
+
+// The command line of a run over the files: the program's three names in the order its
+// usage gives them, then the switches.
+std::vector<std::string> MemoryRunArguments(const MemoryRunFiles& files,
+                                            const std::vector<std::string>& switches,
+                                            bool outputSecond);
+
+// The console back on standard output, and what the run wrote there.
+std::string EndMemoryRun(MemoryRunFiles& files);
+
+// The last console line with its CR LF; a message holds no CR, the line reader ends lines
+// there.
+std::string_view LastConsoleLine(std::string_view console);

@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunSettings settings = SettingsFrom(data[1]);
     std::string_view ls(reinterpret_cast<const char*>(data) + 2, size - 2);
     Reading small = ReadWith(ls, settings, bufferSize);
-    Reading large = ReadWith(ls, settings, 256 * 1024);
+    Reading large = ReadWith(ls, settings, 64 * 1024);
     FuzzCheck(small.End == large.End, "the buffer size changed how the reading ended", ls);
     FuzzCheck(small.Cam == large.Cam, "the buffer size changed the CAM file", ls);
     return 0;

@@ -1,47 +1,117 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang's libFuzzer in build-fuzz and runs each of them for the
-# given number of seconds (default 60), starting from the seeds in fuzz/corpus/<target>.
-# Exits non-zero when any target finds a fault; the input that caused it is kept in
-# build-fuzz/findings/<target>/ and the target's output in build-fuzz/logs/<target>.log.
-#   fuzz/run.sh 60       what CI runs
-#   fuzz/run.sh 14400    four hours for each target
+# Builds the fuzz targets with clang's libFuzzer in build-fuzz and runs them, starting from the
+# corpora in fuzz/corpus/<target>. Exits non-zero when any target finds a fault; the input that
+# caused it is kept in build-fuzz/findings/<target>/ and the output in build-fuzz/logs/.
+#   fuzz/run.sh 60        each target for a minute, one after the other: what CI runs
+#   fuzz/run.sh 14400     each target for four hours
+#   fuzz/run.sh --long    the long campaign: every target at once on FUZZ_CORES cores (6)
+#                         under nice, for FUZZ_HOURS (0.85) hours in all, then the inputs that
+#                         found something new merged into fuzz/corpus (make fuzz-long)
 set -euo pipefail
-seconds=${1:-60}
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${JOBS:-6}
+targets=(numbers area_reader ls_reader whole_run faulty_run map_run)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DLENSMITH_FUZZ=ON -DLENSMITH_TESTS=OFF \
     ${CMAKE_FLAGS:-} >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 
-failed=0
-for target in numbers area_reader ls_reader whole_run faulty_run; do
-    corpus="$build/corpus/$target"
-    findings="$build/findings/$target"
-    log="$build/logs/$target.log"
-    mkdir -p "$corpus" "$findings" "$(dirname "$log")"
-    # New inputs go into the build's own corpus; the seeds in the repository stay as they are.
-    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -dict=fuzz/lensmith.dict -artifact_prefix="$findings/" \
-        "$corpus" "fuzz/corpus/$target" \
-        >"$log" 2>&1; then
-        outcome="no finding"
+# The runs stay small: a number is at most 255 characters, and a few blocks and areas reach
+# every rule of a run. A freed block stays poisoned while the next few runs are made.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
+max_len() {
+    case $1 in
+        numbers) echo 300 ;;
+        area_reader | ls_reader) echo 1024 ;;
+        *) echo 2048 ;;
+    esac
+}
+
+# One process of a target for the given seconds: fuzz TARGET SECONDS LOG [libFuzzer options]
+fuzz() {
+    local target=$1 seconds=$2 log=$3
+    shift 3
+    mkdir -p "$build/corpus/$target" "$build/findings/$target" "$(dirname "$log")"
+    # New inputs go into the build's own corpus; the repository's stays as it is.
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len="$(max_len "$target")" -print_final_stats=1 -dict=fuzz/lensmith.dict \
+        -artifact_prefix="$build/findings/$target/" "$@" \
+        "$build/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1
+}
+
+runs_in() {
+    sed -n 's/^stat::number_of_executed_units: *//p' "$@" | awk '{ n += $1 } END { print n + 0 }'
+}
+
+report_finding() {
+    grep -h -E -A12 'FUZZ FINDING|ERROR: |runtime error|SUMMARY' "$@" | head -60 || true
+}
+
+if [ "${1:-}" != "--long" ]; then
+    seconds=${1:-60}
+    failed=0
+    for target in "${targets[@]}"; do
+        log="$build/logs/$target.log"
+        if fuzz "$target" "$seconds" "$log"; then
+            outcome="no finding"
+        else
+            outcome="FOUND A FAULT"
+            failed=1
+        fi
+        took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+        echo "fuzz_$target: $(runs_in "$log") runs in ${took:-?} s," \
+            "corpus $(ls "$build/corpus/$target" | wc -l) inputs: $outcome"
+        if [ "$outcome" != "no finding" ]; then
+            report_finding "$log"
+            echo "input kept in $build/findings/$target/"
+        fi
+    done
+    if [ $failed -eq 0 ]; then
+        echo "fuzz: ${#targets[@]} passed, 0 failed"
     else
+        echo "fuzz: a target found a fault"
+    fi
+    exit $failed
+fi
+
+# The campaign: twelve processes, each for a sixth of the hours, six at a time, so that the
+# whole runs, where the camera and tracking rules are, get half of the cores.
+cores=${FUZZ_CORES:-6}
+hours=${FUZZ_HOURS:-0.85}
+share=$(awk -v h="$hours" -v c="$cores" 'BEGIN { printf "%d", h * 3600 * c / 12 }')
+plan="numbers numbers numbers numbers whole_run whole_run whole_run faulty_run faulty_run
+      map_run area_reader ls_reader"
+logs="$build/logs/long"
+rm -rf "$logs" "$build/findings"
+mkdir -p "$logs"
+export build
+export -f fuzz max_len
+echo "fuzz: the long campaign, $cores processes at a time, $share s each"
+n=0
+for target in $plan; do
+    n=$((n + 1))
+    echo "$target $n"
+done | nice xargs -P "$cores" -L 1 bash -c \
+    'fuzz "$0" '"$share"' "$build/logs/long/$0-$1.log" -reload=60 || true'
+
+failed=0
+total=0
+for target in "${targets[@]}"; do
+    logs_of=("$logs/$target"-*.log)
+    runs=$(runs_in "${logs_of[@]}")
+    total=$((total + runs))
+    outcome="no finding"
+    if [ -n "$(ls -A "$build/findings/$target")" ]; then
         outcome="FOUND A FAULT"
         failed=1
+        report_finding "${logs_of[@]}"
     fi
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
-    echo "fuzz_$target: ${runs:-?} runs in ${took:-?} s, corpus $(ls "$corpus" | wc -l) inputs: $outcome"
-    if [ "$outcome" != "no finding" ]; then
-        grep -E -A12 'FUZZ FINDING|ERROR: |runtime error|SUMMARY' "$log" | head -60 || true
-        echo "input kept in $findings/"
-    fi
+    # Only inputs that reach something the repository's corpus does not are added to it.
+    "$build/fuzz/fuzz_$target" -merge=1 -max_len="$(max_len "$target")" \
+        "fuzz/corpus/$target" "$build/corpus/$target" >"$logs/$target-merge.log" 2>&1
+    echo "fuzz_$target: $runs runs in ${#logs_of[@]} processes," \
+        "corpus $(ls "fuzz/corpus/$target" | wc -l) inputs: $outcome"
 done
-if [ $failed -eq 0 ]; then
-    echo "fuzz: 5 passed, 0 failed"
-else
-    echo "fuzz: a target found a fault"
-fi
+echo "fuzz: $total runs in all"
 exit $failed

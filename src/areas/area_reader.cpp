@@ -2,6 +2,7 @@
 #include "areas/area_reader.h"
 
 #include "base/failure.h"
+#include "platform/process.h"
 #include "text/numbers.h"
 #include "text/text.h"
 
@@ -103,6 +104,10 @@ void RefuseLineFeed(std::string_view line, std::uint16_t lineNumber)
     FailWith(JoinText(message, WholeToText(lineNumber)));
 }
 
+// A file of a million areas takes the better part of a second to read: a stop request is
+// obeyed every few thousand lines too, a few milliseconds apart.
+constexpr std::uint32_t LinesBetweenStopChecks = 4096;
+
 } // namespace
 
 void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLines)
@@ -117,6 +122,9 @@ void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* st
         lineAfterStayLine = false;
         std::string_view line = ReadLine(in);
         ++lineNumber;
+        if (lineNumber % LinesBetweenStopChecks == 0)
+            if (int request = StopRequested())
+                StopRun(request);
         RefuseLineFeed(line, static_cast<std::uint16_t>(lineNumber));
         line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
         if (line.empty())

@@ -1,6 +1,7 @@
 // The lensmap run: lensmith's run skeleton and its own steps for the area file and the demo,
 // then the checks and the picture, the SVG or the page. The picture is created only once
-// everything has been read, so a failed run leaves no picture.
+// everything has been read and is written in one piece, and a write that fails takes it back,
+// so a failed run leaves no picture, torn or whole.
 #include "map/map_run.h"
 
 #include "areas/area_reader.h"
@@ -51,11 +52,30 @@ const ProgramTexts& TextsFor(std::span<const std::string> arguments)
     return page ? PageTexts : SvgTexts;
 }
 
+// A picture that did not reach the system whole is taken back, so that no torn picture is
+// left and the next run takes the file: removed when this run made it, else emptied (still
+// open, or opened again once closing it failed). Devices and pipes keep what they took.
+void TakeBackPicture(const std::string& name, PlatformFile& file, bool created)
+{
+    if (created) {
+        DropFile(file);
+        RemoveFile(name);
+        return;
+    }
+    if (file.Handle == -1 && CreateEmpty(name, file) != 0)
+        return;
+    CutFile(file, 0);
+    DropFile(file);
+}
+
 void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text)
 {
     std::string what = std::string(texts.OutputKind) + " " + name;
+    std::string writing = "writing " + what;
+    std::string closing = "closing " + what;
     PlatformFile file;
-    int code = CreateEmpty(name, file);
+    bool created = false;
+    int code = CreateEmpty(name, file, &created);
     if (code == CodeFileLocked)
         throw RunEnd{true, StatusDataError, "Error: " + what + " is being written by another run"};
     if (code != 0)
@@ -63,12 +83,14 @@ void WritePictureFile(const ProgramTexts& texts, const std::string& name, const 
     std::size_t written = 0;
     code = WriteAll(file, text.data(), text.size(), written);
     if (code != 0) {
-        DropFile(file);
-        AbortRun(code, "writing " + what);
+        TakeBackPicture(name, file, created);
+        AbortRun(code, writing);
     }
     code = CloseFile(file);
-    if (code != 0)
-        AbortRun(code, "closing " + what);
+    if (code != 0) {
+        TakeBackPicture(name, file, created);
+        AbortRun(code, closing);
+    }
 }
 
 std::string SwitchText(std::span<const std::string> arguments)

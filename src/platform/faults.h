@@ -13,8 +13,9 @@ enum class PlatformOperation {
     Close,
     Allocate,     // AllocateMemory
     StopCheck,    // the run asking whether it is to stop
+    Release,      // ReleaseMemory, which cannot fail: a test raises signals there
 };
-inline constexpr int PlatformOperationCount = 8;
+inline constexpr int PlatformOperationCount = 9;
 
 #ifdef LENSMITH_FAULTS
 

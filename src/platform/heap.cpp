@@ -14,5 +14,6 @@ void* AllocateMemory(std::size_t size)
 
 void ReleaseMemory(void* block)
 {
+    InjectedFault(PlatformOperation::Release);
     ::operator delete(block);
 }

@@ -14,6 +14,11 @@
 // return when one comes.
 void PrepareProcess();
 
+// From here on a stop request ends the process at once, as a second one does: the run is
+// over and its records released, so there is nothing left to stop in order. A signal ignored
+// at start stays ignored.
+void EndStopRequests();
+
 // The arguments after the program's name, as UTF-8 text where the system keeps them in
 // another form; argc and argv are main's.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
@@ -22,7 +27,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // POSIX; on Windows the console event it stands for, handled in a thread of its own.
 void RaiseStopRequest(int signal);
 
-// The run asks once per block and at each wait that a request cut short, never per line.
+// The run asks once per block, every few thousand area lines and at each wait that a request
+// cut short, never per line of the demo.
 inline int StopRequested()
 {
     // A test build can have the n-th question raise a request first.

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -179,6 +181,43 @@ void AwaitConsole(const Child& child)
     FAIL() << "the program wrote nothing";
 }
 
+// Waits until the console file ends with text.
+void AwaitConsoleEnding(const Child& child, const std::string& text)
+{
+    for (int i = 0; i < 60000; ++i) {
+        if (ReadFile(child.Console.string()).value_or("").ends_with(text))
+            return;
+        std::this_thread::sleep_for(1ms);
+    }
+    FAIL() << "the program did not write " << text;
+}
+
+// The line of /proc/PID/status that begins with key, or empty.
+std::string ProcessStatus(pid_t pid, const std::string& key)
+{
+    std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status").value_or("");
+    std::size_t at = status.find("\n" + key);
+    return at == std::string::npos ? "" : status.substr(at + 1, status.find('\n', at + 1) - at - 1);
+}
+
+// Waits, on what the system shows of the process, until it catches the stop signals (or,
+// with catching false, no longer does: it has noted a request) and sleeps in a call that
+// waits (a full pipe, a stalled read): the state the test means, not a guess at how long the
+// program takes to get there under load.
+void AwaitWaitingRun(const Child& child, bool catching = true)
+{
+    for (int i = 0; i < 60000; ++i) {
+        std::string caught = ProcessStatus(child.Pid, "SigCgt:");
+        std::string state = ProcessStatus(child.Pid, "State:");
+        bool catches = caught.size() > 8 &&
+                       (std::stoull(caught.substr(8), nullptr, 16) >> (SIGINT - 1) & 1) != 0;
+        if (catches == catching && state.find("(sleeping)") != std::string::npos)
+            return;
+        std::this_thread::sleep_for(1ms);
+    }
+    FAIL() << "the program never waited";
+}
+
 bool IsPrefix(const std::string& prefix, const std::string& whole)
 {
     return prefix.size() <= whole.size() && whole.compare(0, prefix.size(), prefix) == 0;
@@ -256,7 +295,9 @@ TEST_F(RunControl, StopSignalsAtManyPointsOfALongRun)
             int status = Wait(child);
             std::string console = ReadFileBytes(child.Console);
             std::string output = ReadFileBytes(At(OutputName()));
-            if (status == 0) { // the run was over before the signal came
+            // The run was over before the signal came, or the signal ended the process
+            // after the run, as it ended.
+            if (status == 0 || status == 1000 + signal) {
                 EXPECT_EQ(console, complete.Output);
                 EXPECT_TRUE(output == completeOutput);
                 continue;
@@ -285,7 +326,7 @@ TEST_F(RunControl, ASignalStopsARunWaitingOnAStalledPipe)
     int writer = open(At("part.ls").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, part.data(), part.size()), static_cast<ssize_t>(part.size()));
-    std::this_thread::sleep_for(200ms);
+    AwaitWaitingRun(child);
     ASSERT_TRUE(StillRunning(child)) << "the run did not wait for the rest";
     kill(child.Pid, SIGHUP);
     int status = Wait(child);
@@ -305,7 +346,7 @@ TEST_F(RunControl, ASignalStopsARunWaitingToWriteToAStalledPipe)
     int reader = open(At("pipe.cam").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     Child child = Start(ChildOf(Arguments("long.ls", "pipe.cam"), Dir));
-    std::this_thread::sleep_for(300ms);
+    AwaitWaitingRun(child);
     ASSERT_TRUE(StillRunning(child)) << "the run did not wait for the reader";
     kill(child.Pid, SIGINT);
     int status = Wait(child);
@@ -338,9 +379,10 @@ TEST_F(RunControl, ASecondSignalEndsTheProcessAtOnce)
         fcntl(ends[1], F_SETFL, 0);
         Child child = Start(ChildOf(Arguments("level.zdf", OutputName()), Dir, ends[1]));
         close(ends[1]);
-        std::this_thread::sleep_for(200ms);
+        AwaitWaitingRun(child);
         kill(child.Pid, SIGINT);
-        std::this_thread::sleep_for(200ms);
+        // The run has noted the request, stops, and waits for the console again to say so.
+        AwaitWaitingRun(child, false);
         ASSERT_TRUE(StillRunning(child)) << "the run should wait for its console";
         if (second)
             kill(child.Pid, SIGINT);
@@ -373,6 +415,44 @@ TEST_F(RunControl, SignalsIgnoredAtStartStayIgnored)
     EXPECT_EQ(Wait(child), 0);
     EXPECT_EQ(ReadFileBytes(child.Console), complete.Output);
     EXPECT_TRUE(ReadFileBytes(At(OutputName())) == ReadFileBytes(At("complete.out")));
+}
+
+// A signal at each release of memory the system sees, through strace's injection into the
+// n-th munmap: the last ones come after the files are closed, while the run's memory is
+// released. A run that got the signal ends with it (the Stopped line, or the signal itself
+// before the program set up its handlers or after its run), never with status 0.
+TEST_F(RunControl, ASignalAtEachReleaseOfMemoryCounts)
+{
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed";
+    WriteFileBytes(At("demo.ls"), Demo(300));
+    ChildEnd complete = Complete("demo.ls", "complete.out");
+    std::string trace = (Dir / "trace").string();
+    int signalled = 0;
+    for (int nth = 1; nth <= 40; ++nth) {
+        SCOPED_TRACE("SIGTERM at munmap " + std::to_string(nth));
+        std::vector<std::string> arguments = {
+            "-f", "-o", trace, "-e", "trace=munmap",
+            "-e", "inject=munmap:signal=SIGTERM:when=" + std::to_string(nth), Program};
+        for (const std::string& argument : Arguments("demo.ls", OutputName()))
+            arguments.push_back(argument);
+        ChildEnd end = RunChild({.Program = "strace", .Arguments = arguments,
+                                 .Directory = Dir.string()});
+        std::optional<std::string> traced = ReadFile(trace);
+        if (nth == 1 && (!traced || traced->find("munmap") == std::string::npos))
+            GTEST_SKIP() << "strace cannot trace here: " << end.Errors;
+        if (traced->find("--- SIGTERM") == std::string::npos) {
+            EXPECT_EQ(end.Status, 0) << end.Output;
+            break; // no munmap is left to inject into
+        }
+        ++signalled;
+        EXPECT_TRUE(end.Status == 128 + SIGTERM || end.Status == 1000 + SIGTERM)
+            << "status " << end.Status << ": " << end.Output;
+        if (end.Status == 128 + SIGTERM) {
+            EXPECT_TRUE(end.Output.ends_with(StoppedLine(SIGTERM))) << end.Output;
+        }
+    }
+    EXPECT_GT(signalled, 0);
 }
 
 // Another run holds the output file: the run ends with the lock error and leaves it alone.
@@ -414,7 +494,8 @@ TEST_F(RunControl, ASecondRunOnTheSameCamFileFailsAndTheFirstIsUntouched)
     ASSERT_GE(writer, 0);
     std::size_t half = demo.size() / 2;
     ASSERT_EQ(write(writer, demo.data(), half), static_cast<ssize_t>(half));
-    std::this_thread::sleep_for(100ms);
+    // The progress line comes once the CAM file is created and locked.
+    AwaitConsoleEnding(first, "using data from level.zdf...\r\n");
 
     ChildEnd second = RunProgram({"demo.ls", "s.cam", "level.zdf", "/C"},
                                       Dir);

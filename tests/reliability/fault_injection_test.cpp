@@ -134,6 +134,7 @@ const char* OperationName(PlatformOperation operation)
     case PlatformOperation::Close: return "close";
     case PlatformOperation::Allocate: return "allocation";
     case PlatformOperation::StopCheck: return "stop check";
+    case PlatformOperation::Release: return "release";
     }
     return "?";
 }
@@ -157,6 +158,7 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
     case PlatformOperation::Allocate:
         return {{ENOMEM, 203}};
     case PlatformOperation::StopCheck: // cannot fail; the stop tests raise signals there
+    case PlatformOperation::Release:
         return {};
     }
     return {};
@@ -176,7 +178,8 @@ std::vector<std::string> LocationsOf(PlatformOperation operation, const ScratchD
     case PlatformOperation::Close:
         return {"closing LS file " + ls, "closing CAM file " + cam, "closing area file " + areas};
     case PlatformOperation::Allocate: return {"allocating an area record"};
-    case PlatformOperation::StopCheck: return {};
+    case PlatformOperation::StopCheck:
+    case PlatformOperation::Release: return {};
     }
     return {};
 }
@@ -557,6 +560,69 @@ TEST_F(StopRequests, AfterTheLastBlockStartedTheRunStillEndsStopped)
                                  clean.Console + "Stopped by " + name + ".\r\n"));
             EXPECT_TRUE(SameText(stopped.Cam, clean.Cam));
         }
+    }
+}
+
+// A signal while the run's memory is released, after the last file is closed: the
+// program's entry still ends the complete run with the Stopped line and its status. The
+// first, a middle and the last release of an area record, of a file of many areas.
+TEST_F(StopRequests, DuringTheMemoryRelease)
+{
+    std::string areas = Level;
+    for (int room = 0; room < 3000; ++room)
+        areas += "C (" + std::to_string(2000 + 2 * room) + ",0,0) (" +
+                 std::to_string(2001 + 2 * room) + ",1,1)\r\n";
+    WriteFile(Scratch / "demo.ls", RepresentativeRuns()[0].Ls);
+    WriteFile(Scratch / "level.zdf", areas);
+    std::vector<std::string> words = {"lensmith", Scratch / "demo.ls", Scratch / "out.cam",
+                                      Scratch / "level.zdf", "/T"};
+    std::string consoleName = Scratch / "console";
+    DisarmFaults();
+    EntryEnd clean = EnterWithFailingHeap(RunLensmith, words, consoleName, 0, false);
+    std::optional<std::string> cleanCam = ReadFile(Scratch / "out.cam");
+    long releases = CountedOperations(PlatformOperation::Release);
+    ASSERT_EQ(clean.Status, 0) << clean.Console;
+    ASSERT_GT(releases, 3000) << "one release for every area record";
+    for (long nth : {1L, releases / 2, releases}) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " at release " +
+                         std::to_string(nth) + " of " + std::to_string(releases));
+            StopRequest = 0;
+            PlatformFault fault;
+            fault.Operation = PlatformOperation::Release;
+            fault.Nth = nth;
+            fault.Signal = signal;
+            ArmFault(fault);
+            EntryEnd stopped = EnterWithFailingHeap(RunLensmith, words, consoleName, 0, false);
+            ASSERT_TRUE(FaultFired());
+            DisarmFaults();
+            const char* name = signal == SIGINT    ? "SIGINT"
+                               : signal == SIGTERM ? "SIGTERM"
+                                                   : "SIGHUP";
+            EXPECT_EQ(stopped.Status, 128 + signal);
+            EXPECT_TRUE(SameText(stopped.Console,
+                                 clean.Console + "Stopped by " + name + ".\r\n"));
+            EXPECT_TRUE(SameText(ReadFile(Scratch / "out.cam"), cleanCam));
+        }
+    }
+}
+
+// A signal while a long area file is read is obeyed within a few thousand lines, before the
+// demo is begun: the CAM file stays empty.
+TEST_F(StopRequests, DuringALongAreaRead)
+{
+    RunCase run = RepresentativeRuns()[0];
+    for (int room = 0; room < 20000; ++room)
+        run.Areas += "O (" + std::to_string(5000 + 10 * room) + ",0,0) 2\r\n";
+    DisarmFaults();
+    Outcome clean = RunInScratch(Scratch, run);
+    ASSERT_EQ(clean.Status, 0);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(signal) + " at the first question");
+        Outcome stopped = RunStopped(run, PlatformOperation::StopCheck, 1, signal);
+        ASSERT_TRUE(stopped.FaultFired);
+        ExpectStopped(stopped, clean, signal);
+        EXPECT_EQ(stopped.Cam, "") << "the demo was begun";
     }
 }
 

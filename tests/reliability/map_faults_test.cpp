@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -22,10 +24,10 @@ class MapFaults : public ::testing::Test {
 protected:
     ScratchDir Scratch;
 
-    ChildEnd Run(ChildLimits limits)
+    ChildEnd Run(ChildLimits limits, const std::string& picture = "map.svg")
     {
         return RunChild({.Program = LENSMAP_PROGRAM,
-                         .Arguments = {"demo.ls", "level.zdf", "map.svg"},
+                         .Arguments = {"demo.ls", "level.zdf", picture},
                          .Directory = Scratch.Path,
                          .Limits = limits});
     }
@@ -54,14 +56,48 @@ TEST_F(MapFaults, TooLittleMemory)
                  ReadFile(Scratch / "map.svg")->find("</svg>") != std::string::npos);
 }
 
-// A picture larger than the file size limit is a failed write, not the signal SIGXFSZ.
+// A picture larger than the file size limit is a failed write, not the signal SIGXFSZ, and
+// leaves no torn picture: one the run made is removed, one that was there is emptied, and the
+// next run takes the file. The limit falls inside the marker, half way and at the last byte.
 TEST_F(MapFaults, FileSizeLimit)
 {
     WriteFile(Scratch / "level.zdf", "P (100,200,64) V (100,400,0)\r\nC (0,0,0) (256,512,128)\r\n");
     WriteFile(Scratch / "demo.ls", InBoxBlock);
-    ChildEnd end = Run({.FileSize = 1000});
-    EXPECT_EQ(end.Status, 101);
-    EXPECT_EQ(end.Output, Banner + Progress + "Runtime error 101 at writing SVG file map.svg.\r\n");
+    for (std::string picture : {"map.svg", "map.html"}) {
+        bool page = picture.ends_with(".html");
+        std::string progress = "Drawing map " + picture +
+                               " from LS file demo.ls using data from level.zdf...\r\n";
+        std::string line = std::string("Runtime error 101 at writing ") +
+                           (page ? "HTML file " : "SVG file ") + picture + ".\r\n";
+        unlink((Scratch / picture).c_str());
+        ASSERT_EQ(Run({}, picture).Status, 0);
+        rlim_t size = ReadFile(Scratch / picture).value_or("").size();
+        for (rlim_t limit : {rlim_t{40}, size / 2, size - 1}) {
+            for (bool there : {false, true}) {
+                SCOPED_TRACE(picture + " under a limit of " + std::to_string(limit) +
+                             " bytes, " + (there ? "an earlier picture there" : "none there"));
+                unlink((Scratch / picture).c_str());
+                if (there) {
+                    ASSERT_EQ(Run({}, picture).Status, 0);
+                }
+                ChildEnd end = Run({.FileSize = limit}, picture);
+                EXPECT_EQ(end.Status, 101);
+                EXPECT_EQ(end.Output, Banner + progress + line);
+                std::optional<std::string> left = ReadFile(Scratch / picture);
+                if (there) {
+                    EXPECT_EQ(left, "");
+                } else {
+                    EXPECT_FALSE(left) << "a torn picture of " << left->size() << " bytes";
+                }
+
+                ChildEnd again = Run({}, picture);
+                EXPECT_EQ(again.Status, 0) << again.Output;
+                std::optional<std::string> drawn = ReadFile(Scratch / picture);
+                ASSERT_TRUE(drawn);
+                EXPECT_TRUE(drawn->ends_with(page ? "</html>\n" : "</svg>\n"));
+            }
+        }
+    }
 }
 
 } // namespace

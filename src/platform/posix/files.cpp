@@ -90,17 +90,31 @@ int OpenCodeFor(int error, const std::string& name, PlatformOperation operation)
     return CodeFor(error, name);
 }
 
+int OpenHandle(const std::string& name, int flags)
+{
+    int handle;
+    do
+        handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
+    while (Interrupted(handle));
+    return handle;
+}
+
+// created, when given, asks for a file that is made here to be told from one that was there:
+// the open is tried first as that of a new file.
 int OpenWith(const std::string& name, int flags, PlatformOperation operation,
-             PlatformFile& file)
+             PlatformFile& file, bool* created = nullptr)
 {
     if (name.empty())
         return CodePathMissing;
     if (int error = InjectedFault(operation))
         return OpenCodeFor(error, name, operation);
-    int handle;
-    do
-        handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
-    while (Interrupted(handle));
+    int handle = -1;
+    if (created != nullptr) {
+        handle = OpenHandle(name, flags | O_EXCL);
+        *created = handle >= 0;
+    }
+    if (created == nullptr || (handle < 0 && errno == EEXIST))
+        handle = OpenHandle(name, flags);
     if (Stopping(handle))
         return CodeStopped;
     if (handle < 0)
@@ -133,6 +147,13 @@ int WriteCounted(PlatformOperation operation, std::intptr_t handle, const char* 
     return failing ? CodeWriteFailed : 0;
 }
 
+// Only regular files are locked and emptied: a device or a pipe is written as it is.
+bool IsRegularFile(const PlatformFile& file)
+{
+    struct stat info {};
+    return fstat(static_cast<int>(file.Handle), &info) != 0 || S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 int OpenForReading(const std::string& name, PlatformFile& file)
@@ -142,25 +163,34 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 
 // Opened without emptying, so that a file another run is writing is not touched before the
 // lock tells.
-int CreateEmpty(const std::string& name, PlatformFile& file)
+int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
 {
-    int code = OpenWith(name, O_WRONLY | O_CREAT, PlatformOperation::Create, file);
-    if (code != 0)
+    if (created != nullptr)
+        *created = false;
+    int code = OpenWith(name, O_WRONLY | O_CREAT, PlatformOperation::Create, file, created);
+    if (code != 0 || !IsRegularFile(file))
         return code;
-    struct stat info {};
-    if (fstat(file.Handle, &info) == 0 && !S_ISREG(info.st_mode))
-        return 0;
     if (flock(file.Handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         DropFile(file);
         return CodeFileLocked;
     }
     // A file system that keeps no locks (flock failing otherwise) still takes the file.
-    if (ftruncate(file.Handle, 0) != 0) {
-        int error = errno;
-        DropFile(file);
-        return CodeFor(error, name);
-    }
     return 0;
+}
+
+int EmptyOutput(PlatformFile& file)
+{
+    if (IsRegularFile(file) && ftruncate(file.Handle, 0) != 0)
+        return CodeFor(errno, "");
+    return 0;
+}
+
+int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+{
+    int code = OpenOutput(name, file, created);
+    if (code == 0 && (code = EmptyOutput(file)) != 0)
+        DropFile(file);
+    return code;
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
@@ -232,6 +262,11 @@ void DropFile(PlatformFile& file)
     if (file.Handle >= 0)
         close(file.Handle);
     file.Handle = -1;
+}
+
+void RemoveFile(const std::string& name)
+{
+    unlink(name.c_str());
 }
 
 bool IsReadableFile(const std::string& name)

@@ -7,12 +7,11 @@ namespace {
 
 constexpr int StopSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
-// The first request is noted and the run stops at its next chance; from then on each of the
-// signals has its default action again, so a second one ends the process at once.
-extern "C" void NoteStopRequest(int signal)
+extern "C" void NoteStopRequest(int signal);
+
+// Each of the signals the run catches gets its default action back.
+void UncatchStopSignals()
 {
-    int none = 0;
-    StopRequest.compare_exchange_strong(none, signal);
     for (int stop : StopSignals) {
         struct sigaction action {};
         sigaction(stop, nullptr, &action);
@@ -21,6 +20,15 @@ extern "C" void NoteStopRequest(int signal)
             sigaction(stop, &action, nullptr);
         }
     }
+}
+
+// The first request is noted and the run stops at its next chance; from then on each of the
+// signals has its default action again, so a second one ends the process at once.
+extern "C" void NoteStopRequest(int signal)
+{
+    int none = 0;
+    StopRequest.compare_exchange_strong(none, signal);
+    UncatchStopSignals();
 }
 
 void IgnoreSignal(int signal)
@@ -56,6 +64,11 @@ void PrepareProcess()
     IgnoreSignal(SIGXFSZ);
     for (int stop : StopSignals)
         CatchStopSignal(stop);
+}
+
+void EndStopRequests()
+{
+    UncatchStopSignals();
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv)

@@ -128,15 +128,24 @@ __wasi_errno_t OpenPath(const std::string& name, __wasi_oflags_t oflags, __wasi_
                             path.Path.size(), oflags, rights, 0, fdflags, &handle);
 }
 
+// created, when given, asks for a file that is made here to be told from one that was there:
+// the open is tried first as that of a new file.
 int OpenWith(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t rights,
-             PlatformOperation operation, PlatformFile& file)
+             PlatformOperation operation, PlatformFile& file, bool* created = nullptr)
 {
     if (name.empty())
         return CodePathMissing;
     if (int error = InjectedFault(operation))
         return OpenCodeFor(error, name, operation);
     __wasi_fd_t handle = 0;
-    if (__wasi_errno_t error = OpenPath(name, oflags, rights, 0, handle))
+    __wasi_errno_t error = __WASI_ERRNO_EXIST;
+    if (created != nullptr) {
+        error = OpenPath(name, oflags | __WASI_OFLAGS_EXCL, rights, 0, handle);
+        *created = error == __WASI_ERRNO_SUCCESS;
+    }
+    if (error == __WASI_ERRNO_EXIST)
+        error = OpenPath(name, oflags, rights, 0, handle);
+    if (error != __WASI_ERRNO_SUCCESS)
         return OpenCodeFor(error, name, operation);
     file.Handle = static_cast<std::intptr_t>(handle);
     return 0;
@@ -179,20 +188,31 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 }
 
 // Opened without emptying, as on the other systems; no run can hold a lock here.
-int CreateEmpty(const std::string& name, PlatformFile& file)
+int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
 {
-    int code = OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file);
-    if (code != 0)
-        return code;
+    if (created != nullptr)
+        *created = false;
+    return OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file,
+                    created);
+}
+
+int EmptyOutput(PlatformFile& file)
+{
     __wasi_filetype_t type = 0;
     if (FileType(file.Handle, type) && type != __WASI_FILETYPE_REGULAR_FILE)
         return 0;
     if (__wasi_errno_t error =
-            __wasi_fd_filestat_set_size(static_cast<__wasi_fd_t>(file.Handle), 0)) {
-        DropFile(file);
-        return CodeFor(error, name);
-    }
+            __wasi_fd_filestat_set_size(static_cast<__wasi_fd_t>(file.Handle), 0))
+        return CodeFor(error, "");
     return 0;
+}
+
+int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+{
+    int code = OpenOutput(name, file, created);
+    if (code == 0 && (code = EmptyOutput(file)) != 0)
+        DropFile(file);
+    return code;
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
@@ -260,6 +280,13 @@ void DropFile(PlatformFile& file)
     if (file.Handle >= 0)
         CloseQuietly(static_cast<__wasi_fd_t>(file.Handle));
     file.Handle = -1;
+}
+
+void RemoveFile(const std::string& name)
+{
+    WasiPath path = ResolveName(name);
+    if (path.Reachable)
+        (void)__wasi_path_unlink_file(path.Directory, path.Path.data(), path.Path.size());
 }
 
 bool IsReadableFile(const std::string& name)

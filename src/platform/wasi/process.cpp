@@ -6,6 +6,10 @@ void PrepareProcess()
 {
 }
 
+void EndStopRequests()
+{
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

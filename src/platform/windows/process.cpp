@@ -87,6 +87,12 @@ void PrepareProcess()
     SetConsoleCtrlHandler(NoteStopRequest, TRUE);
 }
 
+// The system's own handler then ends the process at once.
+void EndStopRequests()
+{
+    SetConsoleCtrlHandler(NoteStopRequest, FALSE);
+}
+
 // As the system delivers an event: in a thread of its own, which the caller waits for until
 // the request is noted (a handler that waits for the end of the process goes on waiting).
 void RaiseStopRequest(int signal)
