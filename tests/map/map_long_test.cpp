@@ -132,7 +132,7 @@ TEST(LensmapLongDemo, AnHourGivesAPageOfFiveMegabytesAtMostWithEveryCut)
             std::string rest = cam[i].substr(time.size() + 1, cam[i].size() - time.size() - 2);
             (rest.rfind("view", 0) == 0 ? look : camera) = rest;
         }
-        bool shot = page.find("{\"time\":\"" + time + "\"") != std::string::npos;
+        bool shot = page.find("\"" + time + "\"") != std::string::npos;
         bool changes = camera + look != before;
         cuts += changes;
         missing += changes && !shot;

@@ -140,7 +140,7 @@ test('the studio in a browser', async (t) => {
         assert.match(error, /line 5, column \d+: blanks after the commas: a point is one word/);
         assert.equal(await evaluate(browser, "document.querySelector('#gutter .error-line').dataset.line"), '5');
         // The last good script stays: the shots are still the example's.
-        assert.ok(await evaluate(browser, "document.querySelectorAll('#shots tbody tr').length") > 1);
+        assert.ok(await evaluate(browser, "document.querySelectorAll('.shot-list [data-index]').length") > 1);
         const afterError = await runs(browser);
         await press(browser, 'z', 'KeyZ', 2);
         await cutDone(browser, afterError);

@@ -114,7 +114,7 @@ Lensmap.define('studio_page', (need) => {
         shotList.markCurrent(shotIndex);
         const selected = state.areas.find((area) => area.index === state.selected);
         for (const view of views) {
-            drawViewNow(view, shot, position, flight, target);
+            drawViewNow(view, t, shot, position, flight, target);
             if (selected)
                 edit.drawSelection(view, selected);
             showHandles(view, selected);
