@@ -126,10 +126,10 @@ TEST(PageChecks, KindsStayTogetherAndTheRestIsCounted)
         if (kinds.empty() || kinds.back() != kind)
             kinds.push_back(kind);
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{"short", "Check: and 10 more short shots\r",
-                                               "comeback", "Check: and 69 more comebacks\r", "frame",
-                                               "Check: and 10 more shots that lose the focus "
-                                               "entity\r"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         "short", "Check: and 10 more short shots\r", "comeback",
+                         "Check: and 69 more comebacks\r", "frame",
+                         "Check: and 10 more shots that lose the focus entity\r"}));
     std::string page = ReadFile(scratch / "page.html").value_or("");
     EXPECT_NE(page.find("{\"shot\":null,\"time\":null,\"text\":\"and 10 more short shots\"}"),
               std::string::npos);

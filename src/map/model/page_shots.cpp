@@ -117,7 +117,7 @@ std::vector<PageShot> ShotsOfMap(const MapModel& map, const std::vector<Real>& t
 
 std::size_t ShotAt(const std::vector<PageShot>& shots, Real t)
 {
-    auto after = std::upper_bound(shots.begin(), shots.end(), t,
-                                  [](Real time, const PageShot& shot) { return time < shot.Start; });
+    auto startsAfter = [](Real time, const PageShot& shot) { return time < shot.Start; };
+    auto after = std::upper_bound(shots.begin(), shots.end(), t, startsAfter);
     return after == shots.begin() ? 0 : static_cast<std::size_t>(after - shots.begin() - 1);
 }

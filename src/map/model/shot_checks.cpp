@@ -76,9 +76,8 @@ std::vector<ShotCheck> Comebacks(const MapModel& map, const std::vector<PageShot
 
 // A cut whose lines carry a time before one the demo has already shown: the film can show it
 // only once it gets back to where it was.
-std::vector<ShotCheck> CutsWhileTimeGoesBack(const std::vector<Real>& times,
-                                             const std::vector<PageShot>& shots,
-                                             const MapModel& map)
+std::vector<ShotCheck> CutsWhileTimeGoesBack(const MapModel& map, const std::vector<Real>& times,
+                                             const std::vector<PageShot>& shots)
 {
     std::vector<ShotCheck> found;
     for (const MapCut& cut : map.Cuts) {
@@ -108,8 +107,8 @@ bool TargetInBlock(const MapModel& map, const PageShot& shot, bool looksAtFocus,
         target = Vec3{focus.X, focus.Y, focus.Z};
         return true;
     }
-    auto after = std::upper_bound(map.Flights.begin(), map.Flights.end(), block,
-                                  [](std::size_t b, const MapFlight& f) { return b < f.StartBlock; });
+    auto startsAfter = [](std::size_t b, const MapFlight& f) { return b < f.StartBlock; };
+    auto after = std::upper_bound(map.Flights.begin(), map.Flights.end(), block, startsAfter);
     if (after == map.Flights.begin())
         return false;
     const MapFlight& flight = *(after - 1);
@@ -155,10 +154,10 @@ std::vector<ShotCheck> OutOfFrame(const MapModel& map, const std::vector<Real>& 
             continue;
         Real share = ShareOutOfFrame(map, times, shot);
         if (share > OutOfFrameShare)
-            found.push_back({i, shot.Start, ShotName(shot, i) + " has the focus entity out of frame " +
-                                                RoundedNumber(100 * share, 0) + "% of its " +
-                                                SecondsText(shot.Length) + ": " +
-                                                CameraName(map, shot.Camera)});
+            found.push_back({i, shot.Start,
+                             ShotName(shot, i) + " has the focus entity out of frame " +
+                                 RoundedNumber(100 * share, 0) + "% of its " +
+                                 SecondsText(shot.Length) + ": " + CameraName(map, shot.Camera)});
     }
     return found;
 }
@@ -171,7 +170,8 @@ std::vector<ShotCheck> CheckShots(const MapModel& map, const std::vector<Real>& 
     std::vector<ShotCheck> checks;
     AddKind(checks, ShortShots(map, shots), "short shots");
     AddKind(checks, Comebacks(map, shots), "comebacks");
-    AddKind(checks, CutsWhileTimeGoesBack(times, shots, map), "cuts written while the time goes back");
+    AddKind(checks, CutsWhileTimeGoesBack(map, times, shots),
+            "cuts written while the time goes back");
     AddKind(checks, OutOfFrame(map, times, shots), "shots that lose the focus entity");
     return checks;
 }
