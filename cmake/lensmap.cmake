@@ -24,7 +24,8 @@ add_custom_command(
 # The same script runs as the studio's worker.
 set(LENSMITH_STUDIO_MODULES
     address contrast data_format dom eye_geometry eye_view faint_path film names player
-    plan_drawing plan_view shot_list timeline virtual_list studio_data studio_demo studio_edit studio_files studio_page studio_plan studio_text
+    plan_drawing plan_view shot_list timeline virtual_list studio_cuts studio_data studio_demo
+    studio_edit studio_files studio_page studio_plan studio_text
     studio_worker wasi_host)
 list(TRANSFORM LENSMITH_STUDIO_MODULES APPEND .js)
 set(LENSMITH_STUDIO_SCRIPTS modules.js ${LENSMITH_STUDIO_MODULES} studio_start.js)
