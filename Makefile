@@ -2,6 +2,9 @@
 #   make run                 builds lensmith alone and runs it on the bundled example
 #   make test                builds everything and runs every test, once as built and
 #                            once with AddressSanitizer and UBSan (in $(BUILD)-asan)
+#   make quick               builds and runs the fast tests alone, for the edit-compile loop:
+#                            not the slow ones, the Windows and WebAssembly programs, the
+#                            browser or the sanitizer build
 #   make windows             builds lensmith.exe and lenstest.exe for Windows with MinGW-w64
 #                            (in $(BUILD)/windows-x86_64 and $(BUILD)/windows-i686)
 #   make wasm                builds lensmith.wasm for WebAssembly with Emscripten (in
@@ -10,7 +13,8 @@
 #                            manual pages and the README under dir (without PREFIX, under
 #                            the build's CMAKE_INSTALL_PREFIX)
 #   make package             builds the programs and packs them in $(BUILD): a .deb, a .tar.gz
-#                            and, where the Windows programs are built, their .zip
+#                            and, where the Windows programs and mandoc are there, their .zip
+#                            (else it warns and makes none), with SHA256SUMS beside them
 #   make map                 draws the bundled example with lensmap (SVG and PNG, and the
 #                            page, examples/demo-page.html, with its screenshot taken by
 #                            headless chromium)
@@ -21,12 +25,27 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?=
+# The packages take every file's time from the last commit (unless SOURCE_DATE_EPOCH is
+# given), so that packing the same commit twice gives the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 
 # CMake's build runs make inside this one; without this each of its steps would print
 # "Entering directory" lines around CMake's own progress.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure run map test windows wasm install package bench fuzz-long clean
+# The tests make quick leaves out besides those labelled slow: the programs under wine and
+# the WebAssembly host, the page in the browser, and the runs of thousands of stops, faults
+# and generated demos.
+QUICK_LEAVES_OUT = \.exe$$|\.wasm$$|^wine_prefix$$|PageInBrowser|^StopRequests\.|^FaultInjection\.|^run_control_tests\.|^LinePaths\.|equivalence|^PathsAgree|^BigInputs\.|^package_deb$$
+
+# Runs the tests of the build directory $(1) (ctest's further arguments in $(2)), then names
+# every skipped test with the reason it gave; the status is ctest's.
+define run_tests
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS) --output-junit tests.xml $(2); \
+	status=$$?; cmake -D JUNIT=$(1)/tests.xml -P cmake/skipped_tests.cmake; exit $$status
+endef
+
+.PHONY: all configure run map test quick windows wasm install package bench fuzz-long clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -47,10 +66,13 @@ map: configure
 	tools/page_screenshot.sh examples/demo-page.html '#t=7.25' examples/demo-page.png
 
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(call run_tests,$(BUILD))
 	cmake -S . -B $(BUILD)-asan -DLENSMITH_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+	$(call run_tests,$(BUILD)-asan)
+
+quick: all
+	$(call run_tests,$(BUILD),-LE slow -E '$(QUICK_LEAVES_OUT)')
 
 windows: configure
 	cmake --build $(BUILD) -j $(JOBS) --target windows
@@ -62,10 +84,14 @@ install: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
+ifneq ($(SOURCE_DATE_EPOCH),)
+package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
+endif
 package: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 	cd $(BUILD) && cpack
 	cmake --build $(BUILD) -j $(JOBS) --target package-windows
+	cmake --build $(BUILD) --target package-sums
 
 bench: all
 	BUILD=$(BUILD) bench/run.sh

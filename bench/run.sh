@@ -44,7 +44,7 @@ LsFile() { # LsFile MIB
     local file=$DATA/demo-$1m.ls
     if [ ! -s "$file" ]; then
         echo "bench: generating $file" >&2
-        "$DEMOGEN" --seed $SEED --size "$1M" --areas $AREAS --ls "$file.part" --zdf /dev/null
+        "$DEMOGEN" --seed $SEED --size "$1M" --areas $AREAS --ls "$file.part" --zdf /dev/null --force >&2
         mv "$file.part" "$file"
     fi
     echo "$file"
@@ -53,7 +53,7 @@ LsFile() { # LsFile MIB
 AreaFile() { # AreaFile COUNT
     local file=$DATA/areas-$1.zdf
     if [ ! -s "$file" ]; then
-        "$DEMOGEN" --seed $SEED --blocks 0 --areas "$1" --ls /dev/null --zdf "$file.part"
+        "$DEMOGEN" --seed $SEED --blocks 0 --areas "$1" --ls /dev/null --zdf "$file.part" --force >&2
         mv "$file.part" "$file"
     fi
     echo "$file"

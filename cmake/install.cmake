@@ -1,5 +1,6 @@
-# Installing: the programs, their manual pages and the README under CMAKE_INSTALL_PREFIX, and
-# the packages that `make package` makes of them. The version comes from project() alone.
+# Installing: the programs, their manual pages, the README, the licence and the examples under
+# CMAKE_INSTALL_PREFIX, and the packages that `make package` makes of them. The version comes
+# from project() alone.
 include(GNUInstallDirs)
 
 # lenstest's page is the page of lensmith, which names both programs. It is installed as a
@@ -18,7 +19,30 @@ if(LENSTEST_BUILT)
     install(TARGETS lenstest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${CMAKE_BINARY_DIR}/man/lenstest.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES README.md DESTINATION ${LENSMITH_DOCDIR})
+
+# The licence, also in the form Debian reads from every package (debian/copyright): the
+# terms of LICENSE from "Permission" on, each line indented by a blank and an empty line
+# written " .".
+file(READ LICENSE LENSMITH_LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${LENSMITH_LICENSE}")
+set(LENSMITH_COPYRIGHT ${CMAKE_MATCH_1})
+string(FIND "${LENSMITH_LICENSE}" "Permission" terms_start)
+string(SUBSTRING "${LENSMITH_LICENSE}" ${terms_start} -1 LENSMITH_LICENSE_TERMS)
+string(STRIP "${LENSMITH_LICENSE_TERMS}" LENSMITH_LICENSE_TERMS)
+string(REPLACE "\n\n" "\n.\n" LENSMITH_LICENSE_TERMS "${LENSMITH_LICENSE_TERMS}")
+string(REPLACE "\n" "\n " LENSMITH_LICENSE_TERMS " ${LENSMITH_LICENSE_TERMS}")
+configure_file(packaging/debian-copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
+
+# The documentation directory holds the README and the licence and the files every package
+# carries as they are: a file appended to LENSMITH_SHIPPED_FILES travels with the .deb, the
+# .tar.gz and the Windows archive (where the README and the licence are texts of their own).
+set(LENSMITH_SHIPPED_FILES)
+install(FILES README.md LICENSE ${CMAKE_BINARY_DIR}/copyright ${LENSMITH_SHIPPED_FILES}
+        DESTINATION ${LENSMITH_DOCDIR})
+# The bundled example, to try the programs on and to start an area file from.
+set(LENSMITH_EXAMPLES demo.ls level.zdf demo-map.svg demo-map.png demo-page.png)
+list(TRANSFORM LENSMITH_EXAMPLES PREPEND ${PROJECT_SOURCE_DIR}/examples/)
+install(FILES ${LENSMITH_EXAMPLES} DESTINATION ${LENSMITH_DOCDIR}/examples)
 
 # Packing installs what `programs` built; without this, cpack would build every test first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
@@ -31,6 +55,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_GENERATOR TGZ)
+# The programs are packed without their symbols, and every file with the time of the commit
+# when SOURCE_DATE_EPOCH gives it (make package does), so that two packs are the same bytes.
+set(CPACK_STRIP_FILES ON)
 # The .deb needs dpkg-deb, and dpkg-shlibdeps (Debian's dpkg-dev) to find the libraries the
 # programs really link against and name their packages as its dependencies.
 find_program(LENSMITH_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -57,3 +84,9 @@ add_dependencies(programs lensmith)
 if(LENSTEST_BUILT)
     add_dependencies(programs lenstest)
 endif()
+
+# The checksums of the packages made, which make package writes last.
+add_custom_target(package-sums
+    COMMAND ${CMAKE_COMMAND} -D DIR=${CMAKE_BINARY_DIR} -D VERSION=${PROJECT_VERSION}
+            -P ${PROJECT_SOURCE_DIR}/cmake/package_sums.cmake
+    VERBATIM)

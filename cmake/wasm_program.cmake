@@ -1,7 +1,9 @@
 # The WebAssembly build: lensmith.wasm, a module that imports the WASI system interface alone
 # and nothing else, with the C++ exceptions of WebAssembly itself. Emscripten's libc++ lacks
 # the floating-point to_chars and from_chars, so the number texts go through the C library.
-set(wasm_compile_options -fwasm-exceptions -DLENSMITH_NO_FLOAT_CHARCONV)
+# WebAssembly's 128-bit SIMD stands in for SSE2, whose intrinsics Emscripten maps onto it, so
+# the line-end marks and the digit words take the path they take on x86.
+set(wasm_compile_options -fwasm-exceptions -DLENSMITH_NO_FLOAT_CHARCONV -msimd128 -msse2)
 # The memory grows as the run needs it, up to all that a 32-bit module can address; a request
 # beyond that fails as an allocation does on the other systems.
 # Emscripten's own list of WASI calls lacks some that the platform layer makes (path_open

@@ -1,13 +1,16 @@
 # The Windows programs, cross-compiled with MinGW-w64 beside the host build: lensmith.exe
 # (x86-64) and lenstest.exe (32-bit x86), each in a build directory of its own under this
-# one, from its toolchain file, with the tests of its platform layer. The target `windows`
-# builds both. Sets LENSMITH_WINDOWS_PROGRAMS to the names of those built,
-# LENSMITH_WINDOWS_EXE_<name> to the path of each and LENSMITH_WINDOWS_TESTS_<name> to its
-# platform tests.
+# one, from its toolchain file, with the tests of its platform layer; the x86-64 build makes
+# lensmap.exe as well. The target `windows` builds them all. Sets LENSMITH_WINDOWS_PROGRAMS to
+# the names of the two builds of lensmith that are made, LENSMITH_WINDOWS_COMPLETE when both
+# are, LENSMITH_WINDOWS_EXE_<name> to the path of each and LENSMITH_WINDOWS_TESTS_<name> to
+# its platform tests, and LENSMITH_WINDOWS_LENSMAP to the path of lensmap.exe where it is made.
 include(ExternalProject)
 
 option(LENSMITH_REQUIRE_WINDOWS "Stop when the Windows programs cannot be built and tested" OFF)
 set(LENSMITH_WINDOWS_PROGRAMS)
+set(LENSMITH_WINDOWS_COMPLETE OFF)
+set(LENSMITH_WINDOWS_LENSMAP "")
 
 # Says why a Windows program is not built (the arguments, joined), and stops when it must be.
 function(lensmith_windows_missing)
@@ -19,7 +22,7 @@ function(lensmith_windows_missing)
 endfunction()
 
 # NAME.exe for PROCESSOR from cmake/toolchain-windows-PROCESSOR.cmake; DEBIAN_PACKAGE holds
-# its compiler.
+# its compiler. The further arguments are the other programs that build makes.
 function(lensmith_windows_program name processor debian_package)
     set(compiler ${processor}-w64-mingw32-g++-posix)
     find_program(LENSMITH_MINGW_${processor} ${compiler})
@@ -39,8 +42,10 @@ function(lensmith_windows_program name processor debian_package)
             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
             -DLENSMITH_WERROR=${LENSMITH_WERROR}
             -DLENSMITH_TESTS=${LENSMITH_TESTS}
+            -DLENSMITH_STUDIO_MODULE=${LENSMITH_WASM_MODULE}
+        DEPENDS ${studio_module_build}
         BUILD_ALWAYS ON
-        BUILD_BYPRODUCTS ${dir}/${name}.exe ${dir}/windows_platform_tests.exe
+        BUILD_BYPRODUCTS ${dir}/${name}.exe ${dir}/windows_platform_tests.exe ${ARGN}
         INSTALL_COMMAND "")
     add_dependencies(windows ${name}-windows)
     set(LENSMITH_WINDOWS_PROGRAMS ${LENSMITH_WINDOWS_PROGRAMS} ${name} PARENT_SCOPE)
@@ -54,12 +59,23 @@ if(LENSMITH_SANITIZE OR LENSMITH_FUZZ)
 endif()
 
 add_custom_target(windows)
-lensmith_windows_program(lensmith x86_64 g++-mingw-w64-x86-64)
+# lensmap.exe carries the lensmith.wasm of this build in its studio, where there is one.
+set(studio_module_build "")
+if(TARGET lensmith-wasm)
+    set(studio_module_build lensmith-wasm)
+endif()
+lensmith_windows_program(lensmith x86_64 g++-mingw-w64-x86-64 ${CMAKE_BINARY_DIR}/windows-x86_64/lensmap.exe)
 lensmith_windows_program(lenstest i686 g++-mingw-w64-i686)
+if(LENSMITH_WINDOWS_EXE_lensmith)
+    set(LENSMITH_WINDOWS_LENSMAP ${CMAKE_BINARY_DIR}/windows-x86_64/lensmap.exe)
+endif()
 list(LENGTH LENSMITH_WINDOWS_PROGRAMS built)
 # Asked for by name, the target fails when a program cannot be built.
 if(built LESS 2)
     add_custom_command(TARGET windows POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E echo "Not every Windows program can be built here: see the messages of cmake."
-        COMMAND ${CMAKE_COMMAND} -E false)
+        COMMAND ${CMAKE_COMMAND} -E false
+        VERBATIM)
+else()
+    set(LENSMITH_WINDOWS_COMPLETE ON)
 endif()

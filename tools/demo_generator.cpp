@@ -1,20 +1,23 @@
 // lensmith-demogen: writes a generated LS file of any size and its area file, the same bytes
 // for the same seed and options, for tests and benchmarks (the generator is described in
-// tests/support/demo_generator.h).
+// tests/support/demo_generator.h). It writes over an existing file only when told to.
 #include "demo_generator.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
 struct Options {
     DemoPlan Plan;
-    std::string LsName = "demo.ls";
-    std::string AreaName = "demo.zdf";
+    std::string LsName;
+    std::string AreaName;
+    bool Force = false;
 };
 
 // A byte count with an optional K, M or G (powers of 1024).
@@ -59,12 +62,14 @@ bool ReadFault(std::string_view name, DemoFault& fault)
 [[noreturn]] void Usage()
 {
     std::fprintf(stderr,
-                 "usage: lensmith-demogen [--seed N] [--size BYTES[K|M|G] | --blocks N]\n"
+                 "usage: lensmith-demogen --ls FILE --zdf FILE [--force]\n"
+                 "                        [--seed N] [--size BYTES[K|M|G] | --blocks N]\n"
                  "                        [--areas N] [--others N] [--boundaries]\n"
                  "                        [--fault bad-coordinate|ends-inside-record|\n"
                  "                                 coordinate-too-large|unknown-area-instruction]\n"
-                 "                        [--ls FILE] [--zdf FILE]\n"
-                 "Writes FILE.ls (default demo.ls) and its area file (default demo.zdf).\n"
+                 "Writes a demo to the LS file of --ls and its areas to the area file of --zdf.\n"
+                 "An existing file is kept (the run fails) unless --force is given; devices\n"
+                 "such as /dev/null are written as usual.\n"
                  "--size stops at the first block end at or past BYTES; default 1000 blocks.\n"
                  "--boundaries seeks out the inputs where rounding and rare forms decide.\n");
     std::exit(2);
@@ -78,6 +83,10 @@ Options ReadOptions(int count, char** arguments)
         std::string_view name = arguments[at];
         if (name == "--boundaries") {
             plan.Boundaries = true;
+            continue;
+        }
+        if (name == "--force") {
+            options.Force = true;
             continue;
         }
         if (at + 1 >= count)
@@ -106,12 +115,35 @@ Options ReadOptions(int count, char** arguments)
         else
             Usage();
     }
+    if (options.LsName.empty() || options.AreaName.empty())
+        Usage();
     return options;
 }
 
-std::FILE* OpenOutput(const std::string& name)
+bool IsRegularFile(const std::string& name)
 {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
+    struct stat status;
+    return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+[[noreturn]] void RefuseExisting(const std::string& name)
+{
+    std::fprintf(stderr, "lensmith-demogen: %s exists; give --force to write over it\n",
+                 name.c_str());
+    std::exit(1);
+}
+
+// Without force, a regular file that is there already stays as it is: "x" opens only a new
+// one, and a device or pipe is opened as it is.
+std::FILE* OpenOutput(const std::string& name, bool force)
+{
+    errno = 0;
+    std::FILE* file = std::fopen(name.c_str(), force ? "wb" : "wbx");
+    if (file == nullptr && errno == EEXIST) {
+        if (IsRegularFile(name))
+            RefuseExisting(name);
+        file = std::fopen(name.c_str(), "wb");
+    }
     if (file == nullptr) {
         std::fprintf(stderr, "lensmith-demogen: cannot create %s\n", name.c_str());
         std::exit(1);
@@ -124,9 +156,15 @@ std::FILE* OpenOutput(const std::string& name)
 int main(int count, char** arguments)
 {
     Options options = ReadOptions(count, arguments);
-    std::FILE* areas = OpenOutput(options.AreaName);
-    std::FILE* ls = OpenOutput(options.LsName);
+    // Both names are tested before either file is made, so that a refusal makes none.
+    for (const std::string* name : {&options.AreaName, &options.LsName})
+        if (!options.Force && IsRegularFile(*name))
+            RefuseExisting(*name);
+    std::FILE* areas = OpenOutput(options.AreaName, options.Force);
+    std::FILE* ls = OpenOutput(options.LsName, options.Force);
     bool written = WriteDemo(options.Plan, areas, ls);
+    long areaBytes = std::ftell(areas);
+    long lsBytes = std::ftell(ls);
     bool closed = std::fclose(areas) == 0;
     closed = std::fclose(ls) == 0 && closed;
     if (!written || !closed) {
@@ -134,5 +172,7 @@ int main(int count, char** arguments)
                      options.AreaName.c_str(), options.LsName.c_str());
         return 1;
     }
+    std::printf("lensmith-demogen: wrote %s (%ld bytes) and %s (%ld bytes)\n",
+                options.LsName.c_str(), lsBytes, options.AreaName.c_str(), areaBytes);
     return 0;
 }

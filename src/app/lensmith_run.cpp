@@ -1,5 +1,5 @@
-// lensmith's run: the run skeleton with the CAM file created once the inputs are open, then
-// the area file and the demo.
+// lensmith's run: the run skeleton with the CAM file created once the inputs are open and
+// emptied once the switches are read, then the area file and the demo.
 #include "app/lensmith_run.h"
 
 #include "areas/area_reader.h"
@@ -24,21 +24,35 @@ const ProgramTexts LensmithTexts = {
     "Lensmith", " for ReMaic", UsageLines, 2, 1, "CAM file", CamFileMarker, "Writing CAM file",
 };
 
+std::string CreatingText(const Run& run)
+{
+    return run.OutputName.empty() ? std::string("creating a CAM file of no name")
+                                  : "creating CAM file " + run.OutputName;
+}
+
+// The CAM file is opened and locked where it is created, but emptied only once the switches
+// are read (EmptyCamFile), so that a mistyped switch leaves a CAM file of an earlier run, or
+// one edited by hand since, as it was.
 void CreateCamFile(Run& run)
 {
     // Formed first: memory that runs out after the file is created would leave it open and
     // locked.
     std::string location = "writing CAM file " + run.OutputName;
     PlatformFile cam;
-    int code = CreateEmpty(run.OutputName, cam);
+    int code = OpenOutput(run.OutputName, cam);
     // A data error, but with the name whole, where FailWith would cut the line.
     if (code == CodeFileLocked)
         throw RunEnd{true, StatusDataError,
                      "Error: CAM file " + run.OutputName + " is being written by another run"};
     if (code != 0)
-        AbortRun(code, run.OutputName.empty() ? std::string("creating a CAM file of no name")
-                                              : "creating CAM file " + run.OutputName);
+        AbortRun(code, CreatingText(run));
     StartCamFileSink(run.Cam, cam, std::move(location));
+}
+
+void EmptyCamFile(Run& run)
+{
+    if (int code = EmptyOutput(run.Cam.Text.File))
+        AbortRun(code, CreatingText(run));
 }
 
 int LensmithSequence(Run& run, std::span<const std::string> arguments)
@@ -48,6 +62,7 @@ int LensmithSequence(Run& run, std::span<const std::string> arguments)
         return status;
     CreateCamFile(run);
     return ReadInputs(run, LensmithTexts, arguments, [&] {
+        EmptyCamFile(run);
         ReadAreaFile(run.AreaReader, run.Areas);
         ReadDemo(run);
     });

@@ -16,10 +16,16 @@ struct PlatformFile {
 
 int OpenForReading(const std::string& name, PlatformFile& file);
 
-// Creates the file, or empties it, for this run alone: a regular file is locked for as long
-// as it is open, and found locked by another run it is left as it is (CodeFileLocked).
-// Devices and pipes are neither locked nor emptied. created, when given, tells whether the
-// file was made here rather than found.
+// Opens the file for writing, creating it when it is not there, for this run alone: a
+// regular file is locked for as long as it is open, and found locked by another run it is
+// left as it is (CodeFileLocked). Its bytes stay as they are until EmptyOutput. created,
+// when given, tells whether the file was made here rather than found.
+int OpenOutput(const std::string& name, PlatformFile& file, bool* created = nullptr);
+
+// Empties a file that OpenOutput opened. Devices and pipes are neither locked nor emptied.
+int EmptyOutput(PlatformFile& file);
+
+// OpenOutput and EmptyOutput at once; the file is let go when emptying it fails.
 int CreateEmpty(const std::string& name, PlatformFile& file, bool* created = nullptr);
 
 // Reads up to capacity bytes; got is 0 at the end of the file.

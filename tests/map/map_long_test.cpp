@@ -124,7 +124,7 @@ TEST(LensmapLongDemo, AnHourGivesAPageOfFiveMegabytesAtMostWithEveryCut)
         if (time.empty())
             continue;
         ++timed;
-        missing += page.find("{\"time\":\"" + time + "\"") == std::string::npos;
+        missing += page.find("\"" + time + "\"") == std::string::npos;
     }
     EXPECT_GT(timed, 100u);
     EXPECT_EQ(missing, 0u);

@@ -97,7 +97,7 @@ std::string AttributeOf(const std::string& dom, const std::string& id, const std
 std::string CurrentRowStart(const std::string& dom)
 {
     std::smatch found;
-    if (!std::regex_search(dom, found, std::regex("<tr data-shot=\"[0-9]+\"[^>]*class=\"[^\"]*current[^\"]*\"[^>]*><td>[0-9]+</td><td>([^<]*)</td>")))
+    if (!std::regex_search(dom, found, std::regex("<div class=\"shot-row[^\"]*current[^\"]*\"[^>]*><span role=\"gridcell\">[0-9]+[^<]*</span><span role=\"gridcell\">([^<]*)</span>")))
         return "(no current row)";
     return found.str(1);
 }
@@ -179,7 +179,7 @@ TEST(PageInBrowser, AScreenshotShowsTheActiveCameraAndWhatItSees)
     Image image = ReadPpm(ppm.Output);
     ASSERT_GT(image.Width, 0);
     // The highlight is drawn only for the active camera: its ring and its sight line.
-    EXPECT_GT(CountColour(image, HexColour("#ffcc00")), 200);
+    EXPECT_GT(CountColour(image, HexColour("#9a0050")), 200);
     // The camera's eye: its background, and lines drawn over it within its bounds.
     Colour background = HexColour("#16202a");
     int left = image.Width, right = -1, top = image.Height, bottom = -1;

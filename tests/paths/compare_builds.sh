@@ -53,18 +53,18 @@ Insert() {
 
 for seed in 1 2 3 4; do
     for areas in 5 60 400; do
-        "$demogen" --seed $seed --size 600K --areas $areas --ls demo.ls --zdf areas.zdf
+        "$demogen" --seed $seed --size 600K --areas $areas --ls demo.ls --zdf areas.zdf --force >/dev/null
         Compare demo.ls areas.zdf
     done
 done
 
 # The demos that seek out rounding boundaries and the rarer forms of the input.
 for seed in 5 6; do
-    "$demogen" --seed $seed --size 600K --areas 60 --others 12 --boundaries --ls edges.ls --zdf edges.zdf
+    "$demogen" --seed $seed --size 600K --areas 60 --others 12 --boundaries --ls edges.ls --zdf edges.zdf --force >/dev/null
     Compare edges.ls edges.zdf
 done
 
-"$demogen" --seed 9 --size 3M --areas 50 --ls big.ls --zdf big.zdf
+"$demogen" --seed 9 --size 3M --areas 50 --ls big.ls --zdf big.zdf --force >/dev/null
 Compare big.ls big.zdf
 size=$(wc -c <big.ls)
 # A Ctrl-Z inside a line, at the start of a line, and right after a line end.

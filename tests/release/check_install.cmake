@@ -1,6 +1,7 @@
 # Installs the build under a scratch prefix and checks what lands there: the programs, the
-# manual pages (each opening through man, by name and by file), the README, and one version
-# in the banners, the pages and the package metadata.
+# manual pages (each opening through man, by name and by file), the README, the licence (also
+# in Debian's form), the examples, and one version in the banners, the pages and the package
+# metadata.
 # Takes BUILD_DIR, PREFIX, BINDIR, MANDIR, DOCDIR, WITH_LENSTEST and MAN (empty without man).
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -35,8 +36,17 @@ execute_process(COMMAND ${path} OUTPUT_VARIABLE console RESULT_VARIABLE status)
 if(NOT status EQUAL 2 OR NOT console MATCHES "^Lensmap v\\. ${version_pattern} ")
     message(FATAL_ERROR "the installed lensmap does not show its banner: ${console}")
 endif()
-if(NOT EXISTS ${PREFIX}/${DOCDIR}/README.md)
-    message(FATAL_ERROR "the README is not installed as ${PREFIX}/${DOCDIR}/README.md")
+foreach(file README.md LICENSE copyright examples/demo.ls examples/level.zdf examples/demo-map.svg)
+    if(NOT EXISTS ${PREFIX}/${DOCDIR}/${file})
+        message(FATAL_ERROR "${file} is not installed as ${PREFIX}/${DOCDIR}/${file}")
+    endif()
+endforeach()
+file(READ ${PREFIX}/${DOCDIR}/copyright copyright)
+if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+   OR NOT copyright MATCHES "\nCopyright: [0-9]+ the Lensmith authors\nLicense: Expat\n"
+   OR NOT copyright MATCHES "\n Permission is hereby granted[^\n]*\n"
+   OR NOT copyright MATCHES "\n \\.\n THE SOFTWARE IS PROVIDED \"AS IS\"")
+    message(FATAL_ERROR "the copyright file is not the licence in Debian's form:\n${copyright}")
 endif()
 
 # Each page by its file, as `man -l` opens it from another directory, and by its name.

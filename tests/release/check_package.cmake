@@ -1,15 +1,41 @@
-# Makes the packages of the build into a scratch directory, unpacks the .deb there with
-# dpkg-deb -x and runs the programs from it; the .deb names the libraries the programs link
-# against as its dependencies, and the .tar.gz holds the same files.
-# Takes BUILD_DIR, SCRATCH, DPKG_DEB, WITH_LENSTEST and SOURCE_DIR.
+# Makes the packages of the build twice into a scratch directory, with the time of a commit
+# in SOURCE_DATE_EPOCH as make package gives it, and checks that both packs are the same bytes
+# and that SHA256SUMS names them; unpacks the .deb with dpkg-deb -x and runs the programs from
+# it; the .deb names the libraries the programs link against as its dependencies, holds them
+# stripped, with the licence in Debian's form and the examples, and the .tar.gz holds the same
+# files. Takes BUILD_DIR, SCRATCH, DPKG_DEB, READELF (empty without it), WITH_LENSTEST and
+# SOURCE_DIR.
 file(REMOVE_RECURSE ${SCRATCH})
 get_filename_component(cmake_dir ${CMAKE_COMMAND} DIRECTORY)
-execute_process(COMMAND ${cmake_dir}/cpack --config ${BUILD_DIR}/CPackConfig.cmake
-                        -G "DEB;TGZ" -B ${SCRATCH}
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cpack failed (${status}): ${output}")
-endif()
+foreach(pack first second)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1700000000
+                            ${cmake_dir}/cpack --config ${BUILD_DIR}/CPackConfig.cmake
+                            -G "DEB;TGZ" -B ${SCRATCH}/${pack}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "cpack failed (${status}): ${output}")
+    endif()
+endforeach()
+file(GLOB packages RELATIVE ${SCRATCH}/first ${SCRATCH}/first/*.deb ${SCRATCH}/first/*.tar.gz)
+foreach(package IN LISTS packages)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/first/${package}
+                            ${SCRATCH}/second/${package}
+                    RESULT_VARIABLE different)
+    if(different)
+        message(FATAL_ERROR "two packs of the same build give two different ${package}")
+    endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -D DIR=${SCRATCH}/first -D VERSION=${VERSION}
+                        -P ${SOURCE_DIR}/cmake/package_sums.cmake OUTPUT_QUIET)
+file(READ ${SCRATCH}/first/SHA256SUMS sums)
+foreach(package IN LISTS packages)
+    file(SHA256 ${SCRATCH}/first/${package} sum)
+    if(NOT sums MATCHES "(^|\n)${sum}  ${package}\n")
+        message(FATAL_ERROR "SHA256SUMS does not give the sum of ${package}:\n${sums}")
+    endif()
+endforeach()
+set(SCRATCH ${SCRATCH}/first)
+
 file(GLOB debs ${SCRATCH}/*.deb)
 file(GLOB tarballs ${SCRATCH}/*.tar.gz)
 list(LENGTH debs deb_count)
@@ -31,7 +57,9 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -x failed: ${status}")
 endif()
 set(files usr/bin/lensmith usr/bin/lensmap usr/share/man/man1/lensmith.1
-          usr/share/man/man1/lensmap.1 usr/share/doc/lensmith/README.md)
+          usr/share/man/man1/lensmap.1 usr/share/doc/lensmith/README.md
+          usr/share/doc/lensmith/LICENSE usr/share/doc/lensmith/copyright
+          usr/share/doc/lensmith/examples/demo.ls usr/share/doc/lensmith/examples/level.zdf)
 if(WITH_LENSTEST)
     list(APPEND files usr/bin/lenstest usr/share/man/man1/lenstest.1)
 endif()
@@ -40,6 +68,19 @@ foreach(file IN LISTS files)
         message(FATAL_ERROR "the .deb holds no ${file}")
     endif()
 endforeach()
+
+# The programs carry no symbol table and no debugging information.
+if(READELF)
+    foreach(program lensmith lensmap lenstest)
+        if(EXISTS ${root}/usr/bin/${program})
+            execute_process(COMMAND ${READELF} -S -W ${root}/usr/bin/${program}
+                            OUTPUT_VARIABLE sections)
+            if(sections MATCHES "\\.symtab|\\.debug_")
+                message(FATAL_ERROR "the .deb holds ${program} with its symbols:\n${sections}")
+            endif()
+        endif()
+    endforeach()
+endif()
 
 # The unpacked programs on the bundled example write what the built lensmith writes.
 execute_process(COMMAND ${BUILD_DIR}/lensmith demo.ls ${SCRATCH}/expected.cam level.zdf /T

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -108,6 +109,9 @@ protected:
             SCOPED_TRACE("byte " + Code(c));
             WriteFile(Scratch / "demo.ls", Demo({}));
             WriteFile(Scratch / "level.zdf", Level);
+            // Each run makes its CAM file anew: a refused switch leaves an existing one as
+            // it was, which would be the last byte's.
+            std::remove((Scratch / "out.cam").c_str());
             std::vector<std::string> switches;
             Expected expected = runFor(c, switches);
             ChildRun run{.Program = LENSMITH_PROGRAM};

@@ -147,6 +147,13 @@ int WriteCounted(PlatformOperation operation, std::intptr_t handle, const char* 
     return failing ? CodeWriteFailed : 0;
 }
 
+// Only regular files are locked and emptied: a device or a pipe is written as it is.
+bool IsRegularFile(const PlatformFile& file)
+{
+    struct stat info {};
+    return fstat(static_cast<int>(file.Handle), &info) != 0 || S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 int OpenForReading(const std::string& name, PlatformFile& file)
@@ -156,27 +163,34 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 
 // Opened without emptying, so that a file another run is writing is not touched before the
 // lock tells.
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
 {
     if (created != nullptr)
         *created = false;
     int code = OpenWith(name, O_WRONLY | O_CREAT, PlatformOperation::Create, file, created);
-    if (code != 0)
+    if (code != 0 || !IsRegularFile(file))
         return code;
-    struct stat info {};
-    if (fstat(file.Handle, &info) == 0 && !S_ISREG(info.st_mode))
-        return 0;
     if (flock(file.Handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         DropFile(file);
         return CodeFileLocked;
     }
     // A file system that keeps no locks (flock failing otherwise) still takes the file.
-    if (ftruncate(file.Handle, 0) != 0) {
-        int error = errno;
-        DropFile(file);
-        return CodeFor(error, name);
-    }
     return 0;
+}
+
+int EmptyOutput(PlatformFile& file)
+{
+    if (IsRegularFile(file) && ftruncate(file.Handle, 0) != 0)
+        return CodeFor(errno, "");
+    return 0;
+}
+
+int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+{
+    int code = OpenOutput(name, file, created);
+    if (code == 0 && (code = EmptyOutput(file)) != 0)
+        DropFile(file);
+    return code;
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)

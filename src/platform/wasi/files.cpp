@@ -188,23 +188,31 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 }
 
 // Opened without emptying, as on the other systems; no run can hold a lock here.
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
 {
     if (created != nullptr)
         *created = false;
-    int code = OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file,
-                        created);
-    if (code != 0)
-        return code;
+    return OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file,
+                    created);
+}
+
+int EmptyOutput(PlatformFile& file)
+{
     __wasi_filetype_t type = 0;
     if (FileType(file.Handle, type) && type != __WASI_FILETYPE_REGULAR_FILE)
         return 0;
     if (__wasi_errno_t error =
-            __wasi_fd_filestat_set_size(static_cast<__wasi_fd_t>(file.Handle), 0)) {
-        DropFile(file);
-        return CodeFor(error, name);
-    }
+            __wasi_fd_filestat_set_size(static_cast<__wasi_fd_t>(file.Handle), 0))
+        return CodeFor(error, "");
     return 0;
+}
+
+int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+{
+    int code = OpenOutput(name, file, created);
+    if (code == 0 && (code = EmptyOutput(file)) != 0)
+        DropFile(file);
+    return code;
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)

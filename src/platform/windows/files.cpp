@@ -189,7 +189,7 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 // Opened without emptying, so that a file another run is writing is not touched before the
 // lock tells. The lock covers every byte the file can have and keeps other processes from
 // reading and writing it too, for as long as the handle is open.
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
 {
     int code = OpenWith(name, GENERIC_WRITE, OPEN_ALWAYS, PlatformOperation::Create, file);
     // A file that was there already is opened with this as its last error.
@@ -207,8 +207,18 @@ int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
             return CodeFileLocked;
         }
     }
-    code = SetSize(HandleOf(file), 0);
-    if (code != 0)
+    return 0;
+}
+
+int EmptyOutput(PlatformFile& file)
+{
+    return IsDiskFile(HandleOf(file)) ? SetSize(HandleOf(file), 0) : 0;
+}
+
+int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+{
+    int code = OpenOutput(name, file, created);
+    if (code == 0 && (code = EmptyOutput(file)) != 0)
         DropFile(file);
     return code;
 }
