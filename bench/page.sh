@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The page's benchmark: lensmap's page of a demo of an hour with 200 areas, its size, the
-# time headless chromium takes to its first frame, and the time each moment takes to draw
-# while it plays. bench/README.md explains the figures.
+# The page's benchmark: lensmap's pages of generated demos of one hour and five hours with 200
+# areas and /T, their size and lensmap's time, then in headless chromium the first frame, the
+# frames while the view zooms and pans and while the film plays at 1x and 8x, the renderer's
+# memory and the number of DOM elements (bench/page_measure.mjs, through the DevTools
+# protocol). bench/README.md explains the figures.
 #
-# Environment: BUILD (build directory, default build), RUNS (browser runs, default 5),
-# CHROMIUM (default: chromium on PATH).
+#   bench/page.sh                 makes and measures the pages of both demos
+#   bench/page.sh PAGE.html...    measures these pages instead (such as an older lensmap's)
+#
+# Environment: BUILD (build directory, default build), RUNS (browser runs of each page,
+# default 3), CHROMIUM (default: chromium on PATH).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BUILD:-build}
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-3}
 CHROMIUM=${CHROMIUM:-$(command -v chromium || true)}
 DATA=$ROOT/bench/data
 SCRATCH=$(mktemp -d)
@@ -19,62 +24,40 @@ if [ -z "$CHROMIUM" ]; then
     echo "bench: no chromium; install Debian's chromium or set CHROMIUM" >&2
     exit 1
 fi
-for program in "$ROOT/$BUILD/lensmap" "$ROOT/$BUILD/lensmith-demogen"; do
-    if [ ! -x "$program" ]; then
-        echo "bench: $program is missing; run 'make' first" >&2
-        exit 1
-    fi
-done
-
-# About 0.057 s a block: 64000 blocks are an hour of play.
-mkdir -p "$DATA"
-if [ ! -e "$DATA/hour.ls" ]; then
-    "$ROOT/$BUILD/lensmith-demogen" --seed 1 --blocks 64000 --areas 200 \
-        --ls "$DATA/hour.ls.part" --zdf "$DATA/hour.zdf.part" --force
-    mv "$DATA/hour.zdf.part" "$DATA/hour.zdf"
-    mv "$DATA/hour.ls.part" "$DATA/hour.ls"
+if ! command -v node >/dev/null; then
+    echo "bench: no node; install Debian's nodejs" >&2
+    exit 1
 fi
 
-start=$(date +%s.%N)
-"$ROOT/$BUILD/lensmap" "$DATA/hour.ls" "$DATA/hour.zdf" "$SCRATCH/hour.html" /T | grep '^Map written'
-end=$(date +%s.%N)
-echo "lensmap: $(echo "$end - $start" | bc) s, page of $(stat -c %s "$SCRATCH/hour.html") bytes"
+pages=("$@")
+if [ ${#pages[@]} -eq 0 ]; then
+    for program in "$ROOT/$BUILD/lensmap" "$ROOT/$BUILD/lensmith-demogen"; do
+        if [ ! -x "$program" ]; then
+            echo "bench: $program is missing; run 'make' first" >&2
+            exit 1
+        fi
+    done
+    # About 0.057 s a block: 64,000 blocks are an hour of play.
+    mkdir -p "$DATA"
+    for demo in hour:64000 five-hours:320000; do
+        name=${demo%:*} blocks=${demo#*:}
+        if [ ! -e "$DATA/$name.ls" ]; then
+            "$ROOT/$BUILD/lensmith-demogen" --seed 1 --blocks "$blocks" --areas 200 \
+                --ls "$DATA/$name.ls.part" --zdf "$DATA/$name.zdf.part" --force
+            mv "$DATA/$name.zdf.part" "$DATA/$name.zdf"
+            mv "$DATA/$name.ls.part" "$DATA/$name.ls"
+        fi
+        start=$(date +%s.%N)
+        "$ROOT/$BUILD/lensmap" "$DATA/$name.ls" "$DATA/$name.zdf" "$SCRATCH/$name.html" /T >/dev/null
+        end=$(date +%s.%N)
+        echo "$name: lensmap took $(echo "$end - $start" | bc) s"
+        pages+=("$SCRATCH/$name.html")
+    done
+fi
 
-# The figures are counted by a script of the benchmark's own, put in after the page's.
-{
-    sed '/^<\/body>$/,$d' "$SCRATCH/hour.html"
-    printf '<script>\n'
-    cat "$ROOT/bench/page_counters.js"
-    printf '</script>\n'
-    sed -n '/^<\/body>$/,$p' "$SCRATCH/hour.html"
-} > "$SCRATCH/counted.html"
-mv "$SCRATCH/counted.html" "$SCRATCH/hour.html"
-
-browser() { # browser FRAGMENT-OR-QUERY BUDGET-MS SWITCHES...
-    local address=$1 budget=$2; shift 2
-    local sandbox=()
-    [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)
-    rm -rf "$SCRATCH/profile"
-    "$CHROMIUM" --headless --disable-gpu --no-first-run --disable-background-networking \
-        --disable-component-update --disable-sync "${sandbox[@]}" --user-data-dir="$SCRATCH/profile" \
-        --window-size=1280,1000 --virtual-time-budget="$budget" "$@" \
-        "file://$SCRATCH/hour.html$address" 2>/dev/null
-}
-
-attribute() { # attribute NAME < DOM
-    grep -o "<div id=\"bench\"[^>]*>" | grep -o " $1=\"[^\"]*\"" | cut -d'"' -f2
-}
-
-echo "first frame (ms after the page's start, as the page measures it; and the whole browser run):"
-for run in $(seq "$RUNS"); do
-    start=$(date +%s.%N)
-    first=$(browser "#t=1800" 100 --dump-dom | attribute data-first-frame-ms)
-    end=$(date +%s.%N)
-    echo "  run $run: first frame at $first ms; chromium started, drew and ended in $(echo "$end - $start" | bc) s"
-done
-
-echo "playing at 8x: 1200 moments a sixtieth of a second apart (mean and longest ms to draw one, and how many took longer than a frame):"
-for run in $(seq "$RUNS"); do
-    dom=$(browser "?moments=1200#t=600" 100 --dump-dom)
-    echo "  run $run: $(echo "$dom" | attribute data-draws) moments, $(echo "$dom" | attribute data-draw-ms) ms"
+for page in "${pages[@]}"; do
+    echo "$(basename "$page"): $(stat -c %s "$page") bytes"
+    for run in $(seq "$RUNS"); do
+        echo "  run $run: $(node bench/page_measure.mjs "$CHROMIUM" "$page")"
+    done
 done

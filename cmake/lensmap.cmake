@@ -4,8 +4,8 @@
 # script is the module mechanism, then the page's modules in any order (each file one, named
 # as the file), then the start of the map page.
 set(LENSMAP_PAGE_MODULES
-    address dom eye_geometry eye_view film hover map_page names page_data player plan_drawing
-    plan_view shot_list timeline view_gestures)
+    address contrast data_format dom eye_geometry eye_view faint_path film hover legend map_page
+    names page_data player plan_drawing plan_view shot_list timeline view_gestures virtual_list)
 list(TRANSFORM LENSMAP_PAGE_MODULES APPEND .js)
 set(LENSMAP_PAGE_SCRIPTS modules.js ${LENSMAP_PAGE_MODULES} map_start.js)
 list(TRANSFORM LENSMAP_PAGE_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/src/map/page/script/)
@@ -23,8 +23,9 @@ add_custom_command(
 # page's style and its own, and lensmith.wasm, which it runs on the files the user opens.
 # The same script runs as the studio's worker.
 set(LENSMITH_STUDIO_MODULES
-    address dom eye_geometry eye_view film names player plan_drawing plan_view shot_list timeline
-    studio_data studio_demo studio_edit studio_files studio_page studio_plan studio_text
+    address contrast data_format dom eye_geometry eye_view faint_path film names player
+    plan_drawing plan_view shot_list timeline virtual_list studio_cuts studio_data studio_demo
+    studio_edit studio_files studio_page studio_plan studio_text
     studio_worker wasi_host)
 list(TRANSFORM LENSMITH_STUDIO_MODULES APPEND .js)
 set(LENSMITH_STUDIO_SCRIPTS modules.js ${LENSMITH_STUDIO_MODULES} studio_start.js)

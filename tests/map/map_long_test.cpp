@@ -1,17 +1,20 @@
 // A long demo gives a light picture: an hour of play at 72 blocks a second, with cuts between
-// sixteen rooms and a rocket now and then, stays within a few megabytes.
+// sixteen rooms and a rocket now and then, stays within a few megabytes; and five hours of
+// play make a page that holds few elements in the browser and shows the camera in force at
+// its cuts.
 #include "map_fixture.h"
+#include "page_browser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
 namespace {
 
-constexpr int BlocksPerSecond = 72;
-constexpr int Seconds = 3600;
 constexpr double Speed = 320;       // units a second
 constexpr double LevelSize = 4000;
 
@@ -32,16 +35,16 @@ std::string Rooms()
 
 // The player runs along smooth curves that bend now one way, now the other, and turns back
 // at the walls; every ten seconds a rocket flies off for a second.
-std::string LongDemo()
+std::string LongDemo(int seconds, int blocksPerSecond)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> change(-0.02, 0.02);
-    std::string demo = "// an hour\r\nblock {\r\n";
+    std::string demo = "// a long demo\r\nblock {\r\n";
     double x = 500, y = 500, heading = 0.3, bend = 0;
     double rocketX = 0, rocketY = 0, rocketHeading = 0;
     char line[512];
-    for (int block = 0; block < BlocksPerSecond * Seconds; ++block) {
-        double dt = 1.0 / BlocksPerSecond;
+    for (int block = 0; block < blocksPerSecond * seconds; ++block) {
+        double dt = 1.0 / blocksPerSecond;
         bend = std::clamp(bend + change(random), -1.2, 1.2);
         heading += bend * dt;
         x += Speed * dt * std::cos(heading);
@@ -51,7 +54,7 @@ std::string LongDemo()
             x = std::clamp(x, 0.0, LevelSize);
             y = std::clamp(y, 0.0, LevelSize);
         }
-        int second = block / BlocksPerSecond, inSecond = block % BlocksPerSecond;
+        int second = block / blocksPerSecond, inSecond = block % blocksPerSecond;
         bool fires = second % 10 == 0 && inSecond == 0;
         if (block > 0)
             demo += "block {\r\n";
@@ -65,7 +68,7 @@ std::string LongDemo()
             rocketY = y + 20 * std::sin(heading);
             rocketHeading = heading;
         }
-        if (second % 10 == 0 && inSecond < BlocksPerSecond / 2) {
+        if (second % 10 == 0 && inSecond < blocksPerSecond / 2) {
             rocketX += 1000 * dt * std::cos(rocketHeading);
             rocketY += 1000 * dt * std::sin(rocketHeading);
             std::snprintf(line, sizeof line,
@@ -82,7 +85,7 @@ std::string LongDemo()
 // Draws the hour with /T into the picture of that name.
 ChildEnd DrawHour(const ScratchDir& scratch, const std::string& picture)
 {
-    WriteFile(scratch / "demo.ls", LongDemo());
+    WriteFile(scratch / "demo.ls", LongDemo(3600, 72));
     WriteFile(scratch / "level.zdf", Rooms());
     return RunLensmapIn(scratch, {"demo.ls", "level.zdf", picture, "/T"});
 }
@@ -124,10 +127,53 @@ TEST(LensmapLongDemo, AnHourGivesAPageOfFiveMegabytesAtMostWithEveryCut)
         if (time.empty())
             continue;
         ++timed;
-        missing += page.find("{\"time\":\"" + time + "\"") == std::string::npos;
+        missing += page.find("\"" + time + "\"") == std::string::npos;
     }
     EXPECT_GT(timed, 100u);
     EXPECT_EQ(missing, 0u);
+}
+
+// The elements of a dumped DOM, the scripts' text left out.
+std::size_t ElementCount(const std::string& dom)
+{
+    std::size_t count = 0;
+    for (std::size_t at = dom.find('<'); at != std::string::npos; at = dom.find('<', at + 1)) {
+        if (at + 1 < dom.size() && std::isalpha(static_cast<unsigned char>(dom[at + 1])))
+            ++count;
+        if (dom.compare(at, 7, "<script") == 0)
+            at = std::min(dom.find("</script>", at), dom.size() - 1);
+    }
+    return count;
+}
+
+TEST(LensmapLongDemo, FiveHoursInTheBrowserHoldFewElementsAndShowTheCameraInForceAtTheCuts)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", LongDemo(5 * 3600, 4));
+    WriteFile(scratch / "level.zdf", Rooms());
+    ChildEnd page = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html", "/T"});
+    ASSERT_EQ(page.Status, 0) << page.Output;
+    ChildEnd lensmith = RunLensmithIn(scratch, {"demo.ls", "out.cam", "level.zdf", "/T"});
+    ASSERT_EQ(lensmith.Status, 0) << lensmith.Output;
+    std::vector<CamLine> lines = ReadCamLines(ReadFile(scratch / "out.cam").value_or(""));
+    ASSERT_GT(lines.size(), 3000u);
+    // Six cuts spread over the film after its start, each at its time and a millisecond before.
+    for (std::size_t k = 0; k < 6; ++k) {
+        const CamLine& cut = lines[3 + k * (lines.size() - 4) / 5];
+        std::vector<std::string> times{cut.TimeText};
+        if (cut.Time >= 0.001)
+            times.push_back(TimeText(cut.Time - 0.001));
+        for (const std::string& time : times) {
+            std::string dom = RunBrowser(scratch, "page.html", "#t=" + time, {"--dump-dom"});
+            InForce expected = InForceAt(lines, std::strtod(time.c_str(), nullptr));
+            EXPECT_EQ(AttributeOf(dom, "now", "data-camera"), expected.Camera) << "at " << time;
+            EXPECT_EQ(AttributeOf(dom, "now", "data-look"), expected.Look) << "at " << time;
+            EXPECT_EQ(CurrentRowStart(dom), expected.Since) << "at " << time;
+            EXPECT_LE(ElementCount(dom), 5000u) << "at " << time;
+        }
+    }
 }
 
 } // namespace

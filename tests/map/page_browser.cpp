@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <regex>
 
 std::string BrowserProgram()
 {
@@ -35,4 +37,67 @@ std::string RunBrowser(const ScratchDir& scratch, const std::string& page, const
     EXPECT_EQ(end.Status, 0) << end.Failure << end.Errors;
     std::filesystem::remove_all(profile);
     return end.Output;
+}
+
+std::vector<CamLine> ReadCamLines(const std::string& cam)
+{
+    std::vector<CamLine> lines;
+    for (std::string line : SplitLines(cam, '\n')) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::size_t blank = line.find(' ');
+        lines.push_back({line.substr(0, blank), std::strtod(line.c_str(), nullptr), line.substr(blank + 1)});
+    }
+    return lines;
+}
+
+InForce InForceAt(const std::vector<CamLine>& lines, double t)
+{
+    InForce state;
+    const std::string& defaultView = lines.at(1).Instruction;
+    for (const CamLine& line : lines) {
+        if (line.Time > t)
+            break;
+        state.Since = line.TimeText;
+        const std::string& text = line.Instruction;
+        if (text == defaultView)
+            state.Camera = text;
+        else if (text.rfind("stay ", 0) == 0)
+            state.Camera = text.substr(5);
+        else if (text.rfind("view ", 0) == 0)
+            state.Look = text.substr(5);
+        else
+            state.Camera = text;
+    }
+    return state;
+}
+
+std::string AttributeOf(const std::string& dom, const std::string& id, const std::string& name)
+{
+    std::smatch found;
+    std::regex element("<[a-z]+ id=\"" + id + "\"[^>]*>");
+    if (!std::regex_search(dom, found, element))
+        return "(no element " + id + ")";
+    std::smatch value;
+    std::string tag = found.str();
+    if (!std::regex_search(tag, value, std::regex(" " + name + "=\"([^\"]*)\"")))
+        return "(no " + name + ")";
+    return Unescape(value.str(1));
+}
+
+std::string CurrentRowStart(const std::string& dom)
+{
+    std::smatch found;
+    if (!std::regex_search(dom, found, std::regex("<div class=\"shot-row[^\"]*current[^\"]*\"[^>]*><span role=\"gridcell\">[0-9]+[^<]*</span><span role=\"gridcell\">([^<]*)</span>")))
+        return "(no current row)";
+    return found.str(1);
+}
+
+std::string TimeText(double t)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.8f", t);
+    return text;
 }

@@ -30,85 +30,6 @@ void WritePageAndCam(const ScratchDir& scratch, const MapInputs& inputs)
     ASSERT_EQ(lensmith.Status, 0) << lensmith.Output;
 }
 
-struct CamLine {
-    std::string TimeText;
-    double Time = 0;
-    std::string Instruction;
-};
-
-std::vector<CamLine> ReadCamLines(const std::string& cam)
-{
-    std::vector<CamLine> lines;
-    for (std::string line : SplitLines(cam, '\n')) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::size_t blank = line.find(' ');
-        lines.push_back({line.substr(0, blank), std::strtod(line.c_str(), nullptr), line.substr(blank + 1)});
-    }
-    return lines;
-}
-
-// What the CAM file has in force at time t: every line of time t or earlier applied in
-// order, the header's two lines first. The header's second line is the default view, which
-// with the chase camera begins like a stay line.
-struct InForce {
-    std::string Camera;
-    std::string Look;
-    std::string Since; // the time text of the latest line applied
-};
-
-InForce InForceAt(const std::vector<CamLine>& lines, double t)
-{
-    InForce state;
-    const std::string& defaultView = lines.at(1).Instruction;
-    for (const CamLine& line : lines) {
-        if (line.Time > t)
-            break;
-        state.Since = line.TimeText;
-        const std::string& text = line.Instruction;
-        if (text == defaultView)
-            state.Camera = text;
-        else if (text.rfind("stay ", 0) == 0)
-            state.Camera = text.substr(5);
-        else if (text.rfind("view ", 0) == 0)
-            state.Look = text.substr(5);
-        else
-            state.Camera = text;
-    }
-    return state;
-}
-
-std::string AttributeOf(const std::string& dom, const std::string& id, const std::string& name)
-{
-    std::smatch found;
-    std::regex element("<[a-z]+ id=\"" + id + "\"[^>]*>");
-    if (!std::regex_search(dom, found, element))
-        return "(no element " + id + ")";
-    std::smatch value;
-    std::string tag = found.str();
-    if (!std::regex_search(tag, value, std::regex(" " + name + "=\"([^\"]*)\"")))
-        return "(no " + name + ")";
-    return Unescape(value.str(1));
-}
-
-// The start cell of the shot list's current row.
-std::string CurrentRowStart(const std::string& dom)
-{
-    std::smatch found;
-    if (!std::regex_search(dom, found, std::regex("<tr data-shot=\"[0-9]+\"[^>]*class=\"[^\"]*current[^\"]*\"[^>]*><td>[0-9]+</td><td>([^<]*)</td>")))
-        return "(no current row)";
-    return found.str(1);
-}
-
-std::string TimeText(double t)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.8f", t);
-    return text;
-}
-
 class PageInBrowser : public testing::TestWithParam<MapCase> {};
 
 TEST_P(PageInBrowser, ShowsTheCamLineInForceAtEveryCutAndJustBefore)
@@ -179,7 +100,7 @@ TEST(PageInBrowser, AScreenshotShowsTheActiveCameraAndWhatItSees)
     Image image = ReadPpm(ppm.Output);
     ASSERT_GT(image.Width, 0);
     // The highlight is drawn only for the active camera: its ring and its sight line.
-    EXPECT_GT(CountColour(image, HexColour("#ffcc00")), 200);
+    EXPECT_GT(CountColour(image, HexColour("#9a0050")), 200);
     // The camera's eye: its background, and lines drawn over it within its bounds.
     Colour background = HexColour("#16202a");
     int left = image.Width, right = -1, top = image.Height, bottom = -1;

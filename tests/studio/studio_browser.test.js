@@ -24,13 +24,13 @@ const skip = !studioPage || !lensmith ? 'LENSMITH_STUDIO_PAGE and LENSMITH_PROGR
     : !hasModule ? 'the studio was built without lensmith.wasm' : false;
 
 // A fresh studio with the example's files opened, through the picker or dropped on the
-// page, and cut once.
-async function openStudio(browser, drop) {
-    await evaluate(browser, 'localStorage.clear()').catch(() => {});
+// page, and cut once; with keep, the edits the browser kept stay.
+async function openStudio(browser, drop, keep) {
     const loaded = browser.event('Page.loadEventFired');
     await browser.page('Page.navigate', { url: 'file://' + studioPage });
     await loaded;
-    await evaluate(browser, 'localStorage.clear()');
+    if (!keep)
+        await evaluate(browser, 'localStorage.clear()');
     await waitFor(browser, "document.body.dataset.studio === 'ready'");
     const files = [path.join(examples, 'demo.ls'), path.join(examples, 'level.zdf')];
     if (drop) {
@@ -140,7 +140,7 @@ test('the studio in a browser', async (t) => {
         assert.match(error, /line 5, column \d+: blanks after the commas: a point is one word/);
         assert.equal(await evaluate(browser, "document.querySelector('#gutter .error-line').dataset.line"), '5');
         // The last good script stays: the shots are still the example's.
-        assert.ok(await evaluate(browser, "document.querySelectorAll('#shots tbody tr').length") > 1);
+        assert.ok(await evaluate(browser, "document.querySelectorAll('.shot-list [data-index]').length") > 1);
         const afterError = await runs(browser);
         await press(browser, 'z', 'KeyZ', 2);
         await cutDone(browser, afterError);
@@ -169,6 +169,24 @@ test('the studio in a browser', async (t) => {
         const area = await save(browser, folder, 'save-zdf');
         assert.deepEqual(changedLines(originalArea, area), [4]);
         assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, area));
+    });
+
+    await t.test('edits survive a reload under the files\' names, and discard edits goes back to the file', async () => {
+        await openStudio(browser);
+        const before = await runs(browser);
+        await evaluate(browser, "(() => { const box = document.getElementById('area-text'); box.focus(); box.setSelectionRange(0, 0); })()");
+        await browser.page('Input.insertText', { text: '# kept\n' });
+        await cutDone(browser, before);
+        await openStudio(browser, false, true);
+        assert.match(await evaluate(browser, "document.getElementById('area-text').value"), /^# kept\n# Example level/);
+        assert.notEqual(await evaluate(browser, "document.getElementById('stored-note').textContent"), '');
+        const kept = await save(browser, folder, 'save-zdf');
+        assert.deepEqual(kept, Buffer.concat([Buffer.from('# kept\r\n'), originalArea]));
+        const restored = await runs(browser);
+        await evaluate(browser, "document.getElementById('discard').click()");
+        await cutDone(browser, restored);
+        assert.deepEqual(await save(browser, folder, 'save-zdf'), originalArea);
+        assert.ok(await evaluate(browser, "document.getElementById('discard').hidden"));
     });
 
     await t.test('switching /T changes the script as lensmith would', async () => {

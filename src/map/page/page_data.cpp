@@ -8,6 +8,9 @@
 #include "map/model/page_path.h"
 #include "map/page/page_json.h"
 
+#include <cmath>
+#include <map>
+
 namespace {
 
 void Key(std::string& out, const char* name)
@@ -98,22 +101,41 @@ void AppendAreas(std::string& out, const MapModel& map)
     Close(out, ']');
 }
 
-// Coordinates to a hundredth of a unit, far below what any zoom shows, keep the page light;
-// times are exact, so that the cuts are at their CAM lines' times.
-constexpr int CoordinateDecimals = 2;
+// The path is most of the page's weight, so its columns are whole numbers of small steps,
+// each written as its difference from the one before: a tenth of a millisecond for the
+// times, a tenth of a unit for the coordinates, far below what playback or any zoom shows.
+// Cuts keep their exact times in the shots. The camera column is runs of one camera, as
+// pairs of the camera and the number of blocks.
+constexpr Real TimeSteps = 10000;
+constexpr Real CoordinateSteps = 10;
 
 template <typename Value>
-void Column(std::string& out, const char* name, const std::vector<std::size_t>& kept, int decimals,
-            Value value)
+void StepColumn(std::string& out, const char* name, const std::vector<std::size_t>& kept, Real steps,
+                Value value)
 {
     Key(out, name);
     out += '[';
+    long long before = 0;
     for (std::size_t block : kept) {
-        if (decimals < 0)
-            AppendJsonNumber(out, value(block));
-        else
-            out += RoundedNumber(value(block), decimals);
+        long long now = std::llround(value(block) * steps);
+        out += std::to_string(now - before);
         out += ',';
+        before = now;
+    }
+    Close(out, ']');
+}
+
+void CameraRuns(std::string& out, const MapModel& map, const std::vector<std::size_t>& kept)
+{
+    Key(out, "camera");
+    out += '[';
+    for (std::size_t i = 0; i < kept.size();) {
+        int camera = map.Path[kept[i]].Camera;
+        std::size_t run = 1;
+        while (i + run < kept.size() && map.Path[kept[i + run]].Camera == camera)
+            ++run;
+        out += std::to_string(camera) + ',' + std::to_string(run) + ',';
+        i += run;
     }
     Close(out, ']');
 }
@@ -123,34 +145,93 @@ void AppendPath(std::string& out, const MapModel& map, const PagePlan& plan)
     std::vector<std::size_t> kept = ThinPagePath(map, plan.Times, PagePathTolerance);
     Key(out, "path");
     out += '{';
-    Column(out, "t", kept, -1, [&](std::size_t k) { return plan.Times[k]; });
-    Column(out, "x", kept, CoordinateDecimals, [&](std::size_t k) { return map.Path[k].X; });
-    Column(out, "y", kept, CoordinateDecimals, [&](std::size_t k) { return map.Path[k].Y; });
-    Column(out, "z", kept, CoordinateDecimals, [&](std::size_t k) { return map.Path[k].Z; });
-    Column(out, "camera", kept, 0, [&](std::size_t k) { return Real(map.Path[k].Camera); });
+    NumberField(out, "timeSteps", TimeSteps);
+    NumberField(out, "coordinateSteps", CoordinateSteps);
+    StepColumn(out, "t", kept, TimeSteps, [&](std::size_t k) { return plan.Times[k]; });
+    StepColumn(out, "x", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].X; });
+    StepColumn(out, "y", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].Y; });
+    StepColumn(out, "z", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].Z; });
+    CameraRuns(out, map, kept);
     Close(out, '}');
 }
 
+// The shots in columns. The cameras and targets, as written, come once each in lists of
+// their own that the shots name by their place: thousands of shots share a few hundred of
+// them. A shot's length is the time to the next shot's start, or to the demo's end.
 void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
 {
+    std::map<std::string, std::size_t> cameraPlaces;
+    std::map<std::string, std::size_t> lookPlaces;
+    std::vector<const PageShot*> looks;
+    auto placeOf = [](std::map<std::string, std::size_t>& places, const std::string& key) {
+        return places.emplace(key, places.size()).first->second;
+    };
     Key(out, "shots");
+    out += '{';
+    Key(out, "time");
     out += '[';
     for (const PageShot& shot : plan.Shots) {
+        AppendJsonString(out, shot.TimeText);
+        out += ',';
+    }
+    Close(out, ']');
+    Key(out, "start");
+    out += '[';
+    for (const PageShot& shot : plan.Shots) {
+        AppendJsonNumber(out, shot.Start);
+        out += ',';
+    }
+    Close(out, ']');
+    Key(out, "camera");
+    out += '[';
+    for (const PageShot& shot : plan.Shots)
+        out += std::to_string(shot.Camera) + ',';
+    Close(out, ']');
+    Key(out, "cameraText");
+    out += '[';
+    for (const PageShot& shot : plan.Shots)
+        out += std::to_string(placeOf(cameraPlaces, shot.CameraText)) + ',';
+    Close(out, ']');
+    Key(out, "look");
+    out += '[';
+    for (const PageShot& shot : plan.Shots) {
+        std::size_t place = placeOf(lookPlaces, shot.LookText + ' ' + std::to_string(shot.LookEntity));
+        if (place == looks.size())
+            looks.push_back(&shot);
+        out += std::to_string(place) + ',';
+    }
+    Close(out, ']');
+    Key(out, "lines");
+    out += '[';
+    for (const PageShot& shot : plan.Shots) {
+        AppendJsonString(out, shot.Cut == NoCut ? std::string() : map.Cuts[shot.Cut].Lines);
+        out += ',';
+    }
+    Close(out, ']');
+    Close(out, '}');
+
+    std::vector<const std::string*> cameraTexts(cameraPlaces.size());
+    for (const auto& [text, place] : cameraPlaces)
+        cameraTexts[place] = &text;
+    Key(out, "cameraTexts");
+    out += '[';
+    for (const std::string* text : cameraTexts) {
+        AppendJsonString(out, *text);
+        out += ',';
+    }
+    Close(out, ']');
+    Key(out, "looks");
+    out += '[';
+    for (const PageShot* shot : looks) {
         out += '{';
-        TextField(out, "time", shot.TimeText);
-        NumberField(out, "start", shot.Start);
-        NumberField(out, "length", shot.Length);
-        NumberField(out, "camera", shot.Camera);
-        TextField(out, "cameraText", shot.CameraText);
-        TextField(out, "look", shot.LookText);
-        Key(out, "lookPoint");
-        if (shot.LooksAtPoint)
-            AppendJsonPoint(out, shot.LookPoint);
+        TextField(out, "text", shot->LookText);
+        Key(out, "point");
+        if (shot->LooksAtPoint)
+            AppendJsonPoint(out, shot->LookPoint);
         else
             out += "null";
         out += ',';
-        NumberField(out, "lookEntity", shot.LookEntity);
-        TextField(out, "lines", shot.Cut == NoCut ? std::string() : map.Cuts[shot.Cut].Lines);
+        NumberField(out, "entity", shot->LookEntity);
         Close(out, '}');
     }
     Close(out, ']');
@@ -170,11 +251,12 @@ void AppendFlights(std::string& out, const MapModel& map, const PagePlan& plan)
             out += ',';
         }
         Close(out, ']');
+        // Its points, like the path's, to a tenth of a unit.
         Key(out, "points");
         out += '[';
         for (const Vec3& point : flight.Points) {
-            AppendJsonPoint(out, point);
-            out += ',';
+            out += '[' + RoundedNumber(point.x, 1) + ',' + RoundedNumber(point.y, 1) + ',' +
+                   RoundedNumber(point.z, 1) + "],";
         }
         Close(out, ']');
         // Tracking ends at the block that dropped the projectile.

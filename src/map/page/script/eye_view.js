@@ -10,16 +10,34 @@ Lensmap.define('eye_view', (need) => {
     const note = element('p', { id: 'eye-note' });
 
     const FieldOfView = 90;
+    // Each area's edges, and a sphere around it by which an area out of sight is passed over;
+    // made again when the areas change.
     let areaEdges = [];
-
-    // The areas' edges, made again when the areas change.
     function refresh() {
-        areaEdges = data.areas.map((area) => ({
+        areaEdges = data.areas.map(edgesOf);
+    }
+
+    function edgesOf(area) {
+        const box = area.kind === 'box';
+        const radius = box ? Math.hypot(area.b[0] - area.a[0], area.b[1] - area.a[1], area.b[2] - area.a[2]) / 2 : Math.abs(area.b[0]);
+        return {
             colour: cameraColour(area.camera),
-            edges: area.kind === 'box' ? boxEdges(area.a, area.b) : sphereEdges(area.a, Math.abs(area.b[0]), 24),
-        }));
+            edges: box ? boxEdges(area.a, area.b) : sphereEdges(area.a, radius, 24),
+            centre: box ? [0, 1, 2].map((axis) => (area.a[axis] + area.b[axis]) / 2) : area.a,
+            radius,
+        };
     }
     refresh();
+
+    // Whether a sphere, in camera coordinates, lies wholly outside what the camera sees.
+    function outOfSight(centre, radius, spreadX, spreadY) {
+        const [x, y, z] = centre;
+        if (z + radius < 1)
+            return true;
+        const sideX = Math.hypot(1, spreadX);
+        const sideY = Math.hypot(1, spreadY);
+        return (z * spreadX - Math.abs(x)) / sideX < -radius || (z * spreadY - Math.abs(y)) / sideY < -radius;
+    }
 
     function strokeEdges(context, basis, edges, width, height) {
         const [spreadX, spreadY] = eyeSpread(width, height, FieldOfView);
@@ -53,7 +71,10 @@ Lensmap.define('eye_view', (need) => {
             return;
         }
         context.lineWidth = 1;
+        const [spreadX, spreadY] = eyeSpread(w, h, FieldOfView);
         for (const area of areaEdges) {
+            if (outOfSight(toEye(basis, area.centre), area.radius, spreadX * 1.05, spreadY * 1.05))
+                continue;
             context.strokeStyle = area.colour;
             context.beginPath();
             strokeEdges(context, basis, area.edges, w, h);

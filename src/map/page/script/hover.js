@@ -1,14 +1,16 @@
-// What the pointer is over in a view, as the SVG's titles tell it: a cut mark with its CAM
-// lines, else the last area drawn there.
+// What the pointer is over in a view, as the SVG's titles tell it: a cut mark with its time
+// and CAM lines, else the last area drawn there.
 Lensmap.define('hover', (need) => {
     const data = need('page_data');
     const { positionAt } = need('film');
     const { toScreen, toWorld } = need('plan_view');
     const { pointText } = need('names');
+    const { cutsAround } = need('plan_drawing');
 
+    // Only the cut marks drawn, those around the moment the view shows, are looked at.
     function hoverText(view, x, y) {
         const shots = data.shots;
-        for (let i = 1; i < shots.length; ++i) {
+        for (const i of cutsAround(view.moment ?? data.start)) {
             const [cx, cy] = toScreen(view, positionAt(data.path, shots[i].start));
             if (Math.hypot(cx - x, cy - y) <= 6)
                 return 'Cut at ' + shots[i].time + ' (shot ' + (i + 1) + '):\n' + shots[i].lines;

@@ -2,7 +2,6 @@
 // buttons and address that drive the film.
 Lensmap.define('map_page', (need) => {
     const data = need('page_data');
-    const shots = data.shots;
     const { element } = need('dom');
     const film = need('film');
     const { cameraName, lookName } = need('names');
@@ -11,26 +10,44 @@ Lensmap.define('map_page', (need) => {
     const { listenToView } = need('view_gestures');
     const eye = need('eye_view');
     const timeline = need('timeline');
-    const shotList = need('shot_list');
     const player = need('player');
+    const { makeLegend } = need('legend');
+    const shotList = need('shot_list');
     const Speeds = [0.25, 0.5, 1, 2, 4, 8];
 
-    const topView = planView.makeView(element('canvas', { id: 'top-canvas' }), [0, 1]);
-    const sideView = planView.makeView(element('canvas', { id: 'side-canvas' }), [planView.longerAxis(), 2]);
+    const topView = planView.makeView(element('canvas', {
+        id: 'top-canvas', role: 'img', 'aria-label': 'The level from above; the wheel zooms, dragging pans' }), [0, 1]);
+    const sideView = planView.makeView(element('canvas', {
+        id: 'side-canvas', role: 'img', 'aria-label': 'The level from the side; the wheel zooms, dragging pans' }),
+    [planView.longerAxis(), 2]);
     const views = [topView, sideView];
-    const now = element('div', { id: 'now' });
-    const playButton = element('button', { id: 'play', type: 'button', title: 'Play or pause (space bar)' }, 'Play');
-    const previousButton = element('button', { id: 'previous-cut', type: 'button', title: 'Previous cut (left arrow)' }, '\u25c0 Cut');
-    const nextButton = element('button', { id: 'next-cut', type: 'button', title: 'Next cut (right arrow)' }, 'Cut \u25b6');
-    const fitButton = element('button', { id: 'fit', type: 'button', title: 'Show everything' }, 'Fit');
-    const speedSelect = element('select', { id: 'speed', title: 'Playing speed' });
-    for (const speed of Speeds)
-        speedSelect.append(element('option', { value: String(speed) }, speed + '\u00d7'));
-    speedSelect.value = '1';
-    const axisSelect = element('select', { id: 'side-axis', title: 'The side view shows this axis against z' });
-    axisSelect.append(element('option', { value: '0' }, 'x against z'), element('option', { value: '1' }, 'y against z'));
-    axisSelect.value = String(planView.longerAxis());
-    const timeLabel = element('output', { id: 'time' });
+    for (const view of views)
+        view.stale = () => player.show();
+    const now = element('div', { id: 'now', role: 'status', 'aria-live': 'off' });
+    const button = (id, text, label) => element('button', { id, type: 'button', title: label, 'aria-label': label }, text);
+    const playButton = button('play', 'Play', 'Play or pause (space bar)');
+    const previousButton = button('previous-cut', '\u25c0 Cut', 'Previous cut (left arrow)');
+    const nextButton = button('next-cut', 'Cut \u25b6', 'Next cut (right arrow)');
+    const fitButton = button('fit', 'Fit', 'Show everything');
+    const followButton = button('follow', 'Follow', 'Keep the entity in the middle of the views');
+    followButton.setAttribute('aria-pressed', 'false');
+    const zoomOutButton = button('timeline-out', '\u2212', 'Zoom the timeline out');
+    const zoomInButton = button('timeline-in', '+', 'Zoom the timeline in');
+    // Choices are groups of buttons, one of them pressed, so that Tab and Enter reach each.
+    function choices(id, label, values, text) {
+        return element('div', { id, class: 'choices', role: 'group', 'aria-label': label },
+            ...values.map((value) => element('button', { type: 'button', 'data-value': String(value), 'aria-pressed': 'false' }, text(value))));
+    }
+    function choose(group, value) {
+        for (const choice of group.children)
+            choice.setAttribute('aria-pressed', choice.dataset.value === String(value) ? 'true' : 'false');
+    }
+    const speedChoices = choices('speed', 'Playing speed', Speeds, (speed) => speed + '\u00d7');
+    choose(speedChoices, 1);
+    const axisChoices = choices('side-axis', 'The side view shows this axis against z', [0, 1], (axis) => (axis ? 'y' : 'x') + ' against z');
+    choose(axisChoices, planView.longerAxis());
+    const timeLabel = element('output', { id: 'time', 'aria-label': 'Time shown' });
+    const state = { following: false };
 
     function buildPage() {
         const files = data.lsName + ' with ' + data.areaName + ', switches: ' + data.switches;
@@ -40,18 +57,20 @@ Lensmap.define('map_page', (need) => {
                 element('p', { class: 'files' }, files),
                 element('p', { class: 'summary' }, data.summary)),
             element('main', {},
-                element('section', { id: 'views' },
+                element('section', { id: 'views', 'aria-label': 'Views' },
                     element('div', { class: 'view', id: 'top-view' },
-                        element('div', { class: 'view-head' }, element('span', {}, 'From above: x right, y up'), fitButton),
+                        element('div', { class: 'view-head' }, element('span', {}, 'From above: x right, y up'), followButton, fitButton),
                         topView.canvas),
                     element('div', { class: 'view', id: 'side-view' },
-                        element('div', { class: 'view-head' }, element('span', {}, 'From the side:'), axisSelect),
+                        element('div', { class: 'view-head' }, element('span', {}, 'From the side:'), axisChoices),
                         sideView.canvas)),
                 element('aside', {},
                     element('div', { id: 'eye' }, element('div', { class: 'view-head' }, 'Camera\u2019s eye'), eye.canvas, eye.note),
-                    now),
-                element('section', { id: 'player' },
-                    element('div', { class: 'controls' }, previousButton, playButton, nextButton, speedSelect, timeLabel),
+                    now,
+                    makeLegend()),
+                element('section', { id: 'player', 'aria-label': 'Player' },
+                    element('div', { class: 'controls' }, previousButton, playButton, nextButton, speedChoices, timeLabel,
+                        element('span', { class: 'timeline-zoom' }, 'Timeline', zoomOutButton, zoomInButton)),
                     timeline.canvas),
                 element('section', { id: 'lists' },
                     element('div', {}, element('h2', {}, 'Shots'), shotList.box),
@@ -66,6 +85,7 @@ Lensmap.define('map_page', (need) => {
 
     // The moment at time t, on every part of the page.
     function drawMoment(t) {
+        const shots = data.shots;
         const shotIndex = film.shotAt(shots, t);
         const shot = shots[shotIndex];
         const position = film.positionAt(data.path, t) || [0, 0, 0];
@@ -80,32 +100,55 @@ Lensmap.define('map_page', (need) => {
             cameraName(shot.camera) + ', looking at ' + lookName(shot) + (flight ? '; projectile ' + flight.entity + ' tracked' : '');
         timeLabel.textContent = text;
         shotList.markCurrent(shotIndex);
-        for (const view of views)
-            drawViewNow(view, shot, position, flight, target);
+        for (const view of views) {
+            if (state.following)
+                planView.centreOn(view, position);
+            drawViewNow(view, t, shot, position, flight, target);
+        }
         eye.draw(shot, position, flight, target);
         timeline.draw(t);
+    }
+
+    function setFollowing(following) {
+        state.following = following;
+        followButton.setAttribute('aria-pressed', following ? 'true' : 'false');
+        player.show();
     }
 
     function listen() {
         player.onMoment(drawMoment);
         player.onPlaying((playing) => { playButton.textContent = playing ? 'Pause' : 'Play'; });
-        views.forEach((view) => listenToView(view, player.show));
+        views.forEach((view) => listenToView(view, player.show, () => setFollowing(false)));
         timeline.listen(player.seek);
         playButton.addEventListener('click', () => player.setPlaying(!player.state.playing));
         previousButton.addEventListener('click', () => player.jumpToCut(false));
         nextButton.addEventListener('click', () => player.jumpToCut(true));
-        fitButton.addEventListener('click', () => { views.forEach(planView.fit); player.show(); });
-        speedSelect.addEventListener('change', () => player.setSpeed(Number(speedSelect.value)));
-        axisSelect.addEventListener('change', () => {
-            sideView.axes = [Number(axisSelect.value), 2];
+        fitButton.addEventListener('click', () => { views.forEach(planView.fit); setFollowing(false); });
+        followButton.addEventListener('click', () => setFollowing(!state.following));
+        zoomOutButton.addEventListener('click', () => timeline.zoomAtTime(2));
+        zoomInButton.addEventListener('click', () => timeline.zoomAtTime(0.5));
+        speedChoices.addEventListener('click', (event) => {
+            const choice = event.target.closest('[data-value]');
+            if (!choice)
+                return;
+            choose(speedChoices, choice.dataset.value);
+            player.setSpeed(Number(choice.dataset.value));
+        });
+        axisChoices.addEventListener('click', (event) => {
+            const choice = event.target.closest('[data-value]');
+            if (!choice)
+                return;
+            choose(axisChoices, choice.dataset.value);
+            sideView.axes = [Number(choice.dataset.value), 2];
             planView.fit(sideView);
             player.show();
         });
         document.addEventListener('keydown', (event) => {
             const tag = event.target.tagName;
-            if (tag === 'SELECT' || tag === 'INPUT' || event.altKey || event.ctrlKey || event.metaKey)
+            if (tag === 'SELECT' || tag === 'INPUT' || event.altKey || event.ctrlKey || event.metaKey || event.defaultPrevented)
                 return;
-            if (event.key === ' ') {
+            // Space and Enter on a button press the button.
+            if (event.key === ' ' && tag !== 'BUTTON') {
                 event.preventDefault();
                 player.setPlaying(!player.state.playing);
             } else if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {

@@ -1,65 +1,114 @@
-// Drawing the views from above and from the side: the grid, the areas, the path, the
-// flights, the cameras and the cut marks on the view's layer, and over it the moment: the
-// active camera, its line of sight, the tracked projectile and the entity.
+// Drawing the views from above and from the side. On the view's layer, once for each zoom
+// and pan: the grid, the areas, the whole path and flights faint (faint_path), the cameras,
+// with labels that are dropped where they would cover another. Over it at every moment: the path and
+// the cut marks of the time around the moment in full, the active camera, its line of
+// sight, the tracked projectile and the entity. However long the demo, a moment draws only
+// the stretch of it around the moment.
 Lensmap.define('plan_drawing', (need) => {
     const data = need('page_data');
-    const { positionAt } = need('film');
+    const { lastAtOrBefore, positionAt } = need('film');
     const { toScreen, toWorld, gridStep } = need('plan_view');
     const { chaseCamera, cameraColour, cameraLabel } = need('names');
-    const Highlight = '#ffcc00';
+    const { Highlight, readableOn } = need('contrast');
+    const { drawFaint } = need('faint_path');
+    // Seconds either side of the moment drawn in full.
+    const Window = 30;
+    const GridInk = '#e4e4e4';
+    const LabelInk = '#595959';
+    const labelColours = new Map();
 
-    function drawGrid(context, view) {
+    // The text colour of a camera's colour: as dark as reading on white needs.
+    function labelColour(colour) {
+        if (!labelColours.has(colour))
+            labelColours.set(colour, readableOn(colour, '#ffffff'));
+        return labelColours.get(colour);
+    }
+
+    // The labels placed on a layer so far, as boxes; a label that would cover one is left out.
+    function makeLabels(context, width, height) {
+        return { context, width, height, boxes: [] };
+    }
+
+    function placeLabel(labels, text, x, y, edge) {
+        const width = labels.context.measureText(text).width;
+        const box = [x - 1, y - 11, x + width + 1, y + 3];
+        if (box[0] < 0 || box[1] < 0 || box[2] > labels.width || box[3] > labels.height)
+            return false;
+        for (const other of labels.boxes)
+            if (box[0] < other[2] && other[0] < box[2] && box[1] < other[3] && other[1] < box[3])
+                return false;
+        labels.boxes.push(box);
+        if (edge) {
+            // A white edge keeps the label readable over the path, as in the SVG.
+            labels.context.strokeStyle = '#ffffff';
+            labels.context.lineWidth = 3;
+            labels.context.strokeText(text, x, y);
+        }
+        labels.context.fillText(text, x, y);
+        return true;
+    }
+
+    function drawGrid(context, view, labels) {
         const [w, h] = [view.canvas.width, view.canvas.height];
         const step = gridStep(view);
         const [left, top] = toWorld(view, 0, 0);
         const [right, bottom] = toWorld(view, w, h);
-        context.strokeStyle = '#e4e4e4';
-        context.fillStyle = '#8a8a8a';
+        context.strokeStyle = GridInk;
         context.lineWidth = 1;
-        context.font = '11px sans-serif';
         context.beginPath();
+        const xs = [];
+        const ys = [];
         for (let x = Math.ceil(left / step) * step; x <= right; x += step) {
             const sx = Math.round(w / 2 + (x - view.centre[0]) * view.scale) + 0.5;
             context.moveTo(sx, 0);
             context.lineTo(sx, h);
-            context.fillText(String(Math.round(x * 1000) / 1000), sx + 2, h - 4);
+            xs.push([x, sx]);
         }
         for (let y = Math.ceil(bottom / step) * step; y <= top; y += step) {
             const sy = Math.round(h / 2 - (y - view.centre[1]) * view.scale) + 0.5;
             context.moveTo(0, sy);
             context.lineTo(w, sy);
-            context.fillText(String(Math.round(y * 1000) / 1000), 2, sy - 2);
+            ys.push([y, sy]);
         }
         context.stroke();
+        // The numbers go along the bottom and the left side, each wholly inside the view.
+        context.fillStyle = LabelInk;
+        context.font = '11px sans-serif';
+        for (const [x, sx] of xs)
+            placeLabel(labels, String(Math.round(x * 1000) / 1000), sx + 2, h - 4, false);
+        for (const [y, sy] of ys)
+            placeLabel(labels, String(Math.round(y * 1000) / 1000), 2, sy - 2, false);
     }
 
-    function drawAreas(context, view) {
+    function drawAreas(context, view, labels) {
         context.lineWidth = 1;
-        context.font = '11px sans-serif';
+        const placings = [];
         for (const area of data.areas) {
             const colour = cameraColour(area.camera);
             context.strokeStyle = colour;
             context.fillStyle = colour + '22';
             context.beginPath();
-            let label;
             if (area.kind === 'box') {
                 const [x1, y1] = toScreen(view, area.a);
                 const [x2, y2] = toScreen(view, area.b);
                 context.rect(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1));
-                label = [Math.min(x1, x2) + 3, Math.min(y1, y2) + 12];
+                placings.push([area, colour, Math.min(x1, x2) + 3, Math.min(y1, y2) + 12]);
             } else {
                 // The number goes inside the top of the circle, as in the SVG: at the centre
                 // it would lie under the view point of a camera that looks there.
                 const [x, y] = toScreen(view, area.a);
                 const radius = Math.abs(area.b[0]) * view.scale;
                 context.arc(x, y, radius, 0, 2 * Math.PI);
-                label = [x - 4, y - radius + Math.min(14, radius)];
+                placings.push([area, colour, x - 4, y - radius + Math.min(14, radius)]);
             }
             context.fill();
             context.stroke();
-            context.fillStyle = colour;
+        }
+        context.font = '11px sans-serif';
+        for (const [area, colour, x, y] of placings) {
             const cameraText = cameraLabel(area.camera);
-            context.fillText(String(area.line) + (cameraText ? ' ' + cameraText : ''), label[0], label[1]);
+            context.fillStyle = labelColour(colour);
+            placeLabel(labels, String(area.line) + (cameraText ? ' ' + cameraText : ''), x, y, false);
         }
     }
 
@@ -70,7 +119,7 @@ Lensmap.define('plan_drawing', (need) => {
         context.lineTo(x + size, y - size);
     }
 
-    function drawCameras(context, view) {
+    function drawCameras(context, view, labels) {
         data.cameras.forEach((camera) => {
             const [sx, sy] = toScreen(view, camera.stay);
             context.strokeStyle = camera.colour;
@@ -95,59 +144,110 @@ Lensmap.define('plan_drawing', (need) => {
             context.beginPath();
             context.arc(sx, sy, 5, 0, 2 * Math.PI);
             context.fill();
-            if (camera.label) {
-                // A white edge keeps the label readable over the path, as in the SVG.
-                context.font = 'bold 11px sans-serif';
-                context.strokeStyle = '#fff';
-                context.lineWidth = 3;
-                context.strokeText(camera.label, sx + 8, sy - 6);
-                context.fillText(camera.label, sx + 8, sy - 6);
-            }
         });
+        context.font = 'bold 11px sans-serif';
+        for (const camera of data.cameras) {
+            if (!camera.label)
+                continue;
+            const [sx, sy] = toScreen(view, camera.stay);
+            context.fillStyle = labelColour(camera.colour);
+            placeLabel(labels, camera.label, sx + 8, sy - 6, true);
+        }
     }
 
-    // The path in stretches of one camera each; a stretch ends at the block that cut.
-    function drawPath(context, view) {
+    // Which sides of the canvas a point lies beyond, as bits.
+    function outside(x, y, w, h) {
+        return (x < 0 ? 1 : 0) | (x > w ? 2 : 0) | (y < 0 ? 4 : 0) | (y > h ? 8 : 0);
+    }
+
+    // The path from block first to block last in stretches of one camera each; a stretch
+    // ends at the block that cut. Points less than a pixel from the last one drawn are
+    // skipped, and a step that lies wholly beyond one side of the canvas is not drawn.
+    function drawPathPart(context, view, first, last) {
         const path = data.path;
-        const count = path.t.length;
-        context.lineWidth = 2;
-        context.lineJoin = 'round';
-        let k = 0;
-        while (k < count - 1) {
+        const [a, b] = view.axes;
+        const columns = [path.x, path.y, path.z];
+        const [across, up] = [columns[a], columns[b]];
+        const [w, h] = [view.canvas.width, view.canvas.height];
+        const [cx, cy, scale] = [view.centre[0], view.centre[1], view.scale];
+        let k = first;
+        while (k < last) {
             const camera = path.camera[k];
             context.strokeStyle = cameraColour(camera);
             context.beginPath();
-            context.moveTo(...toScreen(view, [path.x[k], path.y[k], path.z[k]]));
-            while (k < count - 1 && path.camera[k] === camera) {
+            let x = w / 2 + (across[k] - cx) * scale;
+            let y = h / 2 - (up[k] - cy) * scale;
+            let side = outside(x, y, w, h);
+            context.moveTo(x, y);
+            while (k < last && path.camera[k] === camera) {
                 ++k;
-                context.lineTo(...toScreen(view, [path.x[k], path.y[k], path.z[k]]));
+                const nx = w / 2 + (across[k] - cx) * scale;
+                const ny = h / 2 - (up[k] - cy) * scale;
+                const end = k === last || path.camera[k] !== camera;
+                if (!end && Math.abs(nx - x) < 1 && Math.abs(ny - y) < 1)
+                    continue;
+                const nextSide = outside(nx, ny, w, h);
+                if (side & nextSide)
+                    context.moveTo(nx, ny);
+                else
+                    context.lineTo(nx, ny);
+                [x, y, side] = [nx, ny, nextSide];
             }
             context.stroke();
         }
     }
 
-    function drawFlights(context, view) {
+    function drawFlight(context, view, flight) {
+        context.beginPath();
+        flight.points.forEach((point, i) => {
+            const [x, y] = toScreen(view, point);
+            if (i === 0)
+                context.moveTo(x, y);
+            else
+                context.lineTo(x, y);
+        });
+        context.stroke();
+    }
+
+    // What does not move is drawn once for each zoom and pan, onto the view's own layer.
+    function drawLayer(view) {
+        const layer = view.layer;
+        layer.width = view.canvas.width;
+        layer.height = view.canvas.height;
+        const context = layer.getContext('2d');
+        const labels = makeLabels(context, layer.width, layer.height);
+        context.fillStyle = '#ffffff';
+        context.fillRect(0, 0, layer.width, layer.height);
+        drawGrid(context, view, labels);
+        drawAreas(context, view, labels);
+        drawFaint(context, view, () => {
+            view.dirty = true;
+            view.stale();
+        });
+        drawCameras(context, view, labels);
+        view.dirty = false;
+    }
+
+    // The path, the flights and the cut marks of the seconds around time t.
+    function drawAround(context, view, t) {
+        const path = data.path;
+        const count = path.t.length;
+        const first = Math.max(0, lastAtOrBefore(count, (k) => path.t[k], t - Window));
+        const last = Math.min(count - 1, lastAtOrBefore(count, (k) => path.t[k], t + Window) + 1);
+        context.lineWidth = 2;
+        context.lineJoin = 'round';
+        if (first < last)
+            drawPathPart(context, view, first, last);
         context.strokeStyle = '#000000';
         context.lineWidth = 1.5;
         context.setLineDash([5, 3]);
-        for (const flight of data.flights) {
-            context.beginPath();
-            flight.points.forEach((point, i) => {
-                const [x, y] = toScreen(view, point);
-                if (i === 0)
-                    context.moveTo(x, y);
-                else
-                    context.lineTo(x, y);
-            });
-            context.stroke();
-        }
+        for (const flight of data.flights)
+            if (flight.t.length && flight.end >= t - Window && flight.t[0] <= t + Window)
+                drawFlight(context, view, flight);
         context.setLineDash([]);
-    }
-
-    function drawCutMarks(context, view) {
         context.lineWidth = 2;
-        for (let i = 1; i < data.shots.length; ++i) {
-            const [x, y] = toScreen(view, positionAt(data.path, data.shots[i].start));
+        for (const i of cutsAround(t)) {
+            const [x, y] = toScreen(view, positionAt(path, data.shots[i].start));
             context.beginPath();
             context.arc(x, y, 5, 0, 2 * Math.PI);
             context.strokeStyle = '#333333';
@@ -159,45 +259,46 @@ Lensmap.define('plan_drawing', (need) => {
         }
     }
 
-    // What does not move is drawn once for each zoom and pan, onto the view's own layer.
-    function drawLayer(view) {
-        const layer = view.layer;
-        layer.width = view.canvas.width;
-        layer.height = view.canvas.height;
-        const context = layer.getContext('2d');
-        context.fillStyle = '#ffffff';
-        context.fillRect(0, 0, layer.width, layer.height);
-        drawGrid(context, view);
-        drawAreas(context, view);
-        drawPath(context, view);
-        drawFlights(context, view);
-        drawCameras(context, view);
-        drawCutMarks(context, view);
-        view.dirty = false;
+    // The shots, after the first, that start within the window around time t.
+    function cutsAround(t) {
+        const shots = data.shots;
+        const found = [];
+        const from = Math.max(1, lastAtOrBefore(shots.length, (i) => shots[i].start, t - Window) + 1);
+        for (let i = from; i < shots.length && shots[i].start <= t + Window; ++i)
+            found.push(i);
+        return found;
     }
 
-    function drawViewNow(view, shot, position, flight, target) {
+    // A line or ring of the highlight: its dark core on a white edge.
+    function strokeHighlight(context, width) {
+        context.strokeStyle = Highlight.edge;
+        context.lineWidth = width + 4;
+        context.stroke();
+        context.strokeStyle = Highlight.core;
+        context.lineWidth = width;
+        context.stroke();
+    }
+
+    function drawViewNow(view, t, shot, position, flight, target) {
         if (view.dirty)
             drawLayer(view);
+        view.moment = t;
         const context = view.canvas.getContext('2d');
         context.drawImage(view.layer, 0, 0);
+        drawAround(context, view, t);
         const [ex, ey] = toScreen(view, position);
         if (shot.camera >= 0) {
             const [sx, sy] = toScreen(view, data.cameras[shot.camera].stay);
             if (target) {
                 const [tx, ty] = toScreen(view, target.point);
-                context.strokeStyle = Highlight;
-                context.lineWidth = 3;
                 context.beginPath();
                 context.moveTo(sx, sy);
                 context.lineTo(tx, ty);
-                context.stroke();
+                strokeHighlight(context, 2);
             }
-            context.strokeStyle = Highlight;
-            context.lineWidth = 5;
             context.beginPath();
             context.arc(sx, sy, 11, 0, 2 * Math.PI);
-            context.stroke();
+            strokeHighlight(context, 4);
         } else {
             // The eyes or the chase camera ride with the entity.
             context.strokeStyle = data.defaultColour;
@@ -229,5 +330,5 @@ Lensmap.define('plan_drawing', (need) => {
         context.stroke();
     }
 
-    return { drawLayer, drawViewNow };
+    return { Window, drawLayer, drawViewNow, cutsAround };
 });

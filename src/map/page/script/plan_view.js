@@ -3,9 +3,10 @@
 Lensmap.define('plan_view', (need) => {
     const data = need('page_data');
 
-    // dirty: the view's layer must be drawn again, for a new zoom, pan or size.
+    // dirty: the view's layer must be drawn again, for a new zoom, pan or size; stale() asks
+    // for that when a part of the layer that was still being made is ready.
     function makeView(canvas, axes) {
-        return { canvas, axes, scale: 1, centre: [0, 0], layer: document.createElement('canvas'), dirty: true };
+        return { canvas, axes, scale: 1, centre: [0, 0], layer: document.createElement('canvas'), dirty: true, stale: () => {} };
     }
 
     function pixelSize(canvas) {
@@ -63,6 +64,15 @@ Lensmap.define('plan_view', (need) => {
         view.dirty = true;
     }
 
+    // The view moved, at its scale, so that the point is in its middle.
+    function centreOn(view, point) {
+        const centre = [point[view.axes[0]], point[view.axes[1]]];
+        if (centre[0] !== view.centre[0] || centre[1] !== view.centre[1]) {
+            view.centre = centre;
+            view.dirty = true;
+        }
+    }
+
     // The canvas sized to its place on the screen, in device pixels; a view whose size
     // changed is fitted again.
     function resize(view) {
@@ -89,5 +99,5 @@ Lensmap.define('plan_view', (need) => {
         return 10 * power;
     }
 
-    return { makeView, pixelSize, toScreen, toWorld, bounds, fit, resize, longerAxis, gridStep };
+    return { makeView, pixelSize, toScreen, toWorld, bounds, fit, centreOn, resize, longerAxis, gridStep };
 });

@@ -1,45 +1,66 @@
-// The studio's files: the worker that holds the LS file and runs lensmith.wasm, the files
+// The studio's files: the workers that hold the LS file and run lensmith.wasm, the files
 // the user opens, the edits kept in the browser's storage under the files' names, and the
 // downloads that save them.
 Lensmap.define('studio_files', (need) => {
     const T = need('studio_text');
     const StoragePrefix = 'lensmith-studio:';
-    const worker = { port: null, ready: false, runs: new Map(), next: 1, demoWaiters: [], failure: '' };
+    // An LS file up to this size is also held by the spare worker.
+    const SpareLimit = 256 << 20;
+    // The main worker reads the demo for the views and cuts the edits; the spare holds a copy
+    // of a small enough LS file, so that the cut at the end of a drag need not wait for a
+    // preview that still runs on the main one.
+    const workers = { main: null, spare: null };
+    const runs = new Map();
+    let nextRun = 1;
+    let failure = '';
 
-    // The worker runs this page's own script, which starts the worker's part off the page.
+    // The workers run this page's own script, which starts the worker's part off the page.
     function startWorker() {
         const script = document.getElementById('studio-script');
         const module = document.getElementById('lensmith-module');
         if (!script || !module || !module.textContent.trim()) {
-            worker.failure = 'This page was built without lensmith.wasm, so it cannot cut the script.';
+            failure = 'This page was built without lensmith.wasm, so it cannot cut the script.';
             return;
         }
         const url = URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' }));
-        worker.port = new Worker(url);
-        worker.port.onmessage = (event) => receive(event.data);
         const bytes = Uint8Array.from(atob(module.textContent.trim()), (c) => c.charCodeAt(0));
-        worker.port.postMessage({ kind: 'module', bytes }, [bytes.buffer]);
+        for (const role of ['main', 'spare']) {
+            const worker = { role, port: new Worker(url), ready: false, busy: false, holding: false, demoWaiters: [] };
+            worker.port.onmessage = (event) => receive(worker, event.data);
+            worker.port.postMessage({ kind: 'module', bytes: bytes.slice() });
+            workers[role] = worker;
+        }
     }
 
-    function receive(message) {
+    function receive(worker, message) {
         if (message.kind === 'module') {
             worker.ready = true;
-            document.body.dataset.studio = 'ready';
+            if (worker.role === 'main')
+                document.body.dataset.studio = 'ready';
         } else if (message.kind === 'demo') {
             worker.demoWaiters.shift()(message);
+        } else if (message.kind === 'held') {
+            worker.holding = true;
         } else if (message.kind === 'ran') {
-            worker.runs.get(message.id)(message);
-            worker.runs.delete(message.id);
+            worker.busy = false;
+            runs.get(message.id)(message);
+            runs.delete(message.id);
         } else if (message.kind === 'progress') {
             document.body.dataset.read = String(message.read);
         } else if (message.kind === 'failed') {
-            worker.failure = message.text;
+            failure = message.text;
             document.body.dataset.failure = message.text;
         }
     }
 
     function ready() {
-        return worker.ready;
+        return workers.main !== null && workers.main.ready;
+    }
+
+    // Whether the spare worker can cut at once.
+    function spareIdle() {
+        const spare = workers.spare;
+        return spare !== null && spare.ready && spare.holding && !spare.busy;
     }
 
     function isAreaFile(file, head) {
@@ -51,9 +72,10 @@ Lensmap.define('studio_files', (need) => {
     }
 
     function askDemo(kind, payload) {
+        const main = workers.main;
         return new Promise((resolve) => {
-            worker.demoWaiters.push(resolve);
-            worker.port.postMessage({ kind, ...payload });
+            main.demoWaiters.push(resolve);
+            main.port.postMessage({ kind, ...payload });
         });
     }
 
@@ -67,32 +89,38 @@ Lensmap.define('studio_files', (need) => {
             if (isAreaFile(file, head)) {
                 state.areaName = file.name;
                 result.area = T.bytesToText(new Uint8Array(await file.arrayBuffer()));
-            } else if (worker.port) {
+            } else if (workers.main) {
                 state.lsName = file.name;
+                workers.spare.holding = false;
+                if (file.size <= SpareLimit)
+                    workers.spare.port.postMessage({ kind: 'hold', file });
                 const answer = await askDemo('open', { file, focus: state.focus || '1' });
                 result.demo = answer.demo;
             }
         }
         const missing = !state.lsName ? 'the LS file' : state.lines === null && result.area === undefined ? 'the area file' : '';
         result.note = (state.lsName || '?') + ' with ' + (state.areaName || '?') + (missing ? ': open ' + missing + ' too.' : '');
-        if (worker.failure)
-            result.note += ' ' + worker.failure;
+        if (failure)
+            result.note += ' ' + failure;
         return result;
     }
 
     // The focus entity decides the path the views show: a new one reads the demo again.
     async function refocus(focus, state) {
-        if (!worker.port || !state.demo || state.focus === focus)
+        if (!workers.main || !state.demo || state.focus === focus)
             return;
         state.focus = focus;
         state.demo = (await askDemo('focus', { focus })).demo;
     }
 
-    function run(wanted, lsName, areaName) {
-        const id = worker.next++;
+    // A cut on the main worker, or on the spare one.
+    function run(wanted, lsName, areaName, role = 'main') {
+        const worker = workers[role];
+        const id = nextRun++;
         const names = distinctNames(lsName, areaName);
+        worker.busy = true;
         return new Promise((resolve) => {
-            worker.runs.set(id, resolve);
+            runs.set(id, resolve);
             worker.port.postMessage({ kind: 'run', id, area: wanted.area, args: [...names, ...wanted.args] });
         });
     }
@@ -153,5 +181,5 @@ Lensmap.define('studio_files', (need) => {
         link.remove();
     }
 
-    return { startWorker, ready, open, refocus, run, camName, store, restore, forget, download };
+    return { startWorker, ready, spareIdle, open, refocus, run, camName, store, restore, forget, download };
 });

@@ -8,6 +8,7 @@ Lensmap.define('studio_page', (need) => {
     const S = need('studio_plan');
     const edit = need('studio_edit');
     const files = need('studio_files');
+    const cuts = need('studio_cuts');
     const film = need('film');
     const { element } = need('dom');
     const { cameraName, lookName } = need('names');
@@ -22,7 +23,7 @@ Lensmap.define('studio_page', (need) => {
     const state = {
         lsName: data.lsName || '', areaName: data.areaName || '',
         demo: null, opened: null, lines: null, history: null, selected: -1, snap: true,
-        areas: [], runs: 0, running: false, wanted: null, lastShots: null, cam: null, dragEnded: null,
+        areas: [], runs: 0, lastShots: null, cam: null, dragEnded: null,
     };
 
     const topView = planView.makeView(element('canvas', { id: 'top-canvas' }), [0, 1]);
@@ -114,7 +115,7 @@ Lensmap.define('studio_page', (need) => {
         shotList.markCurrent(shotIndex);
         const selected = state.areas.find((area) => area.index === state.selected);
         for (const view of views) {
-            drawViewNow(view, shot, position, flight, target);
+            drawViewNow(view, t, shot, position, flight, target);
             if (selected)
                 edit.drawSelection(view, selected);
             showHandles(view, selected);
@@ -281,30 +282,10 @@ Lensmap.define('studio_page', (need) => {
         return { lsName: state.lsName, areaName: state.areaName, switches: switchArguments().join(' ') || 'none', focus, defaultView };
     }
 
-    // One cut at a time: an edit made while one runs waits, and only the latest waiting one
-    // runs next, so a drag previews as fast as the cuts come.
     function askForCut() {
         if (!state.demo || !files.ready())
             return;
-        state.wanted = { area: T.textToBytes(T.joinLines(state.lines)), args: switchArguments(), setting: setting(), asked: performance.now() };
-        document.body.dataset.cutting = 'yes';
-        if (!state.running)
-            runWanted();
-    }
-
-    function runWanted() {
-        const wanted = state.wanted;
-        state.wanted = null;
-        if (!wanted) {
-            document.body.dataset.cutting = 'no';
-            return;
-        }
-        state.running = true;
-        files.run(wanted, state.lsName, state.areaName).then((ran) => {
-            state.running = false;
-            showRun(wanted, ran);
-            runWanted();
-        });
+        cuts.ask({ area: T.textToBytes(T.joinLines(state.lines)), args: switchArguments(), setting: setting(), asked: performance.now() });
     }
 
     function showRun(wanted, ran) {
@@ -316,7 +297,7 @@ Lensmap.define('studio_page', (need) => {
         runNote.dataset.runs = String(state.runs);
         runNote.dataset.ms = took.toFixed(1);
         // From the end of a drag to the script of its last move, for the benchmark.
-        if (state.dragEnded !== null && !state.wanted) {
+        if (state.dragEnded !== null && !cuts.waiting()) {
             runNote.dataset.dragMs = (shown - state.dragEnded).toFixed(1);
             state.dragEnded = null;
         }
@@ -456,6 +437,7 @@ Lensmap.define('studio_page', (need) => {
             if (drag && drag.kind === 'edit' && drag.moved) {
                 T.record(state.history, { text: T.joinLines(state.lines), selected: state.selected });
                 state.dragEnded = performance.now();
+                cuts.dragEnded();
             }
             drag = null;
         };
@@ -518,5 +500,6 @@ Lensmap.define('studio_page', (need) => {
     listen();
     player.show();
     files.startWorker();
+    cuts.start(showRun, () => [state.lsName, state.areaName]);
     return { state, views, openFiles };
 });

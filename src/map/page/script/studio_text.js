@@ -114,8 +114,7 @@ Lensmap.define('studio_text', () => {
             const comma = rest.indexOf(',');
             const text = comma < 0 ? rest : rest.slice(0, comma);
             const value = readReal(text);
-            fields.push({ text, value, at: text === '' ? null : places[restAt], repeat: comma < 0 && axis > 0 && fields[axis - 1].last });
-            fields[axis].last = comma < 0;
+            fields.push({ text, value, at: text === '' ? null : places[restAt] });
             if (value === null)
                 return { fields, failed: fields[axis] };
             if (comma >= 0) {
@@ -166,8 +165,6 @@ Lensmap.define('studio_text', () => {
                 rows[k].error = row.error;
             rows.push(row);
             first = null;
-            if (line.end === '' && i + 1 === lines.length)
-                break;
         }
         return rows;
     }

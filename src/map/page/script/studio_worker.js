@@ -1,6 +1,7 @@
-// The studio's worker, the page's own script run a second time off the page: it reads the
-// LS file in slices for the views, keeps it in memory when it is small enough for a re-cut
-// to skip the disk, and runs lensmith.wasm on it with the area file and switches it is sent.
+// The studio's worker, the page's own script run again off the page: it reads the LS file in
+// slices for the views, keeps it in memory when it is small enough for a re-cut to skip the
+// disk (or only holds it, as the spare worker does), and runs lensmith.wasm on it with the
+// area file and switches it is sent.
 Lensmap.define('studio_worker', (need) => {
     const D = need('studio_demo');
     const host = need('wasi_host');
@@ -47,6 +48,10 @@ Lensmap.define('studio_worker', (need) => {
                 state.bytes = null;
             }
             postMessage({ kind: 'demo', demo: await readDemo(message.focus), kept: state.bytes !== null });
+        } else if (message.kind === 'hold') {
+            state.file = message.file;
+            state.bytes = new Uint8Array(await message.file.arrayBuffer());
+            postMessage({ kind: 'held' });
         } else if (message.kind === 'run') {
             const begin = performance.now();
             const [lsName, camName, areaName] = message.args;

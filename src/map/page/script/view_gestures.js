@@ -1,12 +1,24 @@
 // A view under the pointer: the wheel zooms around the pointer, dragging pans, and the
-// pointer at rest is told what it is over.
+// pointer at rest is told what it is over. However many events come, the view is drawn
+// again once a frame.
 Lensmap.define('view_gestures', (need) => {
     const { toWorld } = need('plan_view');
     const { hoverText } = need('hover');
 
-    // redraw() after every zoom and pan.
-    function listenToView(view, redraw) {
+    // redraw() after zooms and pans, panned() after a drag.
+    function listenToView(view, redraw, panned) {
         const canvas = view.canvas;
+        let pending = false;
+        const changed = () => {
+            view.dirty = true;
+            if (pending)
+                return;
+            pending = true;
+            requestAnimationFrame(() => {
+                pending = false;
+                redraw();
+            });
+        };
         canvas.addEventListener('wheel', (event) => {
             event.preventDefault();
             const ratio = canvas.width / canvas.clientWidth;
@@ -15,8 +27,7 @@ Lensmap.define('view_gestures', (need) => {
             view.scale *= Math.exp(-event.deltaY * 0.0015);
             const after = toWorld(view, x, y);
             view.centre = [view.centre[0] + before[0] - after[0], view.centre[1] + before[1] - after[1]];
-            view.dirty = true;
-            redraw();
+            changed();
         }, { passive: false });
         let drag = null;
         canvas.addEventListener('pointerdown', (event) => {
@@ -33,8 +44,8 @@ Lensmap.define('view_gestures', (need) => {
             view.centre = [view.centre[0] - ((event.clientX - drag.x) * ratio) / view.scale,
                 view.centre[1] + ((event.clientY - drag.y) * ratio) / view.scale];
             drag = { x: event.clientX, y: event.clientY };
-            view.dirty = true;
-            redraw();
+            panned();
+            changed();
         });
         canvas.addEventListener('pointerup', () => { drag = null; });
     }
