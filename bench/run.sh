@@ -3,12 +3,15 @@
 # resident memory, how the cost grows with the LS size and the number of areas, and user-space
 # instructions per input byte under callgrind. bench/README.md explains the figures.
 #
-#   bench/run.sh [main] [growth] [callgrind]     (no argument: main and growth; main
+#   bench/run.sh [main] [growth] [callgrind] [wasm]  (no argument: main and growth; main
 #                                                 includes the callgrind figures)
 #
 # Environment: BUILD (build directory, default build), RUNS (runs of each program, default 5),
 # LENSTEST (the 32-bit program; default: the first of BUILD/lenstest, build32/lenstest,
-# build-m32/lenstest that exists).
+# build-m32/lenstest that exists), BASELINE and BASELINE_LENSTEST (an older lensmith and
+# lenstest to measure beside these, in the same rounds), WASM (lensmith.wasm; default
+# BUILD/wasm/lensmith.wasm), CPU (the processor every measured program is pinned to with
+# taskset, default 1; empty for none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -17,12 +20,15 @@ RUNS=${RUNS:-5}
 DATA=$ROOT/bench/data
 LENSMITH=$ROOT/$BUILD/lensmith
 DEMOGEN=$ROOT/$BUILD/lensmith-demogen
+READER=$ROOT/$BUILD/lensmith-parse-only
+WASM=${WASM:-$ROOT/$BUILD/wasm/lensmith.wasm}
+CPU=${CPU-1}
 SEED=1
 AREAS=50
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 
-for program in "$LENSMITH" "$DEMOGEN"; do
+for program in "$LENSMITH" "$DEMOGEN" "$READER"; do
     if [ ! -x "$program" ]; then
         echo "bench: $program is missing; run 'make' (or 'make bench') first" >&2
         exit 1
@@ -35,6 +41,8 @@ if [ -z "${LENSTEST:-}" ]; then
 fi
 HAVE_TIME=no
 [ -x /usr/bin/time ] && HAVE_TIME=yes
+PIN=()
+if [ -n "$CPU" ] && command -v taskset >/dev/null; then PIN=(taskset -c "$CPU"); fi
 
 mkdir -p "$DATA"
 
@@ -65,9 +73,9 @@ Measure() {
     local start end
     start=${EPOCHREALTIME/./}
     if [ $HAVE_TIME = yes ]; then
-        /usr/bin/time -f %M -o "$SCRATCH/rss" "$@" >/dev/null 2>&1
+        "${PIN[@]}" /usr/bin/time -f %M -o "$SCRATCH/rss" "$@" >/dev/null 2>&1
     else
-        "$@" >/dev/null 2>&1
+        "${PIN[@]}" "$@" >/dev/null 2>&1
     fi
     end=${EPOCHREALTIME/./}
     ELAPSED=$((end - start))
@@ -94,42 +102,70 @@ RunLensmith() { # RunLensmith PROGRAM LS ZDF
     cd "$ROOT"
 }
 
-# The main figures: the programs in turn, RUNS rounds, medians; then the instructions per
-# byte beside them.
+RunWasm() { # RunWasm LS ZDF
+    cd "$SCRATCH"
+    Measure node --no-warnings "$ROOT/tools/run_wasi.mjs" "$WASM" "$1" out.cam "$2" /T
+    cd "$ROOT"
+}
+
+# The main figures: the programs in turn within each of RUNS rounds, medians; the time of
+# each against the parse-only reader's and the baseline's of the same rounds; then the
+# instructions per byte beside them.
 MainSeries() {
-    local ls zdf bytes round
+    local ls zdf bytes round name
     ls=$(LsFile 1024)
     zdf=$(AreaFile $AREAS)
     LsFile 20 >/dev/null
     bytes=$(stat -c %s "$ls")
     cat "$ls" >/dev/null # into the page cache
-    local -a wc_us=() cat_us=() ls_us=() lt_us=() wc_kb=() cat_kb=() ls_kb=() lt_kb=()
+    local -a names=("wc -l" cat reader lensmith)
+    [ -n "${BASELINE:-}" ] && names+=(baseline)
+    [ -n "${LENSTEST:-}" ] && names+=(lenstest)
+    [ -n "${BASELINE_LENSTEST:-}" ] && names+=("baseline lenstest")
+    declare -A us=() kb=()
     for ((round = 0; round < RUNS; ++round)); do
-        Measure wc -l "$ls";           wc_us+=("$ELAPSED");  wc_kb+=("$PEAK")
-        Measure cat "$ls";             cat_us+=("$ELAPSED"); cat_kb+=("$PEAK")
-        RunLensmith "$LENSMITH" "$ls" "$zdf"; ls_us+=("$ELAPSED"); ls_kb+=("$PEAK")
-        if [ -n "${LENSTEST:-}" ]; then
-            mv "$SCRATCH/out.cam" "$SCRATCH/out64.cam"
-            RunLensmith "$LENSTEST" "$ls" "$zdf"; lt_us+=("$ELAPSED"); lt_kb+=("$PEAK")
-        fi
+        for name in "${names[@]}"; do
+            case $name in
+            "wc -l") Measure wc -l "$ls" ;;
+            cat) Measure cat "$ls" ;;
+            reader) Measure "$READER" "$ls" ;;
+            lensmith) RunLensmith "$LENSMITH" "$ls" "$zdf"; mv "$SCRATCH/out.cam" "$SCRATCH/out64.cam" ;;
+            baseline) RunLensmith "$BASELINE" "$ls" "$zdf" ;;
+            lenstest) RunLensmith "$LENSTEST" "$ls" "$zdf"; mv "$SCRATCH/out.cam" "$SCRATCH/out32.cam" ;;
+            "baseline lenstest") RunLensmith "$BASELINE_LENSTEST" "$ls" "$zdf" ;;
+            esac
+            us[$name]+="$ELAPSED "
+            kb[$name]+="$PEAK "
+        done
     done
-    local wc_median
-    wc_median=$(Median "${wc_us[@]}")
-    echo "LS file $(basename "$ls"), $bytes bytes, cached; $AREAS areas; /T; medians of $RUNS runs"
-    printf '%-10s %10s %10s %10s %12s\n' program seconds MB/s "vs wc -l" "peak RSS"
-    Row() { # Row NAME MICROSECONDS KIB
-        printf '%-10s %10s %10s %10s %12s\n' "$1" \
-            "$(awk -v us="$2" 'BEGIN { printf "%.3f", us / 1e6 }')" \
-            "$(MegabytesPerSecond "$bytes" "$2")" \
-            "$(awk -v us="$2" -v w="$wc_median" 'BEGIN { printf "%.3f", w / us }')" \
-            "$(Mebibytes "$3")"
-    }
-    Row "wc -l" "$wc_median" "$(Median "${wc_kb[@]}")"
-    Row cat "$(Median "${cat_us[@]}")" "$(Median "${cat_kb[@]}")"
-    Row lensmith "$(Median "${ls_us[@]}")" "$(Median "${ls_kb[@]}")"
+    declare -A median=()
+    for name in "${names[@]}"; do
+        # shellcheck disable=SC2086
+        median[$name]=$(Median ${us[$name]})
+    done
+    local wc_median=${median["wc -l"]} reader_median=${median[reader]}
+    echo "LS file $(basename "$ls"), $bytes bytes, cached; $AREAS areas; /T; medians of $RUNS runs" \
+        "${PIN[*]:+(pinned: ${PIN[*]})}"
+    printf '%-18s %9s %9s %9s %9s %12s\n' program seconds MB/s "vs wc -l" "x reader" "peak RSS"
+    for name in "${names[@]}"; do
+        # shellcheck disable=SC2086
+        printf '%-18s %9s %9s %9s %9s %12s\n' "$name" \
+            "$(awk -v us="${median[$name]}" 'BEGIN { printf "%.3f", us / 1e6 }')" \
+            "$(MegabytesPerSecond "$bytes" "${median[$name]}")" \
+            "$(awk -v us="${median[$name]}" -v w="$wc_median" 'BEGIN { printf "%.3f", w / us }')" \
+            "$(awk -v us="${median[$name]}" -v r="$reader_median" 'BEGIN { printf "%.3f", us / r }')" \
+            "$(Mebibytes "$(Median ${kb[$name]})")"
+    done
+    echo "(vs wc -l: wc -l's time over the program's; x reader: the program's time over that of"
+    echo "lensmith-parse-only, which reads the file as lensmith does and converts every origin value)"
+    if [ -n "${BASELINE:-}" ]; then
+        awk -v a="${median[lensmith]}" -v b="${median[baseline]}" \
+            'BEGIN { printf "lensmith takes %.3f of the baseline'"'"'s time\n", a / b }'
+    else
+        echo "baseline: not given, skipped (set BASELINE to an older lensmith)"
+    fi
     if [ -n "${LENSTEST:-}" ]; then
-        Row lenstest "$(Median "${lt_us[@]}")" "$(Median "${lt_kb[@]}")"
-        if cmp -s "$SCRATCH/out64.cam" "$SCRATCH/out.cam"; then
+        if cmp -s "$SCRATCH/out64.cam" "$SCRATCH/out32.cam"; then
             echo "lenstest wrote the same CAM file as lensmith"
         else
             echo "lenstest wrote a CAM file that differs from lensmith's"
@@ -138,7 +174,48 @@ MainSeries() {
         echo "lenstest: not built, skipped" \
             "(set LENSTEST or build it into $BUILD, build32 or build-m32)"
     fi
+    WasmSeries
     CallgrindSeries
+}
+
+# lensmith.wasm under node against lensmith, in turn within each round, on the LS file of
+# 64 MiB (the module takes many times lensmith's time).
+WasmSeries() {
+    if [ ! -f "$WASM" ]; then
+        echo "lensmith.wasm: not built, skipped (make wasm)"
+        return
+    fi
+    if ! command -v node >/dev/null; then
+        echo "lensmith.wasm: node is not installed, skipped"
+        return
+    fi
+    local ls zdf bytes round native=() wasm=()
+    ls=$(LsFile 64)
+    zdf=$(AreaFile $AREAS)
+    bytes=$(stat -c %s "$ls")
+    cat "$ls" >/dev/null
+    for ((round = 0; round < RUNS; ++round)); do
+        RunLensmith "$LENSMITH" "$ls" "$zdf"; native+=("$ELAPSED")
+        mv "$SCRATCH/out.cam" "$SCRATCH/native.cam"
+        RunWasm "$ls" "$zdf"; wasm+=("$ELAPSED")
+    done
+    local native_median wasm_median
+    native_median=$(Median "${native[@]}")
+    wasm_median=$(Median "${wasm[@]}")
+    echo "lensmith.wasm under node $(node --version) against lensmith, LS file $(basename "$ls"), medians of $RUNS runs"
+    printf '%-18s %9s %9s %9s\n' program seconds MB/s "x native"
+    printf '%-18s %9s %9s %9s\n' lensmith \
+        "$(awk -v us="$native_median" 'BEGIN { printf "%.3f", us / 1e6 }')" \
+        "$(MegabytesPerSecond "$bytes" "$native_median")" 1.000
+    printf '%-18s %9s %9s %9s\n' lensmith.wasm \
+        "$(awk -v us="$wasm_median" 'BEGIN { printf "%.3f", us / 1e6 }')" \
+        "$(MegabytesPerSecond "$bytes" "$wasm_median")" \
+        "$(awk -v a="$wasm_median" -v b="$native_median" 'BEGIN { printf "%.3f", a / b }')"
+    if cmp -s "$SCRATCH/native.cam" "$SCRATCH/out.cam"; then
+        echo "lensmith.wasm wrote the same CAM file as lensmith"
+    else
+        echo "lensmith.wasm wrote a CAM file that differs from lensmith's"
+    fi
 }
 
 # How the cost grows: LS files of 64 MiB to 1 GiB; area files of 10 to 100,000 areas on the
@@ -156,7 +233,7 @@ MedianRun() { # MedianRun LS ZDF
 GrowthSeries() {
     local mib count ls zdf bytes
     for mib in 64 128 256 512 1024; do LsFile $mib >/dev/null; done
-    for count in 10 100 1000 10000 100000; do AreaFile $count >/dev/null; done
+    for count in 10 100 1000 5000 10000 100000; do AreaFile $count >/dev/null; done
     echo "Cost against the LS size ($AREAS areas; medians of $RUNS runs)"
     printf '%-10s %10s %10s %10s %12s\n' "LS MiB" seconds MB/s "ns/byte" "peak RSS"
     zdf=$(AreaFile $AREAS)
@@ -175,18 +252,27 @@ GrowthSeries() {
     ls=$(LsFile 64)
     bytes=$(stat -c %s "$ls")
     echo "Cost against the number of areas (LS file of 64 MiB; medians of $RUNS runs)"
-    printf '%-10s %10s %10s %14s %12s\n' areas seconds MB/s "us/block" "peak RSS"
-    local blocks
+    printf '%-10s %10s %10s %10s %14s %12s\n' areas seconds MB/s "us/block" "ns/area/block" \
+        "peak RSS"
+    local blocks first=
     blocks=$(grep -c '^block {' "$ls")
-    for count in 10 100 1000 10000 100000; do
+    for count in 10 100 1000 5000 10000 100000; do
         zdf=$(AreaFile $count)
         MedianRun "$ls" "$zdf"
         local median=$MEDIAN_US
-        printf '%-10s %10s %10s %14s %12s\n' $count \
+        # The cost of one more area in one block: the time beyond the 10 areas' run.
+        local per_area=-
+        if [ -z "$first" ]; then
+            first=$median
+        else
+            per_area=$(awk -v us="$median" -v f="$first" -v n="$blocks" -v a="$count" \
+                'BEGIN { printf "%.2f", (us - f) * 1000 / (n * (a - 10)) }')
+        fi
+        printf '%-10s %10s %10s %10s %14s %12s\n' $count \
             "$(awk -v us="$median" 'BEGIN { printf "%.3f", us / 1e6 }')" \
             "$(MegabytesPerSecond "$bytes" "$median")" \
             "$(awk -v us="$median" -v n="$blocks" 'BEGIN { printf "%.3f", us / n }')" \
-            "$(Mebibytes "$MEDIAN_KB")"
+            "$per_area" "$(Mebibytes "$MEDIAN_KB")"
     done
 }
 
@@ -201,20 +287,28 @@ CallgrindSeries() {
     zdf=$(AreaFile $AREAS)
     bytes=$(stat -c %s "$ls")
     echo "Instructions per input byte (callgrind, LS file of 20 MiB, $AREAS areas, /T)"
-    for name in lensmith lenstest; do
-        program=$LENSMITH
-        if [ $name = lenstest ]; then
-            if [ -z "${LENSTEST:-}" ]; then
-                echo "lenstest: not built, skipped"
-                continue
-            fi
-            program=$LENSTEST
+    for name in reader lensmith baseline lenstest "baseline lenstest"; do
+        case $name in
+        reader) program=$READER ;;
+        lensmith) program=$LENSMITH ;;
+        baseline) program=${BASELINE:-} ;;
+        lenstest) program=${LENSTEST:-} ;;
+        "baseline lenstest") program=${BASELINE_LENSTEST:-} ;;
+        esac
+        if [ -z "$program" ]; then
+            [ "$name" = lenstest ] && echo "lenstest: not built, skipped"
+            continue
+        fi
+        if [ "$name" = reader ]; then
+            set -- "$ls"
+        else
+            set -- "$ls" out.cam "$zdf" /T
         fi
         (cd "$SCRATCH" && valgrind --tool=callgrind --callgrind-out-file="$SCRATCH/callgrind.out" \
-            "$program" "$ls" out.cam "$zdf" /T >/dev/null 2>&1)
+            "$program" "$@" >/dev/null 2>&1)
         total=$(awk '/^(summary|totals):/ { print $2; exit }' "$SCRATCH/callgrind.out")
         awk -v n="$name" -v t="$total" -v b="$bytes" \
-            'BEGIN { printf "%-10s %14d instructions %8.2f per byte\n", n, t, t / b }'
+            'BEGIN { printf "%-18s %14d instructions %8.2f per byte\n", n, t, t / b }'
     done
 }
 
@@ -226,7 +320,8 @@ for section in "${sections[@]}"; do
     main) MainSeries ;;
     growth) GrowthSeries ;;
     callgrind) CallgrindSeries ;;
-    *) echo "bench: unknown section $section (main, growth, callgrind)" >&2; exit 2 ;;
+    wasm) WasmSeries ;;
+    *) echo "bench: unknown section $section (main, growth, callgrind, wasm)" >&2; exit 2 ;;
     esac
     echo
 done

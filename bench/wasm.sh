@@ -36,11 +36,11 @@ mkdir -p "$DATA"
 LS=$DATA/demo-256m.ls
 ZDF=$DATA/areas-50.zdf
 if [ ! -s "$LS" ]; then
-    "$DEMOGEN" --seed 1 --size 256M --areas 50 --ls "$LS.part" --zdf /dev/null
+    "$DEMOGEN" --seed 1 --size 256M --areas 50 --ls "$LS.part" --zdf /dev/null --force
     mv "$LS.part" "$LS"
 fi
 if [ ! -s "$ZDF" ]; then
-    "$DEMOGEN" --seed 1 --blocks 0 --areas 50 --ls /dev/null --zdf "$ZDF.part"
+    "$DEMOGEN" --seed 1 --blocks 0 --areas 50 --ls /dev/null --zdf "$ZDF.part" --force
     mv "$ZDF.part" "$ZDF"
 fi
 BYTES=$(stat -c %s "$LS")

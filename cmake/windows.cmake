@@ -33,6 +33,14 @@ function(lensmith_windows_program name processor debian_package)
         return()
     endif()
     set(dir ${CMAKE_BINARY_DIR}/windows-${processor})
+    # The build that makes the further programs, lensmap.exe, gets lensmith.wasm for the
+    # studio built into lensmap, where this build makes one.
+    set(studio_arguments "")
+    set(studio_build "")
+    if(ARGN AND TARGET lensmith-wasm)
+        set(studio_arguments -DLENSMITH_STUDIO_MODULE=${LENSMITH_WASM_MODULE})
+        set(studio_build lensmith-wasm)
+    endif()
     # The build is asked each time whether its sources changed.
     ExternalProject_Add(${name}-windows
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -42,8 +50,8 @@ function(lensmith_windows_program name processor debian_package)
             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
             -DLENSMITH_WERROR=${LENSMITH_WERROR}
             -DLENSMITH_TESTS=${LENSMITH_TESTS}
-            -DLENSMITH_STUDIO_MODULE=${LENSMITH_WASM_MODULE}
-        DEPENDS ${studio_module_build}
+            ${studio_arguments}
+        DEPENDS ${studio_build}
         BUILD_ALWAYS ON
         BUILD_BYPRODUCTS ${dir}/${name}.exe ${dir}/windows_platform_tests.exe ${ARGN}
         INSTALL_COMMAND "")
@@ -59,11 +67,6 @@ if(LENSMITH_SANITIZE OR LENSMITH_FUZZ)
 endif()
 
 add_custom_target(windows)
-# lensmap.exe carries the lensmith.wasm of this build in its studio, where there is one.
-set(studio_module_build "")
-if(TARGET lensmith-wasm)
-    set(studio_module_build lensmith-wasm)
-endif()
 lensmith_windows_program(lensmith x86_64 g++-mingw-w64-x86-64 ${CMAKE_BINARY_DIR}/windows-x86_64/lensmap.exe)
 lensmith_windows_program(lenstest i686 g++-mingw-w64-i686)
 if(LENSMITH_WINDOWS_EXE_lensmith)

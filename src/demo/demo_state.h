@@ -23,9 +23,12 @@ struct DemoState {
     std::uint16_t OtherEntity = 0;
     Vec3 OtherPos;                // not cleared between records, whatever their entity
     bool IsProjectile = false;
-    Real OtherDistance = 0;
+    Real OtherDistance = 0;       // of the latest record the reader stopped after (OtherRecordStops)
     std::string FocusRecordLine;  // "  entity " + the focus entity's number + ";"
     bool BlockFinished = false;   // some block has been read through its closing line
     bool BlockHeldSomething = false; // the block being read held a record or a time line
     RecordStops OtherRecordStops = RecordStops::Every;
+    bool GeneralValueRead = false; // an origin value of another form than the fixed-point
+                                   // one has been read: from then on every record's distance
+                                   // is taken, as it may end the run
 };

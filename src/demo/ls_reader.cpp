@@ -7,6 +7,8 @@
 #include "text/numbers.h"
 #include "text/text.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -65,14 +67,16 @@ constexpr Real Vec3::*Axes[] = {&Vec3::x, &Vec3::y, &Vec3::z};
 
 // Columns 3 to 10 name a coordinate, columns 12 to L - 1 hold its value. The 11 columns in
 // front of the value let its number be read from the 16 bytes that end with it.
-bool ReadOrigin(std::string_view line, Vec3& position)
+[[gnu::always_inline]] inline bool ReadOrigin(std::string_view line, Vec3& position,
+                                              DemoState& demo)
 {
     if (!ColumnsHold(line, 3, "origin_") || line.size() < 10)
         return false;
     auto axis = static_cast<unsigned char>(line[9] - 'x');
     if (axis > 2)
         return false;
-    position.*Axes[axis] = ParseNumberWithRoom(ColumnsToEnd(line, 12, 1), 11);
+    position.*Axes[axis] =
+        ParseNumberWithRoom(ColumnsToEnd(line, 12, 1), 11, demo.GeneralValueRead);
     return true;
 }
 
@@ -112,15 +116,27 @@ void ReadFocusRecord(LineReader& ls, DemoState& demo)
     std::string_view line;
     do {
         line = ReadBlockLine(ls);
-        if (ReadOrigin(line, demo.FocusPos))
+        if (ReadOrigin(line, demo.FocusPos, demo))
             continue;
         if (ColumnsHold(line, 3, "frame") && ColumnsHold(line, 9, FiringFrame))
             demo.FocusFired = true;
     } while (!IsLine(line, RecordClosing));
 }
 
-// The entity line is read before the next line replaces it.
-void ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLine)
+// Whether the caller wants to see the record of another entity just read.
+bool StopsAfter(const DemoState& demo)
+{
+    return demo.OtherRecordStops == RecordStops::Every ||
+           (demo.OtherRecordStops == RecordStops::Projectiles && demo.IsProjectile);
+}
+
+// The entity line is read before the next line replaces it. True when the caller wants to
+// see the record. Only then is its distance wanted; for the others it is taken only where
+// it could end the run, which it must then do here: a fixed-point value has at most 15
+// digits, so between points of such coordinates every step of the distance stays far inside
+// the Real range (differences below 2 * 10^15, squares below 4 * 10^30, their sum below
+// 1.2 * 10^31).
+bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLine)
 {
     WholeReading entity = TextToWhole(ColumnsToEnd(entityLine, 10, 1));
     if (entity.Failed)
@@ -130,25 +146,46 @@ void ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
     std::string_view line;
     do {
         line = ReadBlockLine(ls);
-        if (ReadOrigin(line, demo.OtherPos))
+        if (ReadOrigin(line, demo.OtherPos, demo))
             continue;
         if (EndsWith(line, "grenade.mdl") || EndsWith(line, "missile.mdl"))
             demo.IsProjectile = true;
     } while (!IsLine(line, RecordClosing));
-    demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
+    bool seen = StopsAfter(demo);
+    if (seen || demo.GeneralValueRead)
+        demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
+    return seen;
+}
+
+std::uint64_t LoadEight(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The same text: a text of 8 to 16 characters, as an entity line is, by two 8-byte loads
+// that together cover it, without a call of the library's compare.
+bool SameText(std::string_view line, std::string_view other)
+{
+    std::size_t size = line.size();
+    if (size != other.size())
+        return false;
+    if (size < 8 || size > 16)
+        return line == other;
+    return LoadEight(line.data()) == LoadEight(other.data()) &&
+           LoadEight(line.data() + size - 8) == LoadEight(other.data() + size - 8);
 }
 
 // True after a record of another entity that the caller wants to see.
 bool ReadEntityRecord(LineReader& ls, DemoState& demo)
 {
     std::string_view entityLine = ReadBlockLine(ls);
-    if (entityLine == demo.FocusRecordLine) {
+    if (SameText(entityLine, demo.FocusRecordLine)) {
         ReadFocusRecord(ls, demo);
         return false;
     }
-    ReadOtherRecord(ls, demo, entityLine);
-    return demo.OtherRecordStops == RecordStops::Every ||
-           (demo.OtherRecordStops == RecordStops::Projectiles && demo.IsProjectile);
+    return ReadOtherRecord(ls, demo, entityLine);
 }
 
 } // namespace

@@ -7,15 +7,6 @@
 
 namespace {
 
-// The fuzzing build reads the LS file through a smaller buffer: its lines cross refills far
-// more often, and each of its many runs costs half as much.
-#ifdef LENSMITH_SMALL_LS_BUFFER
-constexpr std::size_t LsBufferSize = 16 * 1024;
-#else
-constexpr std::size_t LsBufferSize = 256 * 1024;
-#endif
-constexpr std::size_t AreaBufferSize = 64 * 1024;
-
 void OpenInput(LineReader& reader, const std::string& name, const std::string& what,
                std::size_t bufferSize)
 {

@@ -4,6 +4,7 @@
 
 #include "run/run.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,16 @@ bool NamesAnInput(const Run& run, const std::string& output);
 // empty, opens for reading and does not begin with marker, as every file the program writes
 // does. A file the test cannot read is not kept: creating it reports what is wrong.
 bool IsForeignFile(const std::string& name, std::string_view marker);
+
+// The read buffers of the line readers; the benchmark's parse-only reader takes the LS
+// file's too. The fuzzing build reads the LS file through a smaller buffer: its lines cross
+// refills far more often, and each of its many runs costs half as much.
+#ifdef LENSMITH_SMALL_LS_BUFFER
+inline constexpr std::size_t LsBufferSize = 16 * 1024;
+#else
+inline constexpr std::size_t LsBufferSize = 256 * 1024;
+#endif
+inline constexpr std::size_t AreaBufferSize = 64 * 1024;
 
 // Opens the LS file and the area file, in this order, each with its line reader.
 void OpenInputFiles(Run& run);

@@ -121,11 +121,12 @@ bool ReadFixedPoint(const char* end, std::size_t length, Real& value)
 
 #endif
 
-Real ParseNumberWithRoom(std::string_view text, std::size_t roomBefore)
+Real ParseNumberWithRoom(std::string_view text, std::size_t roomBefore, bool& readGenerally)
 {
     Real value;
     if (text.size() + roomBefore >= 16 &&
         ReadFixedPoint(text.data() + text.size(), text.size(), value))
         return value;
+    readGenerally = true;
     return ParseNumber(text);
 }

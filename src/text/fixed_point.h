@@ -26,4 +26,5 @@ bool ReadFixedPointSse2(const char* end, std::size_t length, Real& value);
 
 // ParseNumber of text, through ReadFixedPoint where the text's 16 bytes are readable: those
 // of a text of 16 characters or more, or those in front of it up to roomBefore bytes.
-Real ParseNumberWithRoom(std::string_view text, std::size_t roomBefore);
+// readGenerally becomes true where ParseNumber reads it; it is left as it was otherwise.
+Real ParseNumberWithRoom(std::string_view text, std::size_t roomBefore, bool& readGenerally);

@@ -84,17 +84,24 @@ void MarkLineEndsSse2(const char* bytes, std::size_t size, std::uint64_t* marks)
 
 namespace {
 
-// The marks of 64 bytes, 32 at a time, carriage returns and Ctrl-Z in one pass: at this width
-// the second compare costs less than a search for Ctrl-Z beforehand.
+// For each low half-byte, the one byte of that low half that is marked: 13 (0x0D) and
+// 26 (0x1A); every other entry has a low half other than its index, so it is no byte found
+// at that index. A byte looks itself up by its low half (bytes from 0x80 on find 0) and is
+// marked when it finds itself.
+alignas(32) constexpr unsigned char MarkedByLowHalf[32] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 0x0B, 0x1A, 0x0C, 0x0E, 0x0D, 0x0F, 0x00,
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 0x0B, 0x1A, 0x0C, 0x0E, 0x0D, 0x0F, 0x00,
+};
+
+// The marks of 64 bytes, 32 at a time, carriage returns and Ctrl-Z in one pass with one
+// lookup and one compare: at this width that costs less than a search for Ctrl-Z beforehand.
 [[gnu::target("avx2")]] inline std::uint64_t MarkWordAvx2(const char* bytes)
 {
-    const __m256i carriageReturn = _mm256_set1_epi8(CarriageReturn);
-    const __m256i ctrlZ = _mm256_set1_epi8(CtrlZ);
+    const __m256i table = _mm256_load_si256(reinterpret_cast<const __m256i*>(MarkedByLowHalf));
     std::uint64_t bits = 0;
     for (int part = 0; part < 2; ++part) {
         __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
-        __m256i hits = _mm256_or_si256(_mm256_cmpeq_epi8(chunk, carriageReturn),
-                                       _mm256_cmpeq_epi8(chunk, ctrlZ));
+        __m256i hits = _mm256_cmpeq_epi8(chunk, _mm256_shuffle_epi8(table, chunk));
         auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
         bits |= static_cast<std::uint64_t>(mask) << (32 * part);
     }
@@ -107,6 +114,8 @@ namespace {
                                               std::uint64_t* marks)
 {
     std::size_t whole = size / MarkBitsPerWord;
+    // Four words a round: the loop's own steps cost a fifth of the marking otherwise.
+#pragma GCC unroll 4
     for (std::size_t word = 0; word < whole; ++word)
         marks[word] = MarkWordAvx2(bytes + word * MarkBitsPerWord);
     std::size_t rest = size - whole * MarkBitsPerWord;

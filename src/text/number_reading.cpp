@@ -56,17 +56,8 @@ WholeReading Fail()
 
 } // namespace
 
-WholeReading TextToWhole(std::string_view text)
+WholeReading TextToWholeGenerally(std::string_view text)
 {
-    // The common form first: one to nine decimal digits and nothing else, always in range.
-    if (!text.empty() && text.size() <= 9) {
-        std::int32_t value = 0;
-        std::size_t digit = 0;
-        for (; digit < text.size() && IsDigit(text[digit]); ++digit)
-            value = value * 10 + (text[digit] - '0');
-        if (digit == text.size())
-            return WholeReading{value, false};
-    }
     std::size_t at = SkipBlanks(text);
     if (at == text.size())
         return Fail();

@@ -18,7 +18,23 @@ struct WholeReading {
 };
 
 RealReading TextToReal(std::string_view text);
-WholeReading TextToWhole(std::string_view text);
+
+// TextToWhole for every text but the common form, which TextToWhole reads inline.
+WholeReading TextToWholeGenerally(std::string_view text);
+
+inline WholeReading TextToWhole(std::string_view text)
+{
+    // One to nine decimal digits and nothing else, always in range: an entity's number.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t value = 0;
+        std::size_t digit = 0;
+        for (; digit < text.size() && text[digit] >= '0' && text[digit] <= '9'; ++digit)
+            value = value * 10 + (text[digit] - '0');
+        if (digit == text.size())
+            return WholeReading{value, false};
+    }
+    return TextToWholeGenerally(text);
+}
 
 // TextToReal, ending the run with "Number expected - " and the text when the reading fails.
 Real ParseNumber(std::string_view text);

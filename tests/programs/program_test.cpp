@@ -210,6 +210,72 @@ TEST(LargeLsFile, IsReadAcrossTheTwoGibibyteMark)
               CamHeader() + Lines({"1.00000000 stay 1.00000 2.00000 3.00000", "2.50000000 eyes"}));
 }
 
+// The distance of every record of another entity is taken, or its taking ends the run:
+// with /T or without, for a projectile or not, a record whose distance from the player is
+// beyond the Real range ends the run with code 205 and keeps the lines written before it,
+// and one far away whose distance stays within the range ends nothing.
+struct FarRecordCase {
+    const char* Name;
+    const char* FocusX;
+    const char* OtherX;
+    const char* Model; // the other entity's model line
+    std::vector<std::string> Switches;
+    bool Ends;
+};
+
+void PrintTo(const FarRecordCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+const FarRecordCase FarRecordCases[] = {
+    // The difference 2e19 squared is 4e38, beyond 2^127 (about 1.7e38).
+    {"BeyondTheRange", "-10000000000000000000", "10000000000000000000", "progs/player.mdl", {}, true},
+    {"BeyondTheRangeUnderT", "-10000000000000000000", "10000000000000000000", "progs/player.mdl", {"/T"}, true},
+    {"ProjectileBeyondTheRange", "-10000000000000000000", "10000000000000000000", "progs/missile.mdl", {"/T"}, true},
+    // 1.2e19 squared is 1.44e38, within the range; the other coordinates beyond 2^61.
+    {"FarWithinTheRange", "0", "12000000000000000000", "progs/player.mdl", {}, false},
+    {"FarWithinTheRangeUnderT", "0", "12000000000000000000", "progs/missile.mdl", {"/T"}, false},
+};
+
+class FarRecord : public testing::TestWithParam<FarRecordCase> {};
+
+TEST_P(FarRecord, EndsTheRunOnlyBeyondTheRange)
+{
+    const FarRecordCase& c = GetParam();
+    ScratchDir scratch;
+    WriteFile(scratch / "level.zdf", Lines({"P (1,2,3)", "C (-100,-100,-100) (100,100,100)"}));
+    std::string focusX = std::string("  origin_x ") + c.FocusX + ".000000;";
+    std::string otherX = std::string("  origin_x ") + c.OtherX + ".000000;";
+    std::string model = std::string("  model \"") + c.Model + "\"";
+    WriteFile(scratch / "demo.ls",
+              Lines({"block {", " time 1.000000;", " updateentity {", "  entity 1;",
+                     "  origin_x 50.000000;", " }", "}", "block {", " time 2.000000;",
+                     " updateentity {", "  entity 1;", focusX.c_str(), " }", " updateentity {",
+                     "  entity 7;", otherX.c_str(), model.c_str(), " }", "}"}));
+    std::vector<std::string> arguments{"demo.ls", "out.cam", "level.zdf"};
+    arguments.insert(arguments.end(), c.Switches.begin(), c.Switches.end());
+
+    ChildEnd result = RunChild({.Program = Program, .Arguments = arguments, .Directory = scratch.Path});
+
+    std::string progress = "Writing CAM file out.cam from LS file demo.ls using data from level.zdf...\r\n";
+    std::string camLines = CamHeader() + Lines({"1.00000000 stay 1.00000 2.00000 3.00000"});
+    if (c.Ends) {
+        EXPECT_EQ(result.Output, BannerLines() + progress +
+                                      "Runtime error 205 at Real arithmetic.\r\n");
+        EXPECT_EQ(result.Status, 205);
+    } else {
+        EXPECT_EQ(result.Output, BannerLines() + progress);
+        EXPECT_EQ(result.Status, 0);
+    }
+    EXPECT_EQ(ReadFile(scratch / "out.cam").value_or(MissingFile), camLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FarRecord, testing::ValuesIn(FarRecordCases),
+                         [](const testing::TestParamInfo<FarRecordCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -180,7 +180,12 @@ TEST(NumberPaths, FixedPointReadsAsTheGeneralRule)
         ASSERT_FALSE(general.Failed) << text;
         ASSERT_EQ(std::signbit(portable), std::signbit(general.Value)) << text;
         ASSERT_EQ(portable, general.Value) << text;
-        ASSERT_EQ(ParseNumberWithRoom(text, 0), general.Value) << text;
+        bool readGenerally = false;
+        std::string_view inPlace(end - text.size(), text.size());
+        ASSERT_EQ(ParseNumberWithRoom(inPlace, bytes.size() - text.size(), readGenerally),
+                  general.Value)
+            << text;
+        ASSERT_FALSE(readGenerally) << text;
     }
     EXPECT_GT(taken, 500000); // the form itself, not only the texts it passes on
 }
