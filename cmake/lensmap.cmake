@@ -67,6 +67,8 @@ set(LENSMAP_SOURCES
     src/map/model/page_path.cpp
     src/map/model/page_shots.cpp
     src/map/model/path_thinning.cpp
+    src/map/model/shot_checks.cpp
+    src/map/model/shot_frame.cpp
     src/map/svg/map_frame.cpp
     src/map/svg/svg_legend.cpp
     src/map/svg/svg_parts.cpp
@@ -79,20 +81,23 @@ set(LENSMAP_SOURCES
     ${CMAKE_BINARY_DIR}/generated/studio_assets.cpp
     src/map/map_run.cpp
 )
-add_library(lensmap_parts STATIC ${LENSMAP_SOURCES})
-target_link_libraries(lensmap_parts PUBLIC lensmith_core)
+# The generated sources are made by one target that both libraries wait for, so that two
+# builds in parallel never write them at once.
+add_custom_target(lensmap_assets DEPENDS ${CMAKE_BINARY_DIR}/generated/page_assets.cpp
+                                         ${CMAKE_BINARY_DIR}/generated/studio_assets.cpp)
 if(studio_module_target)
-    add_dependencies(lensmap_parts ${studio_module_target})
+    add_dependencies(lensmap_assets ${studio_module_target})
 endif()
+add_library(lensmap_parts STATIC ${LENSMAP_SOURCES})
+add_dependencies(lensmap_parts lensmap_assets)
+target_link_libraries(lensmap_parts PUBLIC lensmith_core)
 lensmith_warnings(lensmap_parts)
 # The same over the platform layer that tests can tell to fail chosen operations, where the
 # build has that layer.
 if(LENSMITH_TESTS AND TARGET lensmith_core_faults)
     add_library(lensmap_parts_faults STATIC ${LENSMAP_SOURCES})
+    add_dependencies(lensmap_parts_faults lensmap_assets)
     target_link_libraries(lensmap_parts_faults PUBLIC lensmith_core_faults)
-    if(studio_module_target)
-        add_dependencies(lensmap_parts_faults ${studio_module_target})
-    endif()
     lensmith_warnings(lensmap_parts_faults)
 endif()
 

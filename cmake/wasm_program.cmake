@@ -12,6 +12,11 @@ set(wasm_compile_options -fwasm-exceptions -DLENSMITH_NO_FLOAT_CHARCONV -msimd12
 set(wasm_link_options -fwasm-exceptions -sSTANDALONE_WASM -sALLOW_MEMORY_GROWTH
                       -sMAXIMUM_MEMORY=4GB -sERROR_ON_UNDEFINED_SYMBOLS=0
                       -sWARN_ON_UNDEFINED_SYMBOLS=0)
+# V8 runs a function in its quick first-tier code until the function is called again, and
+# Binaryen inlines every function that has one caller, whatever its size: the block loop
+# would end up inside the run's one call and never leave that tier. Large functions with one
+# caller stay functions of their own.
+list(APPEND wasm_link_options -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100)
 lensmith_program(lensmith
     COMPILE_OPTIONS ${wasm_compile_options} LINK_OPTIONS ${wasm_link_options})
 set_target_properties(lensmith PROPERTIES SUFFIX .wasm)

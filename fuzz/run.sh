@@ -6,7 +6,8 @@
 #   fuzz/run.sh 14400     each target for four hours
 #   fuzz/run.sh --long    the long campaign: every target at once on FUZZ_CORES cores (6)
 #                         under nice, for FUZZ_HOURS (0.85) hours in all, then the inputs that
-#                         found something new merged into fuzz/corpus (make fuzz-long)
+#                         found something new merged into fuzz/corpus (make fuzz-long);
+#                         FUZZ_PLAN names the processes' targets, one word each
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
@@ -18,8 +19,9 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DLENSMITH_FUZZ=ON -DLENSMIT
 cmake --build "$build" -j "$jobs" >/dev/null
 
 # The runs stay small: a number is at most 255 characters, and a few blocks and areas reach
-# every rule of a run. A freed block stays poisoned while the next few runs are made.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
+# every rule of a run. A freed block stays poisoned while the next few dozen runs are made;
+# shorter stacks of where memory was taken make each allocation cheaper.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=4:malloc_context_size=8}
 max_len() {
     case $1 in
         numbers) echo 300 ;;
@@ -75,13 +77,15 @@ if [ "${1:-}" != "--long" ]; then
     exit $failed
 fi
 
-# The campaign: twelve processes, each for a sixth of the hours, six at a time, so that the
-# whole runs, where the camera and tracking rules are, get half of the cores.
+# The campaign: one process for each target named in the plan, FUZZ_CORES at a time, each for
+# an equal share of the hours. The plan gives the whole runs, where the camera and tracking
+# rules are, half of the cores.
 cores=${FUZZ_CORES:-6}
 hours=${FUZZ_HOURS:-0.85}
-share=$(awk -v h="$hours" -v c="$cores" 'BEGIN { printf "%d", h * 3600 * c / 12 }')
-plan="numbers numbers numbers numbers whole_run whole_run whole_run faulty_run faulty_run
-      map_run area_reader ls_reader"
+plan=${FUZZ_PLAN:-"numbers numbers numbers numbers whole_run whole_run whole_run faulty_run
+                   faulty_run map_run area_reader ls_reader"}
+processes=$(echo $plan | wc -w)
+share=$(awk -v h="$hours" -v c="$cores" -v p="$processes" 'BEGIN { printf "%d", h * 3600 * c / p }')
 logs="$build/logs/long"
 rm -rf "$logs" "$build/findings"
 mkdir -p "$logs"

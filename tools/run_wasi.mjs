@@ -1,8 +1,9 @@
 // Runs a WASI module, lensmith.wasm, under node's own WASI as if it were a program of this
 // system: node run_wasi.mjs MODULE [ARGUMENTS...]. The module's "." is the working directory
 // and "/" the file system's root, so that relative and absolute names mean what they mean to
-// lensmith; standard input, output and error are the process's own, and the exit status is
-// the module's.
+// lensmith (but for a relative name whose ".." climbs above the working directory, which WASI
+// does not let out of it: name such a file by its absolute path); standard input, output and
+// error are the process's own, and the exit status is the module's.
 import { readFileSync } from 'node:fs';
 import { WASI } from 'node:wasi';
 

@@ -1,12 +1,14 @@
-// The AreaList: the areas of the area file, one separately allocated record each, in file
-// order, behind them the reader's open record as the tail. The tail holds no area; it is
-// there because the reader allocates the record for the next area as soon as one is
-// complete, so that memory runs out, and the run ends with code 203, at that point. The
+// The AreaList: the areas of the area file, one record each, in file order, behind them the
+// reader's open record as the tail. The tail holds no area; it is there because the reader
+// takes the record for the next area as soon as one is complete, so that memory runs out, and
+// the run ends with code 203, while the file is read. The records are taken from blocks of
+// many at a time, so that a file of a million areas is released in a few hundred calls. The
 // tail alone has no Next, so a walk over the areas runs while the record has one.
 #pragma once
 
 #include "base/real.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum class AreaKind : std::uint8_t {
@@ -27,12 +29,21 @@ struct AreaRecord {
                             // (the tail alone has no Next)
 };
 
-struct AreaList {
-    AreaRecord* Head = nullptr;
+// A block of the records' memory; Capacity records follow it.
+struct alignas(AreaRecord) AreaBlock {
+    AreaBlock* Previous = nullptr; // the block taken before this one
+    std::size_t Capacity = 0;
+    std::size_t Used = 0;
 };
 
-// A record of kind None with no Next; the run ends with code 203 when memory runs out.
-AreaRecord* NewAreaRecord();
+struct AreaList {
+    AreaRecord* Head = nullptr;
+    AreaBlock* Blocks = nullptr; // the newest block, where the next record is taken
+};
+
+// A record of kind None with no Next, from the list's memory; the run ends with code 203 when
+// memory runs out.
+AreaRecord* NewAreaRecord(AreaList& list);
 
 // Releases every record, however long the list, and leaves it empty.
 void ReleaseAreaList(AreaList& list);

@@ -112,7 +112,7 @@ constexpr std::uint32_t LinesBetweenStopChecks = 4096;
 
 void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLines)
 {
-    AreaRecord* open = NewAreaRecord();
+    AreaRecord* open = NewAreaRecord(list);
     list.Head = open;
     PendingPoints pending; // (0, 0, 0) for areas before the first P line
     std::uint32_t lineNumber = 0; // messages show it as the 16-bit counter, which wraps
@@ -157,7 +157,7 @@ void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* st
         open->Stay = pending.Stay;
         open->View = pending.View;
         open->Line = lineNumber;
-        open->Next = NewAreaRecord();
+        open->Next = NewAreaRecord(list);
         open = open->Next;
     }
 }

@@ -565,11 +565,11 @@ TEST_F(StopRequests, AfterTheLastBlockStartedTheRunStillEndsStopped)
 
 // A signal while the run's memory is released, after the last file is closed: the
 // program's entry still ends the complete run with the Stopped line and its status. The
-// first, a middle and the last release of an area record, of a file of many areas.
+// first, a middle and the last release of the area records' memory, of a file of many areas.
 TEST_F(StopRequests, DuringTheMemoryRelease)
 {
     std::string areas = Level;
-    for (int room = 0; room < 3000; ++room)
+    for (int room = 0; room < 30000; ++room)
         areas += "C (" + std::to_string(2000 + 2 * room) + ",0,0) (" +
                  std::to_string(2001 + 2 * room) + ",1,1)\r\n";
     WriteFile(Scratch / "demo.ls", RepresentativeRuns()[0].Ls);
@@ -582,7 +582,7 @@ TEST_F(StopRequests, DuringTheMemoryRelease)
     std::optional<std::string> cleanCam = ReadFile(Scratch / "out.cam");
     long releases = CountedOperations(PlatformOperation::Release);
     ASSERT_EQ(clean.Status, 0) << clean.Console;
-    ASSERT_GT(releases, 3000) << "one release for every area record";
+    ASSERT_GT(releases, 2) << "the records' memory comes in several blocks";
     for (long nth : {1L, releases / 2, releases}) {
         for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
             SCOPED_TRACE("signal " + std::to_string(signal) + " at release " +

@@ -189,7 +189,7 @@ test('the studio in a browser', async (t) => {
         assert.ok(await evaluate(browser, "document.getElementById('discard').hidden"));
     });
 
-    await t.test('switching /T changes the script as lensmith would', async () => {
+    await t.test('switching /T changes the script as lensmith would, and undo switches it back', async () => {
         await openStudio(browser);
         const plain = await save(browser, folder, 'save-cam');
         const before = await runs(browser);
@@ -198,5 +198,10 @@ test('the studio in a browser', async (t) => {
         const tracked = await save(browser, folder, 'save-cam');
         assert.notDeepEqual(tracked, plain);
         assert.deepEqual(tracked, nativeCam(folder, originalArea, ['/T']));
+        const afterSwitch = await runs(browser);
+        await press(browser, 'z', 'KeyZ', 2);
+        await cutDone(browser, afterSwitch);
+        assert.equal(await evaluate(browser, "document.getElementById('switch-T').checked"), false);
+        assert.deepEqual(await save(browser, folder, 'save-cam'), plain);
     });
 });

@@ -43,11 +43,11 @@ void BuildList(AreaList& list, std::initializer_list<AreaRecord> areas, AreaReco
 {
     AreaRecord** link = &list.Head;
     for (const AreaRecord& area : areas) {
-        *link = NewAreaRecord();
+        *link = NewAreaRecord(list);
         **link = area;
         link = &(*link)->Next;
     }
-    *link = NewAreaRecord();
+    *link = NewAreaRecord(list);
     **link = tail;
     (*link)->Next = nullptr;
 }

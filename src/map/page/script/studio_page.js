@@ -22,7 +22,7 @@ Lensmap.define('studio_page', (need) => {
 
     const state = {
         lsName: data.lsName || '', areaName: data.areaName || '',
-        demo: null, opened: null, lines: null, history: null, selected: -1, snap: true,
+        demo: null, opened: null, lines: null, history: null, selected: -1,
         areas: [], runs: 0, lastShots: null, cam: null, dragEnded: null,
     };
 
@@ -141,7 +141,7 @@ Lensmap.define('studio_page', (need) => {
         state.lines = lines;
         const text = T.joinLines(lines);
         if (how.record)
-            T.record(state.history, { text, selected: state.selected });
+            T.record(state.history, snapshot());
         if (how.from !== 'text')
             textBox.value = T.shownText(lines);
         const read = T.readAreas(lines);
@@ -257,12 +257,18 @@ Lensmap.define('studio_page', (need) => {
         setLines(moved.lines, { record: true });
     }
 
+    // What undo goes back to: the text, the selection and the switches.
+    function snapshot() {
+        return { text: T.joinLines(state.lines), selected: state.selected, switches: switchArguments() };
+    }
+
     function undoOrRedo(back) {
         const step = back ? T.undo(state.history) : T.redo(state.history);
         if (!step)
             return;
         state.selected = step.selected;
-        setLines(T.splitLines(step.text));
+        applySwitches(step.switches);
+        files.refocus(setting().focus, state).then(() => setLines(T.splitLines(step.text)));
     }
 
     // The switches as arguments, in the order of the page.
@@ -364,7 +370,7 @@ Lensmap.define('studio_page', (need) => {
         openNote.textContent = opened.note;
         if (opened.area !== undefined) {
             state.opened = opened.area;
-            state.history = T.newHistory({ text: opened.area, selected: -1 });
+            state.history = T.newHistory({ text: opened.area, selected: -1, switches: switchArguments() });
             state.selected = -1;
             const restored = files.restore(state);
             storedNote.textContent = restored ? 'Your edits of ' + state.areaName + ' were kept in this browser; \u201cDiscard edits\u201d goes back to the file.' : '';
@@ -436,7 +442,7 @@ Lensmap.define('studio_page', (need) => {
         });
         const end = () => {
             if (drag && drag.kind === 'edit' && drag.moved) {
-                T.record(state.history, { text: T.joinLines(state.lines), selected: state.selected });
+                T.record(state.history, snapshot());
                 state.dragEnded = performance.now();
                 cuts.dragEnded();
             }
@@ -472,6 +478,7 @@ Lensmap.define('studio_page', (need) => {
         const switchChanged = () => {
             if (!state.lines)
                 return;
+            T.record(state.history, snapshot());
             files.store(state, T.joinLines(state.lines), switchArguments());
             files.refocus(setting().focus, state).then(askForCut);
         };
