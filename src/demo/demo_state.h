@@ -18,7 +18,8 @@ struct DemoState {
     Real BlockTime = 0;
     std::string TimeText = "0";   // BlockTime with 8 decimals; "0" until the first time line
     bool TimeRead = false;        // a time line has been read
-    Vec3 FocusPos;
+    Vec3 FocusPos;                // (0, 0, 0) until the focus entity's first record
+    bool FocusSeen = false;       // some record of the focus entity has been read
     bool FocusFired = false;      // the latest focus-entity record showed the firing frame
     std::uint16_t OtherEntity = 0;
     Vec3 OtherPos;                // not cleared between records, whatever their entity

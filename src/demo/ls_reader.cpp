@@ -112,6 +112,7 @@ void ReadTimeLine(DemoState& demo, std::string_view line)
 
 void ReadFocusRecord(LineReader& ls, DemoState& demo)
 {
+    demo.FocusSeen = true;
     demo.FocusFired = false;
     std::string_view line;
     do {
@@ -193,6 +194,7 @@ bool ReadEntityRecord(LineReader& ls, DemoState& demo)
 void StartDemoState(DemoState& demo, std::string_view focusText)
 {
     demo.FocusPos = Vec3{};
+    demo.FocusSeen = false;
     demo.TimeText = "0";
     demo.TimeRead = false;
     demo.BlockTime = 0;

@@ -10,6 +10,7 @@
 #include "map/model/map_colours.h"
 #include "map/model/map_demo.h"
 #include "map/model/map_summary.h"
+#include "map/model/page_shots.h"
 #include "map/page/page_writer.h"
 #include "map/page/studio_writer.h"
 #include "map/svg/svg_writer.h"
@@ -128,8 +129,9 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     if (status != 0)
         return status;
 
+    KeepCutsThatChange(map);
     ChooseCameraColours(map);
-    CheckAreas(map);
+    CheckMap(map);
     // Drawing a long demo takes a while: a stop request that came meanwhile leaves no picture.
     if (int request = StopRequested())
         StopRun(request);

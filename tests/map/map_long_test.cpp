@@ -118,19 +118,32 @@ TEST(LensmapLongDemo, AnHourGivesAPageOfFiveMegabytesAtMostWithEveryCut)
     std::string page = ReadFile(scratch / "page.html").value_or("");
     std::printf("an hour of demo: %zu bytes of page\n", page.size());
     EXPECT_LE(page.size(), 5u * 1000 * 1000);
-    // Every time of the CAM file is the start of a shot in the page's data, as written.
+    // Every time of the CAM file whose lines change the camera or what it looks at is the
+    // start of a shot in the page's data, as written; lines that change neither make none.
     std::vector<std::string> cam = SplitLines(ReadFile(scratch / "out.cam").value_or(""), '\n');
+    std::string camera = "eyes";
+    std::string look = "view e1";
     std::size_t missing = 0;
-    std::size_t timed = 0;
-    for (std::size_t i = 3; i < cam.size(); ++i) {
+    std::size_t extra = 0;
+    std::size_t cuts = 0;
+    for (std::size_t i = 3; i < cam.size();) {
         std::string time = cam[i].substr(0, cam[i].find(' '));
         if (time.empty())
-            continue;
-        ++timed;
-        missing += page.find("\"" + time + "\"") == std::string::npos;
+            break;
+        std::string before = camera + look;
+        for (; i < cam.size() && cam[i].substr(0, cam[i].find(' ')) == time; ++i) {
+            std::string rest = cam[i].substr(time.size() + 1, cam[i].size() - time.size() - 2);
+            (rest.rfind("view", 0) == 0 ? look : camera) = rest;
+        }
+        bool shot = page.find("\"" + time + "\"") != std::string::npos;
+        bool changes = camera + look != before;
+        cuts += changes;
+        missing += changes && !shot;
+        extra += !changes && shot;
     }
-    EXPECT_GT(timed, 100u);
+    EXPECT_GT(cuts, 100u);
     EXPECT_EQ(missing, 0u);
+    EXPECT_EQ(extra, 0u);
 }
 
 // The elements of a dumped DOM, the scripts' text left out.

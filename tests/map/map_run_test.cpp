@@ -199,7 +199,9 @@ TEST(LensmapRun, ASuccessfulRunConfirmsTheSwitchesAndSummarises)
                     "Entity set to 7", "Projectile tracking time set to 2.00",
                     "Drawing map map.svg from LS file demo.ls using data from level.zdf...",
                     "Map written: 1 area, 1 block, 0 s (from 1 to 1), 1 cut, 0.0% of the blocks "
-                    "outside every area"}));
+                    "outside every area",
+                    "Check: the focus entity 7 never appears in the demo, so the camera takes it "
+                    "as standing at (0, 0, 0)"}));
     EXPECT_TRUE(std::filesystem::exists(scratch / "map.svg"));
 }
 

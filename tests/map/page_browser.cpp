@@ -57,19 +57,23 @@ InForce InForceAt(const std::vector<CamLine>& lines, double t)
 {
     InForce state;
     const std::string& defaultView = lines.at(1).Instruction;
-    for (const CamLine& line : lines) {
-        if (line.Time > t)
-            break;
-        state.Since = line.TimeText;
-        const std::string& text = line.Instruction;
-        if (text == defaultView)
-            state.Camera = text;
-        else if (text.rfind("stay ", 0) == 0)
-            state.Camera = text.substr(5);
-        else if (text.rfind("view ", 0) == 0)
-            state.Look = text.substr(5);
-        else
-            state.Camera = text;
+    for (std::size_t i = 0; i < lines.size() && lines[i].Time <= t;) {
+        // The lines of one time together: they change the shot or leave it as it was.
+        std::string before = state.Camera + '|' + state.Look;
+        const std::string& time = lines[i].TimeText;
+        for (; i < lines.size() && lines[i].TimeText == time; ++i) {
+            const std::string& text = lines[i].Instruction;
+            if (text == defaultView)
+                state.Camera = text;
+            else if (text.rfind("stay ", 0) == 0)
+                state.Camera = text.substr(5);
+            else if (text.rfind("view ", 0) == 0)
+                state.Look = text.substr(5);
+            else
+                state.Camera = text;
+        }
+        if (state.Camera + '|' + state.Look != before)
+            state.Since = time;
     }
     return state;
 }

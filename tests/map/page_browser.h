@@ -35,7 +35,7 @@ std::vector<CamLine> ReadCamLines(const std::string& cam);
 struct InForce {
     std::string Camera;
     std::string Look;
-    std::string Since; // the time text of the latest line applied
+    std::string Since; // the time text of the latest lines that changed the camera or the look
 };
 
 InForce InForceAt(const std::vector<CamLine>& lines, double t);

@@ -6,10 +6,10 @@
 #include "map_fixture.h"
 #include "map_image.h"
 #include "page_browser.h"
+#include "shot_demos.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <regex>
 #include <set>
 
@@ -75,6 +75,58 @@ TEST(PageInBrowser, OpensTheShotOfTheFragment)
     // Any other fragment opens the demo's start.
     dom = RunBrowser(scratch, "page.html", "#t=nonsense", {"--dump-dom"});
     EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "0.00000000");
+}
+
+// Runs lensmap on the demo in the two rooms into page.html.
+void WriteShotPage(const ScratchDir& scratch, const std::string& demo,
+                   const std::vector<std::string>& switches)
+{
+    WriteFile(scratch / "demo.ls", demo);
+    WriteFile(scratch / "level.zdf", TwoRooms());
+    std::vector<std::string> arguments{"demo.ls", "level.zdf", "page.html"};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    ChildEnd outcome = RunLensmapIn(scratch, arguments);
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+}
+
+// The page lists the shots the film shows and no others, names a tracked projectile only
+// while the camera looks at it, and lists the checks as the console does.
+TEST(PageInBrowser, ShowsOnlyTheShotsTheFilmShows)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    // The second "view e4" at 4 changes nothing: shot 2 goes on, and there are three shots.
+    WriteShotPage(scratch, NeedlessViewLine(), {"/E4", "/T"});
+    std::string dom = RunBrowser(scratch, "page.html", "#t=4.1", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-shot"), "2");
+    EXPECT_EQ(CurrentRowStart(dom), "3.00000000");
+    EXPECT_EQ(AttributeOf(dom, "shots", "aria-rowcount"), "3");
+    // Rocket 9 is followed from 2 to 4, but the cameras look at a point and at entity 4.
+    for (const char* time : {"#t=2.5", "#t=3.5"}) {
+        dom = RunBrowser(scratch, "page.html", time, {"--dump-dom"});
+        std::smatch now;
+        ASSERT_TRUE(std::regex_search(dom, now, std::regex("<div id=\"now\"[^>]*>([^<]*)<")));
+        EXPECT_EQ(now.str(1).find("tracked"), std::string::npos) << time << ": " << now.str(1);
+    }
+
+    // A demo that starts late opens its first shot, the header's, by #shot=1.
+    WriteShotPage(scratch, LateStart(), {"/E4"});
+    dom = RunBrowser(scratch, "page.html", "#shot=1", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-shot"), "1");
+    EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "0.64600000");
+
+    // Three kinds of check, each fifty and the line that counts the rest (of 60, 119 and 60).
+    WriteShotPage(scratch, Flicker(), {"/E4"});
+    dom = RunBrowser(scratch, "page.html", "", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "checks", "aria-rowcount"), "153");
+
+    // An entity named by /E that the demo never shows.
+    WriteShotPage(scratch, LostBelow(), {"/E7"});
+    dom = RunBrowser(scratch, "page.html", "", {"--dump-dom"});
+    EXPECT_NE(dom.find(">the focus entity 7 never appears in the demo, so the camera takes it "
+                       "as standing at (0, 0, 0)<"),
+              std::string::npos);
 }
 
 int CountColour(const Image& image, const Colour& colour)

@@ -154,7 +154,7 @@ std::string FlickerDemo()
     };
     std::string demo;
     for (const auto& [time, x] : Steps)
-        demo += LsBlock(time, {{"1", x, 50, 50, {}}});
+        demo += LsBlock(time, {{"1", x, 10, 50, {}}});
     return demo;
 }
 
@@ -171,9 +171,9 @@ TEST(PageChecks, ShortShotsAndComebacksAreOnTheConsoleWithTheirTimes)
         if (line.rfind("Check: ", 0) == 0)
             checks.push_back(line.substr(0, line.size() - 1));
     const std::vector<std::string> expected{
-        "Check: shot 3 at 2.00000000 lasts only 0.3 s: the camera at (150, 50, 50) (area line 4)",
+        "Check: shot 2 at 2.00000000 lasts only 0.3 s: the camera at (150, 50, 50) (area line 4)",
+        "Check: shot 5 at 9.00000000 lasts only 0.1 s: the camera at (50, 50, 50) (area line 2)",
         "Check: the camera at (50, 50, 50) (area line 2) comes back at 2.30000000 after one shot of 0.3 s",
-        "Check: shot 6 at 9.00000000 lasts only 0.1 s: the camera at (50, 50, 50) (area line 2)",
         "Check: the camera at (150, 50, 50) (area line 4) comes back at 9.10000000 after one shot of 0.1 s",
     };
     EXPECT_EQ(checks, expected) << outcome.Output;

@@ -11,15 +11,12 @@
 
 namespace {
 
-// Beyond this many findings of one kind the rest is counted, not listed.
-constexpr std::size_t MaxFindingsPerKind = 50;
-
 void AddFindings(MapModel& map, const std::vector<std::string>& findings, const char* rest)
 {
     std::size_t shown = std::min(findings.size(), MaxFindingsPerKind);
     map.Checks.insert(map.Checks.end(), findings.begin(), findings.begin() + shown);
     if (findings.size() > shown)
-        map.Checks.push_back("and " + std::to_string(findings.size() - shown) + " more " + rest);
+        map.Checks.push_back(MoreFindingsText(findings.size() - shown, rest));
 }
 
 // The P line whose points an area line took: the last one before it, or 0.
@@ -185,6 +182,15 @@ void CheckOverlaps(MapModel& map)
     AddFindings(map, findings, "overlapping pairs");
 }
 
+// A focus entity without a record stands at (0, 0, 0) for the camera all through the demo.
+void CheckFocusEntity(MapModel& map)
+{
+    if (!map.FocusSeen)
+        map.Checks.push_back("the focus entity " + map.FocusText +
+                             " never appears in the demo, so the camera takes it as standing"
+                             " at (0, 0, 0)");
+}
+
 void CheckAnyArea(MapModel& map)
 {
     if (map.Areas.empty())
@@ -222,9 +228,15 @@ void CheckStayLines(MapModel& map)
 
 } // namespace
 
-void CheckAreas(MapModel& map)
+std::string MoreFindingsText(std::size_t count, const char* rest)
+{
+    return "and " + std::to_string(count) + " more " + rest;
+}
+
+void CheckMap(MapModel& map)
 {
     map.Checks.clear();
+    CheckFocusEntity(map);
     CheckAnyArea(map);
     CheckStayPoints(map);
     CheckOverlaps(map);

@@ -99,6 +99,7 @@ void ObserveBlockEnd(MapModel& map, const Run& run)
         ++map.BlocksOutside;
     TakeCamEvents(map);
     FollowFlight(map, run);
+    map.FocusSeen = run.Demo.FocusSeen;
 }
 
 } // namespace

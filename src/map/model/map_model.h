@@ -90,7 +90,8 @@ struct MapModel {
     Real TimeOutside = 0;               // the part of it that began outside every area
     std::size_t BlocksOutside = 0;
 
-    std::vector<std::string> Checks;    // the findings for the area author, one text each
+    bool FocusSeen = false;             // the demo held a record of the focus entity
+    std::vector<std::string> Checks;    // the findings of CheckMap, one text each
 
     // What ObserveBlockEnd carries from one block to the next.
     Vec3 LastStay = UnsetPoint;

@@ -1,10 +1,10 @@
 // Shots from the camera's events of each cut, the events lensmith writes as CAM lines, so the
 // page shows what the CAM file says even where it differs from the area's points (a tracking
-// stop turns the camera to the focus entity whatever the area's view).
+// stop turns the camera to the focus entity whatever the area's view). A shot is known by the
+// texts of its camera and target, as the CAM file prints them.
 #include "map/model/page_shots.h"
 
 #include "camera/cam_writer.h"
-#include "map/model/map_text.h"
 
 #include <algorithm>
 
@@ -43,17 +43,18 @@ PageShot HeaderShot(const MapModel& map)
     return shot;
 }
 
-std::string SecondsText(Real seconds)
+// The camera and the target as the CAM file has them.
+bool ShowsTheSame(const PageShot& a, const PageShot& b)
 {
-    return RoundedNumber(seconds, 2) + " s";
+    return a.CameraText == b.CameraText && a.LookText == b.LookText;
 }
 
-std::string CameraName(const MapModel& map, int camera)
+PageShot AfterCut(const MapModel& map, const PageShot& before, const MapCut& cut)
 {
-    if (camera == DefaultViewCamera)
-        return "the default view (" + map.DefaultView + ")";
-    const MapCamera& record = map.Cameras[static_cast<std::size_t>(camera)];
-    return "the camera at " + PointText(record.Stay) + " (area line " + LineList(record.AreaLineNumbers) + ")";
+    PageShot shot = before;
+    for (const TimedCamEvent& event : cut.Events)
+        ApplyCamEvent(map, event, shot);
+    return shot;
 }
 
 } // namespace
@@ -69,57 +70,54 @@ std::vector<Real> PlayTimes(const MapModel& map)
     return times;
 }
 
+void KeepCutsThatChange(MapModel& map)
+{
+    PageShot shot = HeaderShot(map);
+    std::vector<MapCut> kept;
+    for (MapCut& cut : map.Cuts) {
+        PageShot after = AfterCut(map, shot, cut);
+        if (ShowsTheSame(after, shot))
+            continue;
+        shot = std::move(after);
+        kept.push_back(std::move(cut));
+    }
+    map.Cuts = std::move(kept);
+}
+
 std::vector<PageShot> ShotsOfMap(const MapModel& map, const std::vector<Real>& times)
 {
     std::vector<PageShot> shots{HeaderShot(map)};
-    shots.front().Start = times.empty() ? 0 : std::min<Real>(0, times.front());
+    shots.front().Start = times.empty() ? 0 : times.front();
     for (std::size_t i = 0; i < map.Cuts.size(); ++i) {
-        PageShot shot = shots.back();
+        PageShot shot = AfterCut(map, shots.back(), map.Cuts[i]);
         shot.Cut = i;
         shot.Camera = map.Cuts[i].Camera;
-        for (const TimedCamEvent& event : map.Cuts[i].Events)
-            ApplyCamEvent(map, event, shot);
-        shot.Start = std::max(shots.back().Start, map.Cuts[i].Events.back().Time);
+        shot.Start = times[map.Cuts[i].Block];
         shots.push_back(std::move(shot));
     }
-    Real end = times.empty() ? 0 : times.back();
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        Real next = i + 1 < shots.size() ? shots[i + 1].Start : std::max(end, shots[i].Start);
-        shots[i].Length = next - shots[i].Start;
-    }
     // A shot that another replaces at its own start is never on screen: the header's shot
-    // when the first block cuts at time 0, or a cut at a time the demo repeats. Left in, it
-    // would be listed, counted as a flash and make the next camera seem to come back.
+    // when the first block cuts, or a cut at a time the demo repeats. Left in, it would be
+    // listed, counted as a flash and make the next camera seem to come back; and the shot
+    // after it may show just what the one before it does, which is no cut on screen.
     std::vector<PageShot> seen;
     seen.reserve(shots.size());
-    for (std::size_t i = 0; i < shots.size(); ++i)
-        if (shots[i].Length > 0 || i + 1 == shots.size())
-            seen.push_back(std::move(shots[i]));
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        bool replaced = i + 1 < shots.size() && shots[i + 1].Start <= shots[i].Start;
+        if (replaced || (!seen.empty() && ShowsTheSame(seen.back(), shots[i])))
+            continue;
+        seen.push_back(std::move(shots[i]));
+    }
+    Real end = times.empty() ? 0 : times.back();
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        Real next = i + 1 < seen.size() ? seen[i + 1].Start : std::max(end, seen[i].Start);
+        seen[i].Length = next - seen[i].Start;
+    }
     return seen;
 }
 
-// The last shot ends with the demo, not with a cut, so it is no flash; a comeback needs the
-// camera to change twice.
-std::vector<ShotCheck> CheckShots(const MapModel& map, const std::vector<PageShot>& shots)
+std::size_t ShotAt(const std::vector<PageShot>& shots, Real t)
 {
-    std::vector<ShotCheck> checks;
-    for (std::size_t i = 1; i + 1 < shots.size(); ++i) {
-        const PageShot& shot = shots[i];
-        if (shot.Length < ShortShotLength)
-            checks.push_back({i, shot.Start, "shot " + std::to_string(i + 1) + " at " +
-                                                 shot.TimeText + " lasts only " +
-                                                 SecondsText(shot.Length) + ": " +
-                                                 CameraName(map, shot.Camera)});
-        const PageShot& before = shots[i - 1];
-        const PageShot& after = shots[i + 1];
-        if (shot.Camera != before.Camera && after.Camera == before.Camera &&
-            shot.Length < ComebackLength)
-            checks.push_back({i + 1, after.Start,
-                              CameraName(map, after.Camera) + " comes back at " +
-                                  after.TimeText + " after one shot of " +
-                                  SecondsText(shot.Length)});
-    }
-    std::stable_sort(checks.begin(), checks.end(),
-                     [](const ShotCheck& a, const ShotCheck& b) { return a.Time < b.Time; });
-    return checks;
+    auto startsAfter = [](Real time, const PageShot& shot) { return time < shot.Start; };
+    auto after = std::upper_bound(shots.begin(), shots.end(), t, startsAfter);
+    return after == shots.begin() ? 0 : static_cast<std::size_t>(after - shots.begin() - 1);
 }

@@ -285,8 +285,13 @@ void AppendChecks(std::string& out, const MapModel& map, const PagePlan& plan)
     out += '[';
     for (const ShotCheck& check : plan.ShotChecks) {
         out += '{';
-        NumberField(out, "shot", Real(check.Shot));
-        NumberField(out, "time", check.Time);
+        // The line that counts the rest of a kind belongs to no shot and no time.
+        if (check.Shot == NoShot) {
+            out += "\"shot\":null,\"time\":null,";
+        } else {
+            NumberField(out, "shot", Real(check.Shot));
+            NumberField(out, "time", check.Time);
+        }
         TextField(out, "text", check.Text);
         Close(out, '}');
     }
@@ -300,7 +305,7 @@ PagePlan PlanPage(const MapModel& map)
     PagePlan plan;
     plan.Times = PlayTimes(map);
     plan.Shots = ShotsOfMap(map, plan.Times);
-    plan.ShotChecks = CheckShots(map, plan.Shots);
+    plan.ShotChecks = CheckShots(map, plan.Times, plan.Shots);
     return plan;
 }
 

@@ -3,6 +3,7 @@
 
 #include "map/model/map_model.h"
 #include "map/model/page_shots.h"
+#include "map/model/shot_checks.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@ Lensmap.define('eye_view', (need) => {
     const data = need('page_data');
     const { element } = need('dom');
     const { eyeBasis, toEye, clipSegment, eyeSpread, projectEye, boxEdges, sphereEdges, playerBox } = need('eye_geometry');
-    const { chaseCamera, cameraColour, lookName } = need('names');
+    const { chaseCamera, cameraColour, lookName, targetName } = need('names');
     const EyeBackground = '#16202a';
     const canvas = element('canvas', { id: 'eye-canvas', width: '320', height: '200' });
     const note = element('p', { id: 'eye-note' });
@@ -57,7 +57,8 @@ Lensmap.define('eye_view', (need) => {
         context.fillRect(0, 0, w, h);
         if (shot.camera < 0) {
             note.textContent = chaseCamera()
-                ? 'The chase camera follows the entity (' + data.defaultView + '); no fixed camera is on.'
+                ? 'The chase camera follows entity ' + data.focus + ' (' + data.defaultView + ') and looks at ' +
+                    targetName(shot) + ', as the view line in force says; no fixed camera is on.'
                 : 'The player\u2019s own eyes are on; no fixed camera is on.';
             context.fillStyle = '#c8d0d8';
             context.font = '14px sans-serif';

@@ -4,7 +4,7 @@ Lensmap.define('map_page', (need) => {
     const data = need('page_data');
     const { element } = need('dom');
     const film = need('film');
-    const { cameraName, lookName } = need('names');
+    const { cameraName, lookName, looksAtFlight } = need('names');
     const planView = need('plan_view');
     const { drawViewNow } = need('plan_drawing');
     const { listenToView } = need('view_gestures');
@@ -97,7 +97,7 @@ Lensmap.define('map_page', (need) => {
         now.dataset.camera = shot.cameraText;
         now.dataset.look = shot.look;
         now.textContent = text + ' s \u2014 shot ' + (shotIndex + 1) + ' of ' + shots.length + ', ' +
-            cameraName(shot.camera) + ', looking at ' + lookName(shot) + (flight ? '; projectile ' + flight.entity + ' tracked' : '');
+            cameraName(shot.camera) + ', looking at ' + lookName(shot) + (looksAtFlight(shot, flight) ? '; projectile ' + flight.entity + ' tracked' : '');
         timeLabel.textContent = text;
         shotList.markCurrent(shotIndex);
         for (const view of views) {

@@ -27,9 +27,8 @@ Lensmap.define('names', (need) => {
         return '(' + point.map((v) => String(Math.round(v * 100) / 100)).join(', ') + ')';
     }
 
-    function lookName(shot) {
-        if (shot.camera < 0)
-            return 'where the ' + (chaseCamera() ? 'chase camera looks' : 'player looks');
+    // What the view line in force names: a point, the focus entity or a projectile.
+    function targetName(shot) {
         if (shot.lookPoint)
             return 'view point ' + pointText(shot.lookPoint);
         if (String(shot.lookEntity) === data.focus)
@@ -37,5 +36,18 @@ Lensmap.define('names', (need) => {
         return 'projectile ' + shot.lookEntity;
     }
 
-    return { chaseCamera, cameraColour, cameraLabel, cameraName, pointText, lookName };
+    // Where a shot looks: the player's eyes look where the player does, every other camera,
+    // the chase camera too, where the view line in force says.
+    function lookName(shot) {
+        if (shot.camera < 0 && !chaseCamera())
+            return 'where the player looks';
+        return targetName(shot);
+    }
+
+    // Whether the camera looks at the projectile the flight follows.
+    function looksAtFlight(shot, flight) {
+        return Boolean(flight) && !shot.lookPoint && shot.lookEntity === flight.entity;
+    }
+
+    return { chaseCamera, cameraColour, cameraLabel, cameraName, pointText, targetName, lookName, looksAtFlight };
 });

@@ -1,9 +1,9 @@
 // Drawing the views from above and from the side. On the view's layer, once for each zoom
 // and pan: the grid, the areas, the whole path and flights faint (faint_path), the cameras,
-// with labels that are dropped where they would cover another. Over it at every moment: the path and
-// the cut marks of the time around the moment in full, the active camera, its line of
-// sight, the tracked projectile and the entity. However long the demo, a moment draws only
-// the stretch of it around the moment.
+// with labels that are dropped where they would cover another. Over it at every moment: the
+// path and the cut marks of the time around the moment in full, the active camera, its line
+// of sight, the tracked projectile and the entity. However long the demo, a moment draws
+// only the stretch of it around the moment.
 Lensmap.define('plan_drawing', (need) => {
     const data = need('page_data');
     const { lastAtOrBefore, positionAt } = need('film');
