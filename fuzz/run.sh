@@ -103,6 +103,7 @@ failed=0
 total=0
 for target in "${targets[@]}"; do
     logs_of=("$logs/$target"-*.log)
+    [ -e "${logs_of[0]}" ] || continue # not in the plan
     runs=$(runs_in "${logs_of[@]}")
     total=$((total + runs))
     outcome="no finding"
@@ -111,9 +112,19 @@ for target in "${targets[@]}"; do
         failed=1
         report_finding "${logs_of[@]}"
     fi
-    # Only inputs that reach something the repository's corpus does not are added to it.
+    # The repository's corpus becomes minimal again: its named seeds, and the fewest inputs
+    # (named by their SHA-1, as libFuzzer names them) that reach all that it and the build's
+    # corpus reach.
+    minimal="$build/minimal/$target"
+    rm -rf "$minimal"
+    mkdir -p "$minimal"
     "$build/fuzz/fuzz_$target" -merge=1 -max_len="$(max_len "$target")" \
-        "fuzz/corpus/$target" "$build/corpus/$target" >"$logs/$target-merge.log" 2>&1
+        "$minimal" "fuzz/corpus/$target" "$build/corpus/$target" >"$logs/$target-merge.log" 2>&1
+    find "fuzz/corpus/$target" -type f -regextype egrep -regex '.*/[0-9a-f]{40}' -delete
+    for seed in "fuzz/corpus/$target"/*; do
+        rm -f "$minimal/$(sha1sum <"$seed" | cut -d' ' -f1)"
+    done
+    cp "$minimal"/* "fuzz/corpus/$target/" 2>/dev/null || true
     echo "fuzz_$target: $runs runs in ${#logs_of[@]} processes," \
         "corpus $(ls "fuzz/corpus/$target" | wc -l) inputs: $outcome"
 done

@@ -228,6 +228,21 @@ TEST(PageData, CamerasThatShareAColourCarryTheLabelsOfTheSvg)
     EXPECT_EQ(pageLabels, svgLabels);
 }
 
+// A point far out, within the Real range but beyond 2^63 tenths of a unit, is written as its
+// whole number of steps (as the fuzzer found, it overflowed a 64-bit integer).
+TEST(PageData, APointFarOutKeepsItsSteps)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", LsBlock("1.000000", {{"1", 1e30, 50, 50, {}}}));
+    WriteFile(scratch / "level.zdf", RoomsInARow());
+    ChildEnd outcome = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html"});
+    ASSERT_EQ(outcome.Status, 0) << outcome.Output;
+    std::string page = ReadFile(scratch / "page.html").value_or("");
+    std::size_t column = page.find("\"x\":[");
+    ASSERT_NE(column, std::string::npos);
+    EXPECT_NEAR(std::stod(page.substr(column + 5, 40)) / 1e31, 1.0, 1e-9);
+}
+
 // A page under the name of an input is refused as the SVG is, with its own name.
 TEST(PageFile, IsNeverWrittenOverAnInput)
 {

@@ -10,6 +10,7 @@
 #include "map/page/page_json.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -132,10 +133,14 @@ void StepColumn(std::string& out, const char* name, const std::vector<std::size_
 {
     Key(out, name);
     out += '[';
-    long long before = 0;
+    // Whole steps in Real arithmetic: a point far out (the Real range reaches 2^127) has more
+    // steps than a 64-bit integer holds. Within 2^53 steps every value is exact.
+    Real before = 0;
     for (std::size_t block : kept) {
-        long long now = std::llround(value(block) * steps);
-        out += std::to_string(now - before);
+        Real now = std::round(value(block) * steps);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", now - before + 0.0); // + 0.0: never "-0"
+        out += text;
         out += ',';
         before = now;
     }
