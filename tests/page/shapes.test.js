@@ -57,3 +57,18 @@ test('a box holds its faces', () => {
 test('an area of a kind the table lacks is an error', () => {
     assert.throws(() => shapeOf({ kind: 'cylinder', a: [0, 0, 0], b: [1, 1, 1] }), /cylinder/);
 });
+
+test('the studio picks and outlines a sphere by the same table: an empty one is its centre', () => {
+    const studio = loadModules(['eye_geometry', 'shapes', 'plan_view', 'studio_text', 'studio_edit'], { page_data: {} });
+    const T = studio.need('studio_text');
+    const edit = studio.need('studio_edit');
+    const view = { canvas: { width: 200, height: 200 }, axes: [0, 1], scale: 1, centre: [0, 0] };
+    for (const radius of ['10', '-10']) {
+        const { areas } = T.readAreas(T.splitLines('P (0,0,50)\r\nO (0,0,0) ' + radius + '\r\n'));
+        const inside = radius === '10';
+        // (103, 100) on the screen is the level's (3, 0): inside the sphere of radius 10 only.
+        assert.equal(edit.areaAt(view, areas, 103, 100) !== null, inside, 'radius ' + radius);
+        const rim = edit.handlesOf(view, areas[0]).find((handle) => handle.kind === 'radius');
+        assert.deepEqual(rim.place, inside ? [110, 100] : [100, 100], 'radius ' + radius);
+    }
+});

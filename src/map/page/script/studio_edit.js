@@ -5,6 +5,7 @@
 Lensmap.define('studio_edit', (need) => {
     const T = need('studio_text');
     const { toScreen, toWorld } = need('plan_view');
+    const { shapeOf, drawnRadius } = need('shapes');
     const Reach = 8;     // device pixels around a handle that grab it
     const Grid = 8;      // level units of the snapping grid
 
@@ -40,9 +41,9 @@ Lensmap.define('studio_edit', (need) => {
                     place[other] = (area.low[other] + area.high[other]) / 2;
                     handles.push({ kind: 'face', place: at(place), edit: boxEdit(area, lowIn, a, [[axis, high]]) });
                 }
-        } else {
+        } else if (area.kind === 'sphere') {
             const rim = area.centre.slice();
-            rim[a] += Math.abs(area.radius);
+            rim[a] += drawnRadius(area);
             handles.push({ kind: 'centre', place: at(area.centre), edit: (lines, u, v, snap) => {
                 const centre = [undefined, undefined, undefined];
                 centre[a] = snapped(u, snap);
@@ -53,6 +54,8 @@ Lensmap.define('studio_edit', (need) => {
                 const radius = Math.hypot(u - area.centre[a], v - area.centre[b]);
                 return T.setSphere(lines, area.index, undefined, Math.max(snapped(radius, snap), 0));
             } });
+        } else {
+            throw new Error('the studio has no handles for an area of kind ' + area.kind);
         }
         if (area.stayIndex >= 0) {
             handles.push({ kind: 'stay', place: at(area.stay), edit: pointEdit(area, a, b, 'stay') });
@@ -103,10 +106,7 @@ Lensmap.define('studio_edit', (need) => {
         const [u, v] = toWorld(view, x, y);
         for (let k = areas.length - 1; k >= 0; --k) {
             const area = areas[k];
-            const inside = area.kind === 'box'
-                ? u >= area.low[a] && u <= area.high[a] && v >= area.low[b] && v <= area.high[b]
-                : Math.hypot(u - area.centre[a], v - area.centre[b]) <= Math.abs(area.radius);
-            if (inside)
+            if (shapeOf(area).insideInPlane(area, [a, b], u, v))
                 return area;
         }
         return null;
@@ -120,14 +120,7 @@ Lensmap.define('studio_edit', (need) => {
         context.lineWidth = 2;
         context.setLineDash([6, 4]);
         context.beginPath();
-        if (area.kind === 'box') {
-            const [x1, y1] = toScreen(view, area.low);
-            const [x2, y2] = toScreen(view, area.high);
-            context.rect(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1));
-        } else {
-            const [x, y] = toScreen(view, area.centre);
-            context.arc(x, y, Math.abs(area.radius) * view.scale, 0, 2 * Math.PI);
-        }
+        shapeOf(area).trace(area, context, (point) => toScreen(view, point), view.scale);
         context.stroke();
         context.setLineDash([]);
         for (const handle of handlesOf(view, area)) {

@@ -202,9 +202,11 @@ Lensmap.define('studio_page', (need) => {
         if (area.kind === 'box') {
             triple('first', area.words[0], (lines, values) => T.setBoxWords(lines, area.index, values, [undefined, undefined, undefined]));
             triple('second', area.words[1], (lines, values) => T.setBoxWords(lines, area.index, [undefined, undefined, undefined], values));
-        } else {
+        } else if (area.kind === 'sphere') {
             triple('centre', area.centre, (lines, values) => T.setSphere(lines, area.index, values, undefined));
             parts.push(field('radius', area.radius, (lines, value) => T.setSphere(lines, area.index, undefined, value)));
+        } else {
+            throw new Error('the studio has no fields for an area of kind ' + area.kind);
         }
         if (area.stayIndex >= 0) {
             triple('stay', area.stay, (lines, values) => T.setStay(lines, area.stayIndex, values, undefined));

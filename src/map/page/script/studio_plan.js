@@ -208,8 +208,7 @@ Lensmap.define('studio_plan', (need) => {
             start: path.t.length ? path.t[0] : 0, end, cameras,
             areas: areas.map((area, i) => ({
                 line: area.number, kind: area.kind, index: area.index,
-                a: area.kind === 'box' ? area.low : area.centre,
-                b: area.kind === 'box' ? area.high : [area.radius, 0, 0],
+                a: area.a, b: area.b,
                 camera: areaCamera[i], view: isUnset(area.view) ? null : area.view, entered: true,
             })),
             areaChecks: [],

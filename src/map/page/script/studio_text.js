@@ -291,6 +291,9 @@ Lensmap.define('studio_text', () => {
                 area.centre = row.a.point;
                 area.radius = row.radius.value;
             }
+            // The shape as the page's data holds it, for the shape table.
+            area.a = row.kind === 'box' ? area.low : area.centre;
+            area.b = row.kind === 'box' ? area.high : [area.radius, 0, 0];
             areas.push(area);
         });
         return { rows, areas, error };
