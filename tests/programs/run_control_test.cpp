@@ -431,8 +431,10 @@ TEST_F(RunControl, ASignalAtEachReleaseOfMemoryCounts)
     int signalled = 0;
     for (int nth = 1; nth <= 40; ++nth) {
         SCOPED_TRACE("SIGTERM at munmap " + std::to_string(nth));
+        // LeakSanitizer cannot look for leaks in a traced process and fails the run instead,
+        // so a sanitized build runs here without it.
         std::vector<std::string> arguments = {
-            "-f", "-o", trace, "-e", "trace=munmap",
+            "-f", "-o", trace, "-E", "LSAN_OPTIONS=detect_leaks=0", "-e", "trace=munmap",
             "-e", "inject=munmap:signal=SIGTERM:when=" + std::to_string(nth), Program};
         for (const std::string& argument : Arguments("demo.ls", OutputName()))
             arguments.push_back(argument);
@@ -442,7 +444,7 @@ TEST_F(RunControl, ASignalAtEachReleaseOfMemoryCounts)
         if (nth == 1 && (!traced || traced->find("munmap") == std::string::npos))
             GTEST_SKIP() << "strace cannot trace here: " << end.Errors;
         if (traced->find("--- SIGTERM") == std::string::npos) {
-            EXPECT_EQ(end.Status, 0) << end.Output;
+            EXPECT_EQ(end.Status, 0) << end.Output << end.Errors;
             break; // no munmap is left to inject into
         }
         ++signalled;
