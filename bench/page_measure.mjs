@@ -3,63 +3,15 @@
 // film plays at 1x and 8x, the renderer's memory and the number of DOM elements.
 //   node bench/page_measure.mjs CHROMIUM PAGE-FILE
 // Prints one line of "name value" pairs; bench/page.sh runs it and bench/README.md explains it.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { createRequire } from 'node:module';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 
+const { openBrowser } = createRequire(import.meta.url)('../tests/studio/browser.js');
 const [chromium, pageFile] = process.argv.slice(2);
-const profile = mkdtempSync(join(tmpdir(), 'lensmap-bench-'));
-const switches = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--remote-debugging-pipe', '--window-size=1280,1000',
-    '--user-data-dir=' + profile,
-];
-if (process.getuid && process.getuid() === 0)
-    switches.push('--no-sandbox');
-// With the debugging pipe the browser reads commands from its fd 3 and answers on its fd 4,
-// each message a JSON text ended by a NUL.
-const browser = spawn(chromium, [...switches, 'about:blank'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
-const waiting = new Map();
-const listeners = [];
-let nextId = 1;
-let received = '';
-browser.stdio[4].on('data', (chunk) => {
-    received += chunk.toString('utf8');
-    for (let end = received.indexOf('\0'); end >= 0; end = received.indexOf('\0')) {
-        const message = JSON.parse(received.slice(0, end));
-        received = received.slice(end + 1);
-        if (message.id && waiting.has(message.id)) {
-            const { done, fail } = waiting.get(message.id);
-            waiting.delete(message.id);
-            if (message.error)
-                fail(new Error(JSON.stringify(message.error)));
-            else
-                done(message.result);
-        } else {
-            for (const listener of listeners.slice())
-                listener(message);
-        }
-    }
-});
-
-function send(method, params = {}, sessionId = undefined) {
-    const id = nextId++;
-    browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-    return new Promise((done, fail) => waiting.set(id, { done, fail }));
-}
-
-function event(method, sessionId) {
-    return new Promise((done) => {
-        const listener = (message) => {
-            if (message.method === method && message.sessionId === sessionId) {
-                listeners.splice(listeners.indexOf(listener), 1);
-                done(message.params);
-            }
-        };
-        listeners.push(listener);
-    });
-}
+process.env.LENSMITH_CHROMIUM = chromium;
+const browser = await openBrowser({ size: [1280, 1000] });
+const { page, send } = browser;
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -75,15 +27,11 @@ const recorder = `(() => {
 })();`;
 
 async function main() {
-    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-    const page = (method, params) => send(method, params, sessionId);
     const evaluate = async (expression) =>
         (await page('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true })).result.value;
-    await page('Page.enable');
     await page('Performance.enable');
     await page('Page.addScriptToEvaluateOnNewDocument', { source: recorder });
-    const loaded = event('Page.loadEventFired', sessionId);
+    const loaded = browser.event('Page.loadEventFired');
     await page('Page.navigate', { url: 'file://' + resolve(pageFile) + '#t=1800' });
     await loaded;
     while ((await evaluate('lensmapBench.firstFrame')) === null)
@@ -171,7 +119,5 @@ async function main() {
 try {
     await main();
 } finally {
-    browser.kill();
-    await new Promise((done) => (browser.exitCode !== null ? done() : browser.once('exit', done)));
-    rmSync(profile, { recursive: true, force: true });
+    await browser.close();
 }

@@ -13,12 +13,13 @@ function browserProgram() {
     return process.env.LENSMITH_CHROMIUM || '/usr/bin/chromium';
 }
 
-async function openBrowser() {
+// size: the window's width and height in pixels.
+async function openBrowser({ size = [1600, 1200] } = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-profile-'));
     const args = [
         '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--remote-debugging-pipe',
-        '--user-data-dir=' + profile, '--window-size=1600,1200',
+        '--user-data-dir=' + profile, '--window-size=' + size.join(','),
     ];
     if (process.getuid && process.getuid() === 0)
         args.push('--no-sandbox');
