@@ -48,12 +48,12 @@ test('the path keeps the turns and drops the blocks on a straight run; lines end
 // lensmith's CAM file for the example with /T.
 const exampleCam = [
     '# created by Lensmith - https://lensmith.org/', '0 view e1', '0 eyes',
-    '0.00000000 stay 100.00000 200.00000 64.00000', '0.00000000 view 100.00000 400.00000 0.00000',
-    '3.00000000 stay 800.00000 260.00000 120.00000', '3.00000000 view 900.00000 260.00000 40.00000',
-    '4.50000000 eyes', '5.00000000 stay 100.00000 200.00000 64.00000', '5.00000000 view 100.00000 400.00000 0.00000',
-    '6.00000000 eyes', '6.50000000 stay -300.00000 50.00000 -20.00000', '6.50000000 view e1', '7.00000000 view e42',
-    '8.00000000 view e1', '8.00000000 eyes', '8.50000000 stay 100.00000 200.00000 64.00000',
-    '8.50000000 view 100.00000 400.00000 0.00000', '',
+    '0.00000000 stay 8.00000 504.00000 120.00000', '0.00000000 view 200.00000 200.00000 24.00000',
+    '3.00000000 stay 1020.00000 200.00000 90.00000', '3.00000000 view 900.00000 260.00000 40.00000',
+    '4.50000000 eyes', '5.00000000 stay 8.00000 504.00000 120.00000', '5.00000000 view 200.00000 200.00000 24.00000',
+    '6.00000000 eyes', '6.50000000 stay -480.00000 240.00000 -8.00000', '6.50000000 view e1', '7.00000000 view e42',
+    '8.00000000 view e1', '8.00000000 eyes', '8.50000000 stay 8.00000 504.00000 120.00000',
+    '8.50000000 view 200.00000 200.00000 24.00000', '',
 ].join('\r\n');
 
 test('the shots read back from the CAM text are the shots of lensmap\'s page', () => {
@@ -63,17 +63,20 @@ test('the shots read back from the CAM text are the shots of lensmap\'s page', (
     const data = S.plan(setting, areas, demo, exampleCam);
     // As lensmap's page data for the same run gives them.
     assert.deepEqual(data.shots.map((s) => [s.time, s.camera, s.look]), [
-        ['0.00000000', 0, '100.00000 400.00000 0.00000'], ['3.00000000', 1, '900.00000 260.00000 40.00000'],
-        ['4.50000000', -1, '900.00000 260.00000 40.00000'], ['5.00000000', 0, '100.00000 400.00000 0.00000'],
-        ['6.00000000', -1, '100.00000 400.00000 0.00000'], ['6.50000000', 2, 'e1'], ['7.00000000', 2, 'e42'],
-        ['8.00000000', -1, 'e1'], ['8.50000000', 0, '100.00000 400.00000 0.00000'],
+        ['0.00000000', 0, '200.00000 200.00000 24.00000'], ['3.00000000', 1, '900.00000 260.00000 40.00000'],
+        ['4.50000000', -1, '900.00000 260.00000 40.00000'], ['5.00000000', 0, '200.00000 200.00000 24.00000'],
+        ['6.00000000', -1, '200.00000 200.00000 24.00000'], ['6.50000000', 2, 'e1'], ['7.00000000', 2, 'e42'],
+        ['8.00000000', -1, 'e1'], ['8.50000000', 0, '200.00000 200.00000 24.00000'],
     ]);
     assert.deepEqual(data.shots.map((s) => s.length), [3, 1.5, 0.5, 1, 0.5, 0.5, 1, 0.5, 0]);
     assert.deepEqual(data.cameras.map((c) => c.lines), [[5, 6], [10], [14]]);
     assert.deepEqual(data.flights.map((f) => [f.entity, f.t.length, f.end]), [[42, 2, 8]]);
     assert.ok(data.shotChecks.some((c) => c.text === 'the default view (eyes) comes back at 6.00000000 after one shot of 1 s'));
-    // The hall's camera, as the example has it, loses the player.
-    assert.ok(data.shotChecks.some((c) => c.frame && c.shot === 0), JSON.stringify(data.shotChecks));
+    // The example's cameras keep the player in frame, the rocket's shot included.
+    assert.deepEqual(data.shotChecks.filter((c) => c.frame), []);
+    assert.deepEqual(data.areaChecks, ['The player stays in frame of the camera at (8, 504, 120) (area line 5, 6).',
+        'The player stays in frame of the camera at (1020, 200, 90) (area line 10).',
+        'The player stays in frame of the camera at (-480, 240, -8) (area line 14).']);
 });
 
 test('a camera that sees the player throughout passes the frame check; the changed shots are marked', () => {

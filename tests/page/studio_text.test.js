@@ -46,8 +46,8 @@ test('the example reads as lensmith reads it: four areas, three cameras', () => 
     const { areas, error } = T.readAreas(T.splitLines(example));
     assert.equal(error, null);
     assert.deepEqual(areas.map((a) => [a.number, a.kind]), [[5, 'box'], [6, 'box'], [10, 'sphere'], [14, 'box']]);
-    assert.deepEqual(areas[0].stay, [100, 200, 64]);
-    assert.deepEqual(areas[0].view, [100, 400, 0]);
+    assert.deepEqual(areas[0].stay, [8, 504, 120]);
+    assert.deepEqual(areas[0].view, [200, 200, 24]);
     assert.deepEqual(areas[2].centre, [900, 260, 40]);
     assert.equal(areas[2].radius, 150);
     assert.deepEqual(areas[3].view, [T.Unset, T.Unset, T.Unset]);

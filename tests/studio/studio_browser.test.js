@@ -1,7 +1,8 @@
 // The studio in headless chromium, driven as a user drives it: the example's files opened,
-// a box corner dragged, a line broken in the text, an edit undone and a switch set; the
-// saved area file changes only where the edit did, and the saved CAM file is the one that
-// native lensmith writes from the saved files.
+// a box corner dragged, a line broken in the text, an edit undone and a switch set, and a
+// camera that loses the player moved until it keeps it in frame; the saved area file
+// changes only where the edit did, and the saved CAM file is the one that native lensmith
+// writes from the saved files.
 //   LENSMITH_STUDIO_PAGE  the studio to test (the blank lensmith-studio.html)
 //   LENSMITH_PROGRAM      native lensmith
 //   LENSMITH_CHROMIUM     the browser
@@ -19,20 +20,23 @@ const examples = path.join(__dirname, '..', '..', 'examples');
 const studioPage = process.env.LENSMITH_STUDIO_PAGE;
 const lensmith = process.env.LENSMITH_PROGRAM;
 const originalArea = fs.readFileSync(path.join(examples, 'level.zdf'));
+// The example's area file with the hall's camera where it loses the player.
+const misplacedHall = path.join(__dirname, 'misplaced_hall.zdf');
 const hasModule = studioPage && /id="lensmith-module">\n[A-Za-z0-9+/]/.test(fs.readFileSync(studioPage, 'latin1'));
 const skip = !studioPage || !lensmith ? 'LENSMITH_STUDIO_PAGE and LENSMITH_PROGRAM name the studio and lensmith'
     : !hasModule ? 'the studio was built without lensmith.wasm' : false;
 
-// A fresh studio with the example's files opened, through the picker or dropped on the
-// page, and cut once; with keep, the edits the browser kept stay.
-async function openStudio(browser, drop, keep) {
+// A fresh studio with the example's files opened (or the example's demo and the area file
+// given), through the picker or dropped on the page, and cut once; with keep, the edits the
+// browser kept stay.
+async function openStudio(browser, drop, keep, area = path.join(examples, 'level.zdf')) {
     const loaded = browser.event('Page.loadEventFired');
     await browser.page('Page.navigate', { url: 'file://' + studioPage });
     await loaded;
     if (!keep)
         await evaluate(browser, 'localStorage.clear()');
     await waitFor(browser, "document.body.dataset.studio === 'ready'");
-    const files = [path.join(examples, 'demo.ls'), path.join(examples, 'level.zdf')];
+    const files = [path.join(examples, 'demo.ls'), area];
     if (drop) {
         const data = { items: [], files, dragOperationsMask: 1 };
         for (const type of ['dragEnter', 'dragOver', 'drop'])
@@ -148,11 +152,20 @@ test('the studio in a browser', async (t) => {
         assert.deepEqual(await save(browser, folder, 'save-zdf'), originalArea);
     });
 
-    await t.test('a new user drops the files, moves the hall\'s camera until the player stays in frame, and gets that CAM file from lensmith', async () => {
-        await openStudio(browser, true);
+    await t.test('the example\'s cameras keep the player in frame', async () => {
+        await openStudio(browser);
+        const checks = await evaluate(browser, "document.getElementById('checks').textContent");
+        assert.doesNotMatch(checks, /out of frame/);
+        for (const camera of ['(8, 504, 120) (area line 5, 6)', '(1020, 200, 90) (area line 10)', '(-480, 240, -8) (area line 14)'])
+            assert.ok(checks.includes('The player stays in frame of the camera at ' + camera + '.'), checks);
+    });
+
+    await t.test('a new user drops the files, moves the hall\'s misplaced camera until the player stays in frame, and gets that CAM file from lensmith', async () => {
+        const misplaced = fs.readFileSync(misplacedHall);
+        await openStudio(browser, true, false, misplacedHall);
         await evaluate(browser, "document.querySelector('#area-list li[data-index=\"4\"]').click()");
         const checks = () => evaluate(browser, "document.getElementById('checks').textContent");
-        assert.doesNotMatch(await checks(), /stays in frame of the camera at \(100, 200, 64\)/);
+        assert.match(await checks(), /the player is out of frame [0-9]+% of the time: the camera at \(100, 200, 64\) \(area line 5, 6\)/);
         const handles = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
         const stay = handles.find((h) => h.kind === 'stay');
         const view = handles.find((h) => h.kind === 'view');
@@ -161,13 +174,14 @@ test('the studio in a browser', async (t) => {
         await drag(browser, stay, { x: 0, y: ((stay.y - view.y) * 620) / 200 });
         await cutDone(browser, before);
         assert.match(await checks(), /The player stays in frame of the camera at \([0-9]+, -4[0-9]+, 64\) \(area line 5, 6\)\./);
+        assert.doesNotMatch(await checks(), /out of frame/);
         if (process.env.LENSMITH_STUDIO_SCREENSHOT) {
             await evaluate(browser, "document.getElementById('fit').click()");
             const shot = await browser.page('Page.captureScreenshot', { format: 'png' });
             fs.writeFileSync(process.env.LENSMITH_STUDIO_SCREENSHOT, Buffer.from(shot.data, 'base64'));
         }
         const area = await save(browser, folder, 'save-zdf');
-        assert.deepEqual(changedLines(originalArea, area), [4]);
+        assert.deepEqual(changedLines(misplaced, area), [4]);
         assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, area));
     });
 
