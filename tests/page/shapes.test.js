@@ -35,9 +35,12 @@ test('a sphere is drawn with the radius the SVG gives it, an empty one as its ce
         const area = sphere(radius);
         const drawn = Math.max(radius, 0);
         const arcs = [];
-        const context = { arc: (x, y, r) => arcs.push(r) };
+        const moves = [];
+        const context = { moveTo: (x, y) => moves.push([x, y]), arc: (x, y, r) => arcs.push(r) };
         shapeOf(area).trace(area, context, (point) => [point[0], point[1]], 2);
         assert.deepEqual(arcs, [drawn * 2], 'radius ' + radius);
+        // The circle starts on its rim, so that in a path of many areas it joins no other.
+        assert.deepEqual(moves, [[drawn * 2, 0]], 'radius ' + radius);
         assert.deepEqual(shapeOf(area).extent(area), { low: [0, 0, 0].map((v) => v - drawn), high: [0, 0, 0].map((v) => v + drawn) });
         for (const [from, to] of shapeOf(area).edges(area))
             for (const point of [from, to])

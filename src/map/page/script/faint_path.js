@@ -7,7 +7,11 @@ Lensmap.define('faint_path', (need) => {
     const { bounds } = need('plan_view');
     const { cameraColour } = need('names');
     const PieceLength = 256;
-    const PictureSize = 2048;
+    // The picture's longer side in pixels: a view scales it up at most Magnified times,
+    // beyond that the path is drawn as lines. Each picture holds its pixels for as long as
+    // the page is open.
+    const PictureSize = 1536;
+    const Magnified = 2.5;
     // The milliseconds of drawing the picture takes at a time, between frames.
     const Slice = 6;
     const Alpha = 0.3;
@@ -147,7 +151,7 @@ Lensmap.define('faint_path', (need) => {
         context.save();
         context.globalAlpha = Alpha;
         const picture = pictureOf(view.axes, ready);
-        if (view.scale <= picture.view.scale * 2) {
+        if (view.scale <= picture.view.scale * Magnified) {
             if (picture.done) {
                 const [a, b] = view.axes;
                 const [w, h] = [view.canvas.width, view.canvas.height];

@@ -21,8 +21,10 @@ Lensmap.define('map_page', (need) => {
         id: 'side-canvas', role: 'img', 'aria-label': 'The level from the side; the wheel zooms, dragging pans' }),
     [planView.longerAxis(), 2]);
     const views = [topView, sideView];
+    // The moment last drawn, which a zoom or pan of one view draws again on that view alone.
+    let shown = null;
     for (const view of views)
-        view.stale = () => player.show();
+        view.stale = () => drawView(view);
     const now = element('div', { id: 'now', role: 'status', 'aria-live': 'off' });
     const button = (id, text, label) => element('button', { id, type: 'button', title: label, 'aria-label': label }, text);
     const playButton = button('play', 'Play', 'Play or pause (space bar)');
@@ -100,16 +102,27 @@ Lensmap.define('map_page', (need) => {
             cameraName(shot.camera) + ', looking at ' + lookName(shot) + (looksAtFlight(shot, flight) ? '; projectile ' + flight.entity + ' tracked' : '');
         timeLabel.textContent = text;
         shotList.markCurrent(shotIndex);
+        shown = { t, shot, position, flight, target };
         for (const view of views) {
             if (state.following)
                 planView.centreOn(view, position);
-            drawViewNow(view, t, shot, position, flight, target);
+            drawView(view);
         }
         eye.draw(shot, position, flight, target);
         timeline.draw(t);
     }
 
+    // The moment shown, drawn again on one view after it zoomed or panned: nothing else on
+    // the page has changed.
+    function drawView(view) {
+        if (shown)
+            drawViewNow(view, shown.t, shown.shot, shown.position, shown.flight, shown.target);
+    }
+
+    // A drag ends following at its first move; the moves after it change nothing here.
     function setFollowing(following) {
+        if (state.following === following)
+            return;
         state.following = following;
         followButton.setAttribute('aria-pressed', following ? 'true' : 'false');
         player.show();
@@ -118,12 +131,16 @@ Lensmap.define('map_page', (need) => {
     function listen() {
         player.onMoment(drawMoment);
         player.onPlaying((playing) => { playButton.textContent = playing ? 'Pause' : 'Play'; });
-        views.forEach((view) => listenToView(view, player.show, () => setFollowing(false)));
+        views.forEach((view) => listenToView(view, () => drawView(view), () => setFollowing(false)));
         timeline.listen(player.seek);
         playButton.addEventListener('click', () => player.setPlaying(!player.state.playing));
         previousButton.addEventListener('click', () => player.jumpToCut(false));
         nextButton.addEventListener('click', () => player.jumpToCut(true));
-        fitButton.addEventListener('click', () => { views.forEach(planView.fit); setFollowing(false); });
+        fitButton.addEventListener('click', () => {
+            views.forEach(planView.fit);
+            setFollowing(false);
+            views.forEach(drawView);
+        });
         followButton.addEventListener('click', () => setFollowing(!state.following));
         zoomOutButton.addEventListener('click', () => timeline.zoomAtTime(2));
         zoomInButton.addEventListener('click', () => timeline.zoomAtTime(0.5));

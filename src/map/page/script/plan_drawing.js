@@ -1,9 +1,10 @@
 // Drawing the views from above and from the side. On the view's layer, once for each zoom
 // and pan: the grid, the areas, the whole path and flights faint (faint_path), the cameras,
-// with labels that are dropped where they would cover another. Over it at every moment: the
-// path and the cut marks of the time around the moment in full, the active camera, its line
-// of sight, the tracked projectile and the entity. However long the demo, a moment draws
-// only the stretch of it around the moment.
+// with labels that are dropped where they would cover another. Over it, the path and the cut
+// marks of the time around the moment in full, kept while the moment moves by less than half
+// a second; over that at every moment the active camera, its line of sight, the tracked
+// projectile and the entity. However long the demo, a moment draws only the stretch of it
+// around the moment.
 Lensmap.define('plan_drawing', (need) => {
     const data = need('page_data');
     const { lastAtOrBefore, positionAt } = need('film');
@@ -14,9 +15,17 @@ Lensmap.define('plan_drawing', (need) => {
     const { drawFaint } = need('faint_path');
     // Seconds either side of the moment drawn in full.
     const Window = 30;
+    // While a view zooms and pans, its layer is drawn again at most once in this many
+    // milliseconds; between, the last one is scaled and moved into place.
+    const LayerGap = 100;
+    // While the time moves, the layer with the time around the moment drawn over it serves
+    // until the moment is this many seconds from the one it was drawn for.
+    const AroundStep = 0.5;
     const GridInk = '#e4e4e4';
     const LabelInk = '#595959';
     const labelColours = new Map();
+    // The widths of the labels drawn so far, by font and text: a zoom places the same ones.
+    const labelWidths = new Map();
 
     // The text colour of a camera's colour: as dark as reading on white needs.
     function labelColour(colour) {
@@ -30,8 +39,15 @@ Lensmap.define('plan_drawing', (need) => {
         return { context, width, height, boxes: [] };
     }
 
+    function labelWidth(context, text) {
+        const key = context.font + '|' + text;
+        if (!labelWidths.has(key))
+            labelWidths.set(key, context.measureText(text).width);
+        return labelWidths.get(key);
+    }
+
     function placeLabel(labels, text, x, y, edge) {
-        const width = labels.context.measureText(text).width;
+        const width = labelWidth(labels.context, text);
         const box = [x - 1, y - 11, x + width + 1, y + 3];
         if (box[0] < 0 || box[1] < 0 || box[2] > labels.width || box[3] > labels.height)
             return false;
@@ -81,16 +97,28 @@ Lensmap.define('plan_drawing', (need) => {
             placeLabel(labels, String(Math.round(y * 1000) / 1000), 2, sy - 2, false);
     }
 
+    // The areas of each colour are one path, filled and stroked once: hundreds of areas
+    // share a few colours.
     function drawAreas(context, view, labels) {
         context.lineWidth = 1;
+        // Where each area's number goes, in the file's order.
         const placings = [];
-        for (const area of data.areas) {
+        const byColour = new Map();
+        data.areas.forEach((area, index) => {
             const colour = cameraColour(area.camera);
+            if (!byColour.has(colour))
+                byColour.set(colour, []);
+            byColour.get(colour).push(index);
+        });
+        for (const [colour, indexes] of byColour) {
             context.strokeStyle = colour;
             context.fillStyle = colour + '22';
             context.beginPath();
-            const [x, y] = shapeOf(area).trace(area, context, (point) => toScreen(view, point), view.scale);
-            placings.push([area, colour, x, y]);
+            for (const index of indexes) {
+                const area = data.areas[index];
+                const [x, y] = shapeOf(area).trace(area, context, (point) => toScreen(view, point), view.scale);
+                placings[index] = [area, colour, x, y];
+            }
             context.fill();
             context.stroke();
         }
@@ -109,32 +137,46 @@ Lensmap.define('plan_drawing', (need) => {
         context.lineTo(x + size, y - size);
     }
 
+    // The cameras of each colour: their lines of sight, view points and stay points, one
+    // path of each for all of them.
     function drawCameras(context, view, labels) {
-        data.cameras.forEach((camera) => {
-            const [sx, sy] = toScreen(view, camera.stay);
-            context.strokeStyle = camera.colour;
+        const byColour = new Map();
+        for (const camera of data.cameras) {
+            if (!byColour.has(camera.colour))
+                byColour.set(camera.colour, []);
+            byColour.get(camera.colour).push(camera);
+        }
+        for (const [colour, cameras] of byColour) {
+            const stays = cameras.map((camera) => toScreen(view, camera.stay));
+            context.strokeStyle = colour;
             context.lineWidth = 1;
             context.setLineDash([4, 3]);
             context.beginPath();
-            for (const point of camera.views) {
-                const [vx, vy] = toScreen(view, point);
-                context.moveTo(sx, sy);
-                context.lineTo(vx, vy);
-            }
+            cameras.forEach((camera, i) => {
+                for (const point of camera.views) {
+                    const [vx, vy] = toScreen(view, point);
+                    context.moveTo(stays[i][0], stays[i][1]);
+                    context.lineTo(vx, vy);
+                }
+            });
             context.stroke();
             context.setLineDash([]);
             context.lineWidth = 2;
             context.beginPath();
-            for (const point of camera.views) {
-                const [vx, vy] = toScreen(view, point);
-                drawCross(context, vx, vy, 4);
-            }
+            for (const camera of cameras)
+                for (const point of camera.views) {
+                    const [vx, vy] = toScreen(view, point);
+                    drawCross(context, vx, vy, 4);
+                }
             context.stroke();
-            context.fillStyle = camera.colour;
+            context.fillStyle = colour;
             context.beginPath();
-            context.arc(sx, sy, 5, 0, 2 * Math.PI);
+            for (const [sx, sy] of stays) {
+                context.moveTo(sx + 5, sy);
+                context.arc(sx, sy, 5, 0, 2 * Math.PI);
+            }
             context.fill();
-        });
+        }
         context.font = 'bold 11px sans-serif';
         for (const camera of data.cameras) {
             if (!camera.label)
@@ -216,6 +258,40 @@ Lensmap.define('plan_drawing', (need) => {
         });
         drawCameras(context, view, labels);
         view.dirty = false;
+        view.moved = false;
+        view.layerAt = { scale: view.scale, centre: view.centre.slice(), time: performance.now() };
+    }
+
+    // The layer last drawn, scaled and moved to where the view's zoom and pan put it.
+    function drawMovedLayer(context, view) {
+        const [w, h] = [view.canvas.width, view.canvas.height];
+        const { scale, centre } = view.layerAt;
+        const ratio = view.scale / scale;
+        const x = w / 2 + (centre[0] - view.centre[0]) * view.scale - (w / 2) * ratio;
+        const y = h / 2 - (centre[1] - view.centre[1]) * view.scale - (h / 2) * ratio;
+        context.fillStyle = '#ffffff';
+        context.fillRect(0, 0, w, h);
+        context.drawImage(view.layer, x, y, view.layer.width * ratio, view.layer.height * ratio);
+    }
+
+    // The view's layer on its canvas: drawn again when it must be, or, while the view only
+    // moves and the last drawing is recent, that one moved, with the drawing again asked of
+    // stale() for when the gap has passed.
+    function drawLayerOn(context, view) {
+        if (view.dirty) {
+            const since = view.layerAt ? performance.now() - view.layerAt.time : Infinity;
+            if (view.moved && since < LayerGap && view.layer.width === view.canvas.width && view.layer.height === view.canvas.height) {
+                drawMovedLayer(context, view);
+                if (!view.layerTimer)
+                    view.layerTimer = setTimeout(() => {
+                        view.layerTimer = 0;
+                        view.stale();
+                    }, LayerGap - since);
+                return;
+            }
+            drawLayer(view);
+        }
+        context.drawImage(view.layer, 0, 0);
     }
 
     // The path, the flights and the cut marks of the seconds around time t.
@@ -225,7 +301,9 @@ Lensmap.define('plan_drawing', (need) => {
         const first = Math.max(0, lastAtOrBefore(count, (k) => path.t[k], t - Window));
         const last = Math.min(count - 1, lastAtOrBefore(count, (k) => path.t[k], t + Window) + 1);
         context.lineWidth = 2;
-        context.lineJoin = 'round';
+        // At this width a bevel looks as a round join does, and costs half as much to draw
+        // at every frame.
+        context.lineJoin = 'bevel';
         if (first < last)
             drawPathPart(context, view, first, last);
         context.strokeStyle = '#000000';
@@ -235,18 +313,32 @@ Lensmap.define('plan_drawing', (need) => {
             if (flight.t.length && flight.end >= t - Window && flight.t[0] <= t + Window)
                 drawFlight(context, view, flight);
         context.setLineDash([]);
-        context.lineWidth = 2;
+        const mark = cutMark();
+        const half = mark.width / 2;
         for (const i of cutsAround(t)) {
             const [x, y] = toScreen(view, positionAt(path, data.shots[i].start));
-            context.beginPath();
-            context.arc(x, y, 5, 0, 2 * Math.PI);
-            context.strokeStyle = '#333333';
-            context.stroke();
-            context.beginPath();
-            context.arc(x, y, 3.5, 0, 2 * Math.PI);
-            context.strokeStyle = '#ffffff';
-            context.stroke();
+            context.drawImage(mark, Math.round(x - half), Math.round(y - half));
         }
+    }
+
+    // The mark of a cut, a dark ring round a white one, drawn once: a minute of a long demo
+    // has dozens of cuts, and rings drawn anew at every frame cost more than all else there.
+    // As a bitmap it is copied without the snapshot a canvas would take at every copy.
+    let cutMarkImage = null;
+    function cutMark() {
+        if (!cutMarkImage) {
+            const canvas = new OffscreenCanvas(16, 16);
+            const context = canvas.getContext('2d');
+            context.lineWidth = 2;
+            for (const [radius, colour] of [[5, '#333333'], [3.5, '#ffffff']]) {
+                context.beginPath();
+                context.arc(8, 8, radius, 0, 2 * Math.PI);
+                context.strokeStyle = colour;
+                context.stroke();
+            }
+            cutMarkImage = canvas.transferToImageBitmap();
+        }
+        return cutMarkImage;
     }
 
     // The shots, after the first, that start within the window around time t.
@@ -269,13 +361,36 @@ Lensmap.define('plan_drawing', (need) => {
         context.stroke();
     }
 
+    // The layer with the time around t over it, as drawn for a moment less than AroundStep
+    // from t on the same layer and film, or drawn anew; a view that is moving has none.
+    function drawAroundOn(context, view, t) {
+        const kept = view.around;
+        if (!view.dirty && kept && kept.layerAt === view.layerAt && kept.path === data.path &&
+            kept.shots === data.shots && kept.flights === data.flights && Math.abs(t - kept.t) < AroundStep) {
+            context.drawImage(kept.canvas, 0, 0);
+            return;
+        }
+        if (view.dirty) {
+            drawLayerOn(context, view);
+            if (view.dirty) {
+                drawAround(context, view, t);
+                return;
+            }
+        }
+        const canvas = kept ? kept.canvas : document.createElement('canvas');
+        canvas.width = view.canvas.width;
+        canvas.height = view.canvas.height;
+        const around = canvas.getContext('2d');
+        around.drawImage(view.layer, 0, 0);
+        drawAround(around, view, t);
+        view.around = { canvas, t, layerAt: view.layerAt, path: data.path, shots: data.shots, flights: data.flights };
+        context.drawImage(canvas, 0, 0);
+    }
+
     function drawViewNow(view, t, shot, position, flight, target) {
-        if (view.dirty)
-            drawLayer(view);
         view.moment = t;
         const context = view.canvas.getContext('2d');
-        context.drawImage(view.layer, 0, 0);
-        drawAround(context, view, t);
+        drawAroundOn(context, view, t);
         const [ex, ey] = toScreen(view, position);
         if (shot.camera >= 0) {
             const [sx, sy] = toScreen(view, data.cameras[shot.camera].stay);

@@ -4,8 +4,10 @@ Lensmap.define('plan_view', (need) => {
     const data = need('page_data');
     const { shapeOf } = need('shapes');
 
-    // dirty: the view's layer must be drawn again, for a new zoom, pan or size; stale() asks
-    // for that when a part of the layer that was still being made is ready.
+    // dirty: the view's layer must be drawn again, for a new zoom, pan or size; moved: all
+    // that changed since it was drawn is the zoom and pan; stale() asks for the view to be
+    // drawn again, when a part of the layer that was still being made is ready or a moved
+    // layer is due to be drawn anew.
     function makeView(canvas, axes) {
         return { canvas, axes, scale: 1, centre: [0, 0], layer: document.createElement('canvas'), dirty: true, stale: () => {} };
     }
@@ -64,6 +66,8 @@ Lensmap.define('plan_view', (need) => {
     function centreOn(view, point) {
         const centre = [point[view.axes[0]], point[view.axes[1]]];
         if (centre[0] !== view.centre[0] || centre[1] !== view.centre[1]) {
+            if (!view.dirty)
+                view.moved = true;
             view.centre = centre;
             view.dirty = true;
         }

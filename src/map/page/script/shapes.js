@@ -43,6 +43,8 @@ Lensmap.define('shapes', (need) => {
             trace(sphere, context, toScreen, scale) {
                 const [x, y] = toScreen(sphere.a);
                 const radius = drawnRadius(sphere) * scale;
+                // A path of many shapes would join the circle to the one before.
+                context.moveTo(x + radius, y);
                 context.arc(x, y, radius, 0, 2 * Math.PI);
                 return [x - 4, y - radius + Math.min(14, radius)];
             },

@@ -10,6 +10,8 @@ Lensmap.define('view_gestures', (need) => {
         const canvas = view.canvas;
         let pending = false;
         const changed = () => {
+            if (!view.dirty)
+                view.moved = true;
             view.dirty = true;
             if (pending)
                 return;
