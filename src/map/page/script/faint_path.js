@@ -14,6 +14,7 @@ Lensmap.define('faint_path', (need) => {
     const Magnified = 2.5;
     // The milliseconds of drawing the picture takes at a time, between frames.
     const Slice = 6;
+    const FlightsAtATime = 64;
     const Alpha = 0.3;
     // The pieces and pictures of one path; made again when the data holds a new path.
     let made = null;
@@ -62,20 +63,31 @@ Lensmap.define('faint_path', (need) => {
         const context = canvas.getContext('2d');
         context.lineWidth = 1;
         context.lineJoin = 'round';
+        // The path's pieces, then the flights a few at a time. The canvas keeps what it is
+        // told to draw until its pixels are needed; reading one pixel makes it draw each part
+        // within its slice, rather than all of it in the frame that first shows the picture.
+        const flights = data.flights;
         let next = 0;
+        let nextFlight = 0;
         const step = () => {
             if (made.pictures.get(key) !== picture)
                 return;
             const begin = performance.now();
-            while (next < pieces.length && performance.now() - begin < Slice) {
-                strokePath(context, view, pieces[next].first, pieces[next].last);
-                ++next;
+            while ((next < pieces.length || nextFlight < flights.length) && performance.now() - begin < Slice) {
+                if (next < pieces.length) {
+                    strokePath(context, view, pieces[next].first, pieces[next].last);
+                    ++next;
+                } else {
+                    const end = Math.min(nextFlight + FlightsAtATime, flights.length);
+                    strokeFlights(context, view, flights, nextFlight, end);
+                    nextFlight = end;
+                }
+                context.getImageData(0, 0, 1, 1);
             }
-            if (next < pieces.length) {
+            if (next < pieces.length || nextFlight < flights.length) {
                 setTimeout(step, 0);
                 return;
             }
-            strokeFlights(context, view, () => true);
             picture.done = true;
             ready();
         };
@@ -112,16 +124,15 @@ Lensmap.define('faint_path', (need) => {
         }
     }
 
-    function strokeFlights(context, view, wanted) {
+    // The flights from first to before end of a list of them.
+    function strokeFlights(context, view, flights, first, end) {
         const [a, b] = view.axes;
         const [w, h] = [view.canvas.width, view.canvas.height];
         context.strokeStyle = '#000000';
         context.setLineDash([5, 3]);
         context.beginPath();
-        for (const flight of data.flights) {
-            if (!wanted(flight))
-                continue;
-            flight.points.forEach((point, i) => {
+        for (let f = first; f < end; ++f) {
+            flights[f].points.forEach((point, i) => {
                 const x = w / 2 + (point[a] - view.centre[0]) * view.scale;
                 const y = h / 2 - (point[b] - view.centre[1]) * view.scale;
                 if (i === 0)
@@ -166,7 +177,8 @@ Lensmap.define('faint_path', (need) => {
             for (const piece of madeForPath().pieces)
                 if (inView(view, piece.low, piece.high))
                     strokePath(context, view, piece.first, piece.last);
-            strokeFlights(context, view, (flight) => flight.points.some((point) => inView(view, point, point)));
+            const seen = data.flights.filter((flight) => flight.points.some((point) => inView(view, point, point)));
+            strokeFlights(context, view, seen, 0, seen.length);
         }
         context.restore();
     }

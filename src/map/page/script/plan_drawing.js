@@ -271,7 +271,11 @@ Lensmap.define('plan_drawing', (need) => {
         const y = h / 2 - (centre[1] - view.centre[1]) * view.scale - (h / 2) * ratio;
         context.fillStyle = '#ffffff';
         context.fillRect(0, 0, w, h);
+        // For the tenth of a second it shows, the nearest pixel is as good as a smoothed one
+        // and a quarter of the work.
+        context.imageSmoothingEnabled = false;
         context.drawImage(view.layer, x, y, view.layer.width * ratio, view.layer.height * ratio);
+        context.imageSmoothingEnabled = true;
     }
 
     // The view's layer on its canvas: drawn again when it must be, or, while the view only
