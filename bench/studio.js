@@ -1,6 +1,9 @@
 // The studio's re-cut in headless chromium: a generated LS file of 100 MiB held in the
-// studio's memory, a box corner dragged by a few pixels again and again, and the time from
-// the end of each drag to the new script on show, next to the time of lensmith.wasm alone in
+// studio's memory, a box corner dragged by a few pixels again and again with the snapping
+// off, so that every move is an edit; the last move comes once the previews are done, and the
+// end of the drag just after it. It gives the time from the end of each drag to the new
+// script drawn on the page, and from the drag's last move (the edit whose script that is),
+// the whole time of that cut; next to the time of lensmith.wasm alone in
 // the worker and of native lensmith on the same files.
 //   node bench/studio.js BUILD [SIZE_MIB] [DRAGS]
 'use strict';
@@ -18,6 +21,11 @@ const drags = Number(process.argv[4] || 9);
 function median(values) {
     const sorted = values.slice().sort((a, b) => a - b);
     return sorted[Math.floor(sorted.length / 2)];
+}
+
+function spread(values) {
+    const ms = (v) => v.toFixed(0) + ' ms';
+    return ms(median(values)) + ' (from ' + ms(Math.min(...values)) + ' to ' + ms(Math.max(...values)) + ')';
 }
 
 async function main() {
@@ -43,8 +51,10 @@ async function main() {
         await browser.page('DOM.setFileInputFiles', { nodeId, files: [ls, zdf] });
         await waitFor(browser, "Number(document.getElementById('run-note').dataset.runs || 0) >= 1 && document.body.dataset.cutting === 'no'");
         await evaluate(browser, "document.querySelector('#area-list li').click()");
+        await evaluate(browser, "document.getElementById('snap').checked = false");
         const afterDrag = [];
         const module = [];
+        const lastMove = [];
         for (let k = 0; k < drags; ++k) {
             const handles = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
             const corner = handles.find((h) => h.kind === 'corner');
@@ -52,17 +62,22 @@ async function main() {
             const mouse = (type, x, buttons) => browser.page('Input.dispatchMouseEvent', { type, x, y: corner.y, button: 'left', buttons, clickCount: 1 });
             await evaluate(browser, "delete document.getElementById('run-note').dataset.dragMs");
             await mouse('mousePressed', corner.x, 1);
-            for (let move = 1; move <= 5; ++move)
+            for (let move = 1; move <= 4; ++move)
                 await mouse('mouseMoved', corner.x + (step * move) / 5, 1);
+            // The previews done, the last move starts its cut at once and the drag ends.
+            await waitFor(browser, "document.body.dataset.cutting === 'no'");
+            await mouse('mouseMoved', corner.x + step, 1);
             await mouse('mouseReleased', corner.x + step, 0);
             await waitFor(browser, "document.getElementById('run-note').dataset.dragMs !== undefined && document.body.dataset.cutting === 'no'");
             afterDrag.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.dragMs")));
             module.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.moduleMs")));
+            lastMove.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.ms")));
         }
         console.log('LS file: ' + sizeMiB + ' MiB, 50 areas, ' + drags + ' drags');
-        console.log('end of drag to the new script on show (median, max): ' + median(afterDrag).toFixed(0) + ' ms, ' + Math.max(...afterDrag).toFixed(0) + ' ms');
-        console.log('lensmith.wasm in the worker, one run (median):     ' + median(module).toFixed(0) + ' ms');
-        console.log('native lensmith, one run (median of 5):            ' + median(native).toFixed(0) + ' ms');
+        console.log('end of drag to the new script on show (median, least to most): ' + spread(afterDrag));
+        console.log('the last move of a drag to its script on show:                ' + spread(lastMove));
+        console.log('lensmith.wasm in the worker, one run:                         ' + spread(module));
+        console.log('native lensmith, one run (5 runs):                            ' + spread(native));
     } finally {
         await browser.close();
         fs.rmSync(folder, { recursive: true, force: true });

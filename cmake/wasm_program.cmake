@@ -2,8 +2,10 @@
 # and nothing else, with the C++ exceptions of WebAssembly itself. Emscripten's libc++ lacks
 # the floating-point to_chars and from_chars, so the number texts go through the C library.
 # WebAssembly's 128-bit SIMD stands in for SSE2, whose intrinsics Emscripten maps onto it, so
-# the line-end marks and the digit words take the path they take on x86.
-set(wasm_compile_options -fwasm-exceptions -DLENSMITH_NO_FLOAT_CHARCONV -msimd128 -msse2)
+# the line-end marks and the digit words take the path they take on x86. Its C library's
+# memchr goes a word of 4 bytes at a time, so the marks look for Ctrl-Z in their own pass.
+set(wasm_compile_options -fwasm-exceptions -DLENSMITH_NO_FLOAT_CHARCONV -msimd128 -msse2
+                         -DLENSMITH_ONE_PASS_LINE_ENDS)
 # The memory grows as the run needs it, up to all that a 32-bit module can address; a request
 # beyond that fails as an allocation does on the other systems.
 # Emscripten's own list of WASI calls lacks some that the platform layer makes (path_open

@@ -20,28 +20,60 @@ constexpr char BlockClosing[] = "}";
 // The frame of the focus entity's record in the block where it fires a rocket or a grenade.
 constexpr char FiringFrame[] = "107";
 
+template <typename Word>
+Word LoadWord(const char* bytes)
+{
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The first length bytes of a and b are the same, found by two loads of a word each side
+// that together cover them, or by a word and the rest. A compare of a fixed length is not
+// turned into such loads by every compiler (WebAssembly's calls the C library's compare,
+// byte by byte), while a copy of a fixed length into a word is a plain load on all of them.
+template <std::size_t length>
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b)
+{
+    if constexpr (length == 0) {
+        return true;
+    } else if constexpr (length == 1) {
+        return a[0] == b[0];
+    } else if constexpr (length < 4) {
+        return LoadWord<std::uint16_t>(a) == LoadWord<std::uint16_t>(b) &&
+               LoadWord<std::uint16_t>(a + length - 2) == LoadWord<std::uint16_t>(b + length - 2);
+    } else if constexpr (length < 8) {
+        return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
+               LoadWord<std::uint32_t>(a + length - 4) == LoadWord<std::uint32_t>(b + length - 4);
+    } else if constexpr (length <= 16) {
+        return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
+               LoadWord<std::uint64_t>(a + length - 8) == LoadWord<std::uint64_t>(b + length - 8);
+    } else {
+        return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
+               SameBytes<length - 8>(a + 8, b + 8);
+    }
+}
+
 // Columns first to first + text's length - 1 hold text. Tested in place: the length first,
-// then the characters, which a fixed-length compare does in a few whole-word loads.
+// then the characters, in a few whole-word loads.
 template <std::size_t N>
 bool ColumnsHold(std::string_view line, std::size_t first, const char (&text)[N])
 {
     constexpr std::size_t length = N - 1;
-    return line.size() >= first - 1 + length &&
-           std::memcmp(line.data() + first - 1, text, length) == 0;
+    return line.size() >= first - 1 + length && SameBytes<length>(line.data() + first - 1, text);
 }
 
 template <std::size_t N>
 bool IsLine(std::string_view line, const char (&text)[N])
 {
-    return line.size() == N - 1 && std::memcmp(line.data(), text, N - 1) == 0;
+    return line.size() == N - 1 && SameBytes<N - 1>(line.data(), text);
 }
 
 template <std::size_t N>
 bool EndsWith(std::string_view line, const char (&text)[N])
 {
     constexpr std::size_t length = N - 1;
-    return line.size() >= length &&
-           std::memcmp(line.data() + line.size() - length, text, length) == 0;
+    return line.size() >= length && SameBytes<length>(line.data() + line.size() - length, text);
 }
 
 // Columns first to L - dropped (L the line's length); empty where the line is too short.
@@ -158,13 +190,6 @@ bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
     return seen;
 }
 
-std::uint64_t LoadEight(const char* bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
 // The same text: a text of 8 to 16 characters, as an entity line is, by two 8-byte loads
 // that together cover it, without a call of the library's compare.
 bool SameText(std::string_view line, std::string_view other)
@@ -174,8 +199,9 @@ bool SameText(std::string_view line, std::string_view other)
         return false;
     if (size < 8 || size > 16)
         return line == other;
-    return LoadEight(line.data()) == LoadEight(other.data()) &&
-           LoadEight(line.data() + size - 8) == LoadEight(other.data() + size - 8);
+    using Word = std::uint64_t;
+    return LoadWord<Word>(line.data()) == LoadWord<Word>(other.data()) &&
+           LoadWord<Word>(line.data() + size - 8) == LoadWord<Word>(other.data() + size - 8);
 }
 
 // True after a record of another entity that the caller wants to see.

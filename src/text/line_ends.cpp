@@ -73,11 +73,17 @@ void MarkBuffer(const char* bytes, std::size_t size, std::uint64_t* marks)
 
 void MarkLineEndsSse2(const char* bytes, std::size_t size, std::uint64_t* marks)
 {
+#ifdef LENSMITH_ONE_PASS_LINE_ENDS
+    // The build's C library searches a few bytes at a time: a second compare per chunk costs
+    // less than its search.
+    MarkBuffer<true>(bytes, size, marks);
+#else
     // A Ctrl-Z is rare, and the C library finds one faster than a second compare per chunk.
     if (std::memchr(bytes, CtrlZ, size) == nullptr)
         MarkBuffer<false>(bytes, size, marks);
     else
         MarkBuffer<true>(bytes, size, marks);
+#endif
 }
 
 #ifdef LENSMITH_AVX2_LINE_ENDS

@@ -297,22 +297,27 @@ Lensmap.define('studio_page', (need) => {
         cuts.ask({ area: T.textToBytes(T.joinLines(state.lines)), args: switchArguments(), setting: setting(), asked: performance.now() });
     }
 
-    function showRun(wanted, ran) {
-        state.runs += 1;
-        const consoleText = T.bytesToText(ran.console) + T.bytesToText(ran.errors);
-        const errorLine = consoleText.split('\r\n').find((line) => line.startsWith('Error: '));
+    // The time from the edit to its script drawn on the page, and from the end of a drag to the
+    // script of its last move, for the benchmark.
+    function noteTimes(wanted) {
         const shown = performance.now();
-        const took = shown - wanted.asked;
-        runNote.dataset.runs = String(state.runs);
-        runNote.dataset.ms = took.toFixed(1);
-        // From the end of a drag to the script of its last move, for the benchmark.
+        runNote.dataset.ms = (shown - wanted.asked).toFixed(1);
         if (state.dragEnded !== null && !cuts.waiting()) {
             runNote.dataset.dragMs = (shown - state.dragEnded).toFixed(1);
             state.dragEnded = null;
         }
+        return shown - wanted.asked;
+    }
+
+    function showRun(wanted, ran) {
+        state.runs += 1;
+        const consoleText = T.bytesToText(ran.console) + T.bytesToText(ran.errors);
+        const errorLine = consoleText.split('\r\n').find((line) => line.startsWith('Error: '));
+        runNote.dataset.runs = String(state.runs);
         runNote.dataset.status = String(ran.status);
         runNote.dataset.moduleMs = ran.ms.toFixed(1);
         if (errorLine) {
+            noteTimes(wanted);
             const lines = T.splitLines(T.bytesToText(wanted.area));
             const found = T.locateError(lines, errorLine);
             errorBox.replaceChildren(element('strong', {}, errorLine),
@@ -338,6 +343,7 @@ Lensmap.define('studio_page', (need) => {
         Object.assign(data, next);
         refreshFilm(first);
         showAreaList();
+        const took = noteTimes(wanted);
         runNote.textContent = 'Cut in ' + Math.round(took) + ' ms (lensmith.wasm ' + Math.round(ran.ms) + ' ms): ' + (next.shots.length - 1) + ' cuts, ' + changed.filter(Boolean).length + ' changed.';
     }
 
