@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { loadModules } = require('./load_modules.js');
 
-const modules = loadModules(['film', 'eye_geometry', 'studio_text', 'studio_demo', 'studio_plan']);
+const modules = loadModules(['film', 'eye_geometry', 'shapes', 'studio_text', 'studio_demo', 'studio_plan']);
 const D = modules.need('studio_demo');
 const T = modules.need('studio_text');
 const S = modules.need('studio_plan');
@@ -80,7 +80,8 @@ test('the shots read back from the CAM text are the shots of lensmap\'s page', (
 });
 
 test('a camera that sees the player throughout passes the frame check; the changed shots are marked', () => {
-    const demo = { path: { t: [0, 10], x: [0, 100], y: [0, 0], z: [0, 0] }, projectiles: [], blocks: 2 };
+    const path = { t: [0, 10], x: [0, 100], y: [0, 0], z: [0, 0] };
+    const demo = { path, blockEnds: { ...path, time: path.t }, projectiles: [], blocks: 2 };
     const { areas } = T.readAreas(T.splitLines('P (50,-400,0) V (50,0,0)\r\nC (-10,-10,-10) (110,10,10)\r\n'));
     const setting = { focus: '1', defaultView: 'eyes' };
     const cam = '# c\r\n0 view e1\r\n0 eyes\r\n0.00000000 stay 50.00000 -400.00000 0.00000\r\n0.00000000 view 50.00000 0.00000 0.00000\r\n';
@@ -88,7 +89,7 @@ test('a camera that sees the player throughout passes the frame check; the chang
     assert.deepEqual(data.shotChecks, []);
     assert.deepEqual(data.areaChecks, ['The player stays in frame of the camera at (50, -400, 0) (area line 2).']);
     const turned = S.plan(setting, areas, demo, cam.replace('view 50.00000 0.00000', 'view 50.00000 -800.00000'));
-    assert.match(turned.shotChecks[0].text, /out of frame 100% of the time/);
+    assert.equal(turned.shotChecks[0].text, 'shot 1 at 0.00000000 has the focus entity out of frame 100% of its 10 s: the camera at (50, -400, 0) (area line 2)');
     assert.deepEqual(turned.areaChecks, []);
     assert.deepEqual(S.changedShots(data.shots, turned.shots), [true]);
     assert.deepEqual(S.changedShots(data.shots, data.shots), [false]);

@@ -29,6 +29,10 @@ Lensmap.define('studio_demo', () => {
             projectile: false,
             blocks: 0,
             path: { t: [], x: [], y: [], z: [], block: [] },
+            // Every block end, for the shots and their checks: the play time, the time the
+            // block's CAM lines carry (its last time line's), and the focus entity's place.
+            blockEnds: { t: [], time: [], x: [], y: [], z: [] },
+            lastTime: 0,
             stretch: [],
             projectiles: [],
         };
@@ -75,7 +79,7 @@ Lensmap.define('studio_demo', () => {
         if (reader.pending.length)
             takeLine(reader, new Uint8Array(0), 0, 0);
         flushStretch(reader, true);
-        return { path: reader.path, projectiles: reader.projectiles, blocks: reader.blocks };
+        return { path: reader.path, projectiles: reader.projectiles, blocks: reader.blocks, blockEnds: reader.blockEnds };
     }
 
     function readLine(reader, line) {
@@ -130,6 +134,7 @@ Lensmap.define('studio_demo', () => {
             return;
         // The film never runs backwards: a time that goes back counts as the latest before it.
         reader.time = reader.timed ? Math.max(reader.time, seconds) : seconds;
+        reader.lastTime = seconds;
         reader.timed = true;
     }
 
@@ -138,6 +143,12 @@ Lensmap.define('studio_demo', () => {
     }
 
     function endBlock(reader) {
+        const ends = reader.blockEnds;
+        ends.t.push(playTime(reader));
+        ends.time.push(reader.lastTime);
+        ends.x.push(reader.focus[0]);
+        ends.y.push(reader.focus[1]);
+        ends.z.push(reader.focus[2]);
         reader.stretch.push({ t: playTime(reader), p: reader.focus.slice(), block: reader.blocks });
         reader.blocks += 1;
         flushStretch(reader, false);

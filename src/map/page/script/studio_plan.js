@@ -1,20 +1,28 @@
 // The studio's film: the page's data made from what the user opened, instead of what lensmap
-// wrote. The areas come from the area file's text, the path from the LS file, and the shots
-// from the CAM text that lensmith wrote for them, read back line by line. The checks add
-// how much of each fixed camera's shot the player spends out of its frame.
+// wrote. The areas come from the area file's text, the path and the block ends from the LS
+// file, and the shots from the CAM text that lensmith wrote for them, read back line by line.
+// The cameras, their colours, the shots and the shot checks follow lensmap's own rules
+// (map/model: map_areas, map_colours, page_shots, shot_checks, shot_frame) step for step, and
+// a test holds this film equal to lensmap's page for the same files and switches. The studio
+// adds one finding of its own: the cameras that keep the player in frame throughout.
 Lensmap.define('studio_plan', (need) => {
     const film = need('film');
-    const eye = need('eye_geometry');
+    const shapes = need('shapes');
     const Palette = ['#1f77b4', '#ff7f0e', '#2ca02c', '#d62728', '#9467bd', '#8c564b', '#e377c2', '#bcbd22', '#17becf', '#393b79'];
     const DefaultColour = '#8c8c8c';
     const Unset = 9457864;
-    // The checks of the shots, as lensmap's page makes them.
+    // Beyond this many cameras the colours are taken in turn.
+    const MaxCamerasPlaced = 4000;
+    // The checks of the shots.
     const ShortShotLength = 0.5;
     const ComebackLength = 2;
-    // The camera's eye: its field of view and its picture's shape.
-    const FieldOfView = 90;
-    const EyeSize = [320, 200];
-    const FrameSamples = 64;
+    const OutOfFrameShare = 0.25;
+    const MaxFindingsPerKind = 50;
+    // The camera's frame: tan(45 degrees) across, the same scaled to a 320 by 200 picture up,
+    // and the nearest a point may be in front of the lens.
+    const SpreadAcross = 1;
+    const SpreadUp = (SpreadAcross * 200) / 320;
+    const NearPlane = 1;
 
     function isUnset(point) {
         return point.some((v) => v === Unset);
@@ -24,7 +32,27 @@ Lensmap.define('studio_plan', (need) => {
         return a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
     }
 
-    // One camera for each stay point, in the order of its first area, as lensmap draws them.
+    // A number as its shortest text, a rounded one without trailing zeros; no "-0".
+    function shortNumber(value) {
+        return Object.is(value, -0) ? '0' : String(value);
+    }
+
+    function roundedNumber(value, decimals) {
+        let text = value.toFixed(decimals);
+        if (text.includes('.'))
+            text = text.replace(/0+$/, '').replace(/\.$/, '');
+        return /^-[0.]*$/.test(text) ? '0' : text;
+    }
+
+    function pointText(point) {
+        return '(' + point.map(shortNumber).join(', ') + ')';
+    }
+
+    function secondsText(seconds) {
+        return roundedNumber(seconds, 2) + ' s';
+    }
+
+    // One camera for each stay point, in the order of its first area.
     function camerasOf(areas) {
         const cameras = [];
         const areaCamera = areas.map((area) => {
@@ -39,12 +67,48 @@ Lensmap.define('studio_plan', (need) => {
             camera.lines.push(area.number);
             return index;
         });
-        const shared = cameras.length > Palette.length;
-        cameras.forEach((camera, i) => {
-            camera.colour = Palette[i % Palette.length];
-            camera.label = shared ? 'S' + (i + 1) : '';
-        });
+        chooseColours(cameras, areas, areaCamera);
         return { cameras, areaCamera };
+    }
+
+    // Each camera takes the colour whose nearest camera of that colour lies farthest from it in
+    // the plane, measured between the rectangles its areas and stay point cover.
+    function chooseColours(cameras, areas, areaCamera) {
+        const count = cameras.length;
+        const colours = new Array(count).fill(0);
+        if (count <= MaxCamerasPlaced) {
+            const extents = cameras.map(() => [Infinity, Infinity, -Infinity, -Infinity]);
+            const include = (e, minX, minY, maxX, maxY) => {
+                e[0] = Math.min(e[0], minX);
+                e[1] = Math.min(e[1], minY);
+                e[2] = Math.max(e[2], maxX);
+                e[3] = Math.max(e[3], maxY);
+            };
+            areas.forEach((area, i) => {
+                const { low, high } = shapes.shapeOf(area).extent(area);
+                include(extents[areaCamera[i]], low[0], low[1], high[0], high[1]);
+            });
+            cameras.forEach((camera, c) => {
+                if (!isUnset(camera.stay))
+                    include(extents[c], camera.stay[0], camera.stay[1], camera.stay[0], camera.stay[1]);
+            });
+            const gap = (a, b) => Math.max(Math.max(0, a[0] - b[2], b[0] - a[2]), Math.max(0, a[1] - b[3], b[1] - a[3]));
+            for (let c = 0; c < count; ++c) {
+                const nearest = new Array(Palette.length).fill(Infinity);
+                for (let other = 0; other < c; ++other)
+                    nearest[colours[other]] = Math.min(nearest[colours[other]], gap(extents[c], extents[other]));
+                colours[c] = nearest.indexOf(Math.max(...nearest));
+            }
+        } else {
+            for (let c = 0; c < count; ++c)
+                colours[c] = c % Palette.length;
+        }
+        const uses = new Array(Palette.length).fill(0);
+        colours.forEach((colour) => { uses[colour] += 1; });
+        cameras.forEach((camera, c) => {
+            camera.colour = Palette[colours[c]];
+            camera.label = uses[colours[c]] > 1 ? 'S' + (c + 1) : '';
+        });
     }
 
     // The camera whose stay point a stay line's numbers name, to the CAM file's 5 decimals.
@@ -66,41 +130,77 @@ Lensmap.define('studio_plan', (need) => {
         return cuts;
     }
 
-    function shotsOf(camText, cameras, setting, end) {
+    // The block whose CAM lines a cut's are: the next one from block on whose time prints as
+    // the lines' time does, to 8 decimals.
+    function blockOfCut(ends, from, timeText) {
+        const time = Number(timeText);
+        for (let k = from; k < ends.time.length; ++k)
+            if (Math.abs(ends.time[k] - time) <= 5e-9 * Math.max(1, Math.abs(time)))
+                return k;
+        return -1;
+    }
+
+    function applyLine(shot, rest, cameras, setting) {
+        if (rest === setting.defaultView) {
+            shot.camera = -1;
+            shot.cameraText = rest;
+        } else if (rest.startsWith('stay ')) {
+            shot.cameraText = rest.slice(5);
+            shot.camera = cameraOfStay(cameras, shot.cameraText);
+        } else if (rest.startsWith('view e')) {
+            shot.look = rest.slice(5);
+            shot.lookPoint = null;
+            shot.lookEntity = Number(rest.slice(6));
+        } else if (rest.startsWith('view ')) {
+            shot.look = rest.slice(5);
+            shot.lookPoint = rest.slice(5).split(' ').map(Number);
+        }
+    }
+
+    function showsTheSame(a, b) {
+        return a.cameraText === b.cameraText && a.look === b.look;
+    }
+
+    // The header's shot, then one for each cut that changes the camera or its target, each
+    // starting at the play time of its block; without a shot that the next one replaces at its
+    // own start, nor one that then shows what the one before it shows.
+    function shotsOf(camText, cameras, setting, ends) {
+        const times = ends.t;
         const header = {
-            time: '0', start: Math.min(0, setting.start), camera: -1, cameraText: setting.defaultView,
+            time: '0', start: times.length ? times[0] : 0, camera: -1, cameraText: setting.defaultView,
             look: 'e' + setting.focus, lookPoint: null, lookEntity: Number(setting.focus), lines: '',
         };
         const shots = [header];
+        const cuts = [];
+        let from = 0;
         for (const cut of cutsOf(camText)) {
-            const shot = { ...shots[shots.length - 1], time: cut.time, lines: '' };
+            const block = blockOfCut(ends, from, cut.time);
+            const before = shots[shots.length - 1];
+            const shot = { ...before, time: cut.time, lines: '' };
             for (const line of cut.lines) {
-                const rest = line.slice(line.indexOf(' ') + 1);
                 shot.lines += line + '\n';
-                if (rest === setting.defaultView) {
-                    shot.camera = -1;
-                    shot.cameraText = rest;
-                } else if (rest.startsWith('stay ')) {
-                    shot.cameraText = rest.slice(5);
-                    shot.camera = cameraOfStay(cameras, shot.cameraText);
-                } else if (rest.startsWith('view e')) {
-                    shot.look = rest.slice(5);
-                    shot.lookPoint = null;
-                    shot.lookEntity = Number(rest.slice(6));
-                } else if (rest.startsWith('view ')) {
-                    shot.look = rest.slice(5);
-                    shot.lookPoint = rest.slice(5).split(' ').map(Number);
-                }
+                applyLine(shot, line.slice(line.indexOf(' ') + 1), cameras, setting);
             }
-            shot.start = Math.max(shots[shots.length - 1].start, Number(cut.time));
+            if (block >= 0)
+                from = block + 1;
+            if (showsTheSame(shot, before))
+                continue;
+            shot.start = block >= 0 ? times[block] : Number(cut.time);
             shots.push(shot);
+            cuts.push({ time: block >= 0 ? ends.time[block] : Number(cut.time), timeText: cut.time, played: shot.start });
         }
+        const seen = [];
         shots.forEach((shot, i) => {
-            const next = i + 1 < shots.length ? shots[i + 1].start : Math.max(end, shot.start);
+            const replaced = i + 1 < shots.length && shots[i + 1].start <= shot.start;
+            if (!replaced && !(seen.length && showsTheSame(seen[seen.length - 1], shot)))
+                seen.push(shot);
+        });
+        const end = times.length ? times[times.length - 1] : 0;
+        seen.forEach((shot, i) => {
+            const next = i + 1 < seen.length ? seen[i + 1].start : Math.max(end, shot.start);
             shot.length = next - shot.start;
         });
-        // A shot that another replaces at its own start is never on screen.
-        return shots.filter((shot, i) => shot.length > 0 || i + 1 === shots.length);
+        return { shots: seen, cuts };
     }
 
     // The flights of tracked projectiles: from the shot that turns to one to the shot that
@@ -122,90 +222,161 @@ Lensmap.define('studio_plan', (need) => {
         return flights;
     }
 
-    function secondsText(seconds) {
-        return String(Math.round(seconds * 100) / 100) + ' s';
-    }
-
     function cameraName(cameras, setting, camera) {
         if (camera < 0)
             return 'the default view (' + setting.defaultView + ')';
-        const stay = cameras[camera].stay.map((v) => String(Math.round(v * 100) / 100)).join(', ');
-        return 'the camera at (' + stay + ') (area line ' + cameras[camera].lines.join(', ') + ')';
+        return 'the camera at ' + pointText(cameras[camera].stay) + ' (area line ' + cameras[camera].lines.join(', ') + ')';
     }
 
-    function shotChecksOf(shots, cameras, setting) {
-        const checks = [];
+    function shotName(shot, i) {
+        return 'shot ' + (i + 1) + ' at ' + shot.time;
+    }
+
+    // One kind's findings in time order, the first MaxFindingsPerKind of them, then a line
+    // that counts the rest.
+    function addKind(checks, kind, rest) {
+        const sorted = kind.map((check, order) => ({ check, order }))
+            .sort((a, b) => a.check.time - b.check.time || a.order - b.order).map((entry) => entry.check);
+        checks.push(...sorted.slice(0, MaxFindingsPerKind));
+        if (sorted.length > MaxFindingsPerKind)
+            checks.push({ shot: null, time: null, text: 'and ' + (sorted.length - MaxFindingsPerKind) + ' more ' + rest });
+    }
+
+    function shortShots(shots, cameras, setting) {
+        const found = [];
+        for (let i = 1; i + 1 < shots.length; ++i)
+            if (shots[i].length < ShortShotLength)
+                found.push({ shot: i, time: shots[i].start, text: shotName(shots[i], i) + ' lasts only ' + secondsText(shots[i].length) + ': ' + cameraName(cameras, setting, shots[i].camera) });
+        return found;
+    }
+
+    function comebacks(shots, cameras, setting) {
+        const found = [];
         for (let i = 1; i + 1 < shots.length; ++i) {
-            const shot = shots[i];
-            if (shot.length < ShortShotLength)
-                checks.push({ shot: i, time: shot.start, text: 'shot ' + (i + 1) + ' at ' + shot.time + ' lasts only ' + secondsText(shot.length) + ': ' + cameraName(cameras, setting, shot.camera) });
-            const before = shots[i - 1];
-            const after = shots[i + 1];
+            const [before, shot, after] = [shots[i - 1], shots[i], shots[i + 1]];
             if (shot.camera !== before.camera && after.camera === before.camera && shot.length < ComebackLength)
-                checks.push({ shot: i + 1, time: after.start, text: cameraName(cameras, setting, after.camera) + ' comes back at ' + after.time + ' after one shot of ' + secondsText(shot.length) });
+                found.push({ shot: i + 1, time: after.start, text: cameraName(cameras, setting, after.camera) + ' comes back at ' + after.time + ' after one shot of ' + secondsText(shot.length) });
         }
-        return checks;
+        return found;
     }
 
-    // Whether the player's origin is in the picture of the camera at stay looking at target.
-    function inFrame(stay, target, position) {
-        const basis = target ? eye.eyeBasis(stay, target) : null;
-        if (!basis)
-            return false;
-        const centre = eye.toEye(basis, position);
-        if (centre[2] <= 1)
-            return false;
-        const [x, y] = eye.projectEye(centre, EyeSize[0], EyeSize[1], FieldOfView);
-        return x >= 0 && x <= EyeSize[0] && y >= 0 && y <= EyeSize[1];
+    // The time as the CAM lines print it.
+    function camTimeText(time) {
+        return time.toFixed(8);
     }
 
-    // The share of a fixed camera's shot in which the player is out of its frame, from
-    // moments spread evenly over the shot.
-    function outOfFrameShare(data, shot) {
-        const stay = data.cameras[shot.camera].stay;
+    function cutsWhileTimeGoesBack(cuts, shots) {
+        return cuts.filter((cut) => cut.time < cut.played).map((cut) => ({
+            shot: film.shotAt(shots, cut.played), time: cut.played,
+            text: 'the CAM lines at ' + cut.timeText + ' are written while the time goes back, after ' + camTimeText(cut.played) + ', so the film shows them only then',
+        }));
+    }
+
+    function minus(a, b) {
+        return [a[0] - b[0], a[1] - b[1], a[2] - b[2]];
+    }
+
+    function dot(a, b) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    }
+
+    function cross(a, b) {
+        return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
+    }
+
+    function normalised(a) {
+        const length = Math.hypot(a[0], a[1], a[2]);
+        return length > 0 ? [a[0] / length, a[1] / length, a[2] / length] : null;
+    }
+
+    // Whether point is in the picture of the camera at eye looking at target.
+    function inFrame(eye, target, point) {
+        const forward = normalised(minus(target, eye));
+        if (!forward)
+            return false;
+        // Looking straight up or down, the picture's top points along y.
+        const worldUp = Math.abs(forward[2]) > 0.999 ? [0, 1, 0] : [0, 0, 1];
+        const right = normalised(cross(forward, worldUp)) || cross(forward, worldUp);
+        const up = cross(right, forward);
+        const d = minus(point, eye);
+        const ahead = dot(d, forward);
+        return ahead > NearPlane && Math.abs(dot(d, right)) <= ahead * SpreadAcross && Math.abs(dot(d, up)) <= ahead * SpreadUp;
+    }
+
+    // The first index of the ascending values at or after t.
+    function firstAtOrAfter(values, t) {
+        let low = 0;
+        let high = values.length;
+        while (low < high) {
+            const middle = (low + high) >> 1;
+            if (values[middle] < t)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    }
+
+    // The share of a fixed camera's shot, block by block, that has the focus entity out of
+    // frame; the time of a block runs to the next block's. A block where the target is nowhere
+    // does not count.
+    function shareOutOfFrame(data, ends, records, shot) {
+        const eye = data.cameras[shot.camera].stay;
+        const times = ends.t;
+        const looksAtFocus = !shot.lookPoint && String(shot.lookEntity) === data.focus;
+        const end = shot.start + shot.length;
+        let seen = 0;
         let out = 0;
-        for (let k = 0; k < FrameSamples; ++k) {
-            const t = shot.start + ((k + 0.5) / FrameSamples) * shot.length;
-            const target = film.targetAt(data, shot, t);
-            if (!inFrame(stay, target && target.point, film.positionAt(data.path, t)))
-                out += 1;
+        for (let k = firstAtOrAfter(times, shot.start); k + 1 < times.length; ++k) {
+            if (times[k] >= end)
+                break;
+            const step = Math.min(times[k + 1], end) - times[k];
+            const focus = [ends.x[k], ends.y[k], ends.z[k]];
+            const target = shot.lookPoint || (looksAtFocus ? focus : records.get(shot.lookEntity + ':' + k));
+            if (step <= 0 || !target)
+                continue;
+            seen += step;
+            if (!inFrame(eye, target, focus))
+                out += step;
         }
-        return out / FrameSamples;
+        return seen > 0 ? out / seen : 0;
     }
 
-    // The shots in which the player leaves the frame, and the cameras that keep it in frame
-    // in every shot they have.
-    function frameChecksOf(data, setting) {
-        const checks = [];
+    // The shots that lose the focus entity; and the cameras that keep it in frame in every
+    // shot they have, which the studio lists as good news.
+    function framing(data, ends, projectiles, setting) {
+        const records = new Map(projectiles.map((p) => [p.entity + ':' + p.block, p.point]));
+        const found = [];
         const losing = new Set();
         const shown = new Set();
         data.shots.forEach((shot, i) => {
-            if (shot.camera < 0 || shot.length <= 0)
+            if (shot.camera < 0)
                 return;
-            shown.add(shot.camera);
-            const share = outOfFrameShare(data, shot);
-            if (share > 0) {
+            const share = shareOutOfFrame(data, ends, records, shot);
+            if (shot.length > 0)
+                shown.add(shot.camera);
+            if (share > 0)
                 losing.add(shot.camera);
-                checks.push({ shot: i, time: shot.start, frame: true, text: 'shot ' + (i + 1) + ' at ' + shot.time + ': the player is out of frame ' + Math.round(share * 100) + '% of the time: ' + cameraName(data.cameras, setting, shot.camera) });
-            }
+            if (share > OutOfFrameShare)
+                found.push({ shot: i, time: shot.start, frame: true, text: shotName(shot, i) + ' has the focus entity out of frame ' + roundedNumber(100 * share, 0) + '% of its ' + secondsText(shot.length) + ': ' + cameraName(data.cameras, setting, shot.camera) });
         });
         const keeping = [...shown].filter((camera) => !losing.has(camera)).sort((a, b) => a - b)
             .map((camera) => 'The player stays in frame of ' + cameraName(data.cameras, setting, camera) + '.');
-        return { checks, keeping };
+        return { found, keeping };
     }
 
     // setting: the names, the switches' focus and default view; areas: the text model's
-    // areas; demo: the LS file's path and projectiles; camText: what lensmith wrote.
+    // areas; demo: the LS file's path, block ends and projectiles; camText: what lensmith wrote.
     function plan(setting, areas, demo, camText) {
         const { cameras, areaCamera } = camerasOf(areas);
         const path = demo.path;
-        const start = path.t.length ? Math.min(0, path.t[0]) : 0;
-        const end = path.t.length ? path.t[path.t.length - 1] : 0;
+        const ends = demo.blockEnds;
+        const end = ends.t.length ? ends.t[ends.t.length - 1] : 0;
         const data = {
             lsName: setting.lsName, areaName: setting.areaName, pageName: '', switches: setting.switches || 'none',
             focus: setting.focus, defaultView: setting.defaultView, chaseCamera: setting.chaseCamera,
             defaultColour: DefaultColour,
-            start: path.t.length ? path.t[0] : 0, end, cameras,
+            start: ends.t.length ? ends.t[0] : 0, end, cameras,
             areas: areas.map((area, i) => ({
                 line: area.number, kind: area.kind, index: area.index,
                 a: area.a, b: area.b,
@@ -213,11 +384,16 @@ Lensmap.define('studio_plan', (need) => {
             })),
             areaChecks: [],
         };
-        data.shots = shotsOf(camText, cameras, { ...setting, start }, end);
+        const made = shotsOf(camText, cameras, setting, ends);
+        data.shots = made.shots;
         data.path = { t: path.t, x: path.x, y: path.y, z: path.z, camera: path.t.map((t) => data.shots[film.shotAt(data.shots, t)].camera) };
         data.flights = flightsOf(data.shots, demo.projectiles, setting.focus);
-        const frame = frameChecksOf(data, setting);
-        data.shotChecks = shotChecksOf(data.shots, cameras, setting).concat(frame.checks).sort((a, b) => a.time - b.time);
+        const frame = framing(data, ends, demo.projectiles, setting);
+        data.shotChecks = [];
+        addKind(data.shotChecks, shortShots(data.shots, cameras, setting), 'short shots');
+        addKind(data.shotChecks, comebacks(data.shots, cameras, setting), 'comebacks');
+        addKind(data.shotChecks, cutsWhileTimeGoesBack(made.cuts, data.shots), 'cuts written while the time goes back');
+        addKind(data.shotChecks, frame.found, 'shots that lose the focus entity');
         data.areaChecks.push(...frame.keeping);
         data.summary = areas.length + ' areas, ' + demo.blocks + ' blocks, ' + secondsText(end - data.start) + ', ' + (data.shots.length - 1) + ' cuts';
         return data;
