@@ -272,35 +272,39 @@ Lensmap.define('studio_plan', (need) => {
         }));
     }
 
-    function minus(a, b) {
-        return [a[0] - b[0], a[1] - b[1], a[2] - b[2]];
-    }
-
-    function dot(a, b) {
-        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    }
-
-    function cross(a, b) {
-        return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
-    }
-
-    function normalised(a) {
-        const length = Math.hypot(a[0], a[1], a[2]);
-        return length > 0 ? [a[0] / length, a[1] / length, a[2] / length] : null;
-    }
-
-    // Whether point is in the picture of the camera at eye looking at target.
-    function inFrame(eye, target, point) {
-        const forward = normalised(minus(target, eye));
-        if (!forward)
+    // Whether the point (px, py, pz) is in the picture of the camera at eye looking at target:
+    // the point in the camera's own axes (right, up, ahead), then the four sides of the
+    // picture. In plain numbers, as it runs for every block of every shot.
+    function inFrame(eye, target, px, py, pz) {
+        let fx = target[0] - eye[0];
+        let fy = target[1] - eye[1];
+        let fz = target[2] - eye[2];
+        const length = Math.hypot(fx, fy, fz);
+        if (!(length > 0))
             return false;
-        // Looking straight up or down, the picture's top points along y.
-        const worldUp = Math.abs(forward[2]) > 0.999 ? [0, 1, 0] : [0, 0, 1];
-        const right = normalised(cross(forward, worldUp)) || cross(forward, worldUp);
-        const up = cross(right, forward);
-        const d = minus(point, eye);
-        const ahead = dot(d, forward);
-        return ahead > NearPlane && Math.abs(dot(d, right)) <= ahead * SpreadAcross && Math.abs(dot(d, up)) <= ahead * SpreadUp;
+        fx /= length;
+        fy /= length;
+        fz /= length;
+        // right = forward x up, where up is z, or y when looking straight up or down.
+        const steep = Math.abs(fz) > 0.999;
+        let rx = steep ? -fz : fy;
+        let ry = steep ? 0 : -fx;
+        let rz = steep ? fx : 0;
+        const across = Math.hypot(rx, ry, rz);
+        if (across > 0) {
+            rx /= across;
+            ry /= across;
+            rz /= across;
+        }
+        const ux = ry * fz - rz * fy;
+        const uy = rz * fx - rx * fz;
+        const uz = rx * fy - ry * fx;
+        const dx = px - eye[0];
+        const dy = py - eye[1];
+        const dz = pz - eye[2];
+        const ahead = dx * fx + dy * fy + dz * fz;
+        return ahead > NearPlane && Math.abs(dx * rx + dy * ry + dz * rz) <= ahead * SpreadAcross &&
+            Math.abs(dx * ux + dy * uy + dz * uz) <= ahead * SpreadUp;
     }
 
     // The first index of the ascending values at or after t.
@@ -331,12 +335,12 @@ Lensmap.define('studio_plan', (need) => {
             if (times[k] >= end)
                 break;
             const step = Math.min(times[k + 1], end) - times[k];
-            const focus = [ends.x[k], ends.y[k], ends.z[k]];
-            const target = shot.lookPoint || (looksAtFocus ? focus : records.get(shot.lookEntity + ':' + k));
+            const [x, y, z] = [ends.x[k], ends.y[k], ends.z[k]];
+            const target = shot.lookPoint || (looksAtFocus ? [x, y, z] : records.get(shot.lookEntity + ':' + k));
             if (step <= 0 || !target)
                 continue;
             seen += step;
-            if (!inFrame(eye, target, focus))
+            if (!inFrame(eye, target, x, y, z))
                 out += step;
         }
         return seen > 0 ? out / seen : 0;
