@@ -1,7 +1,8 @@
 // The page's host of lensmith.wasm (wasi_host.js) against node's own WASI: on every
 // end-to-end case that needs no more than files in one directory, both give the same
-// console bytes, exit status and files, and those the case expects. LENSMITH_WASM_MODULE
-// names the module; without it the tests are skipped.
+// console bytes, exit status and files, and those the case expects. A module whose memory
+// cannot grow runs out of it as lensmith does. LENSMITH_WASM_MODULE names the module; without
+// it the tests are skipped. LENSMITH_PROGRAM, when given, is lensmith, run out of memory too.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -130,4 +131,77 @@ test('a reader of slices gives the bytes the whole file gives', { skip: !wasmMod
     assert.equal(text(sliced.console), text(whole.console));
     assert.equal(text(sliced.files['out.cam']), text(whole.files['out.cam']));
     assert.ok(reads.length > 0 && reads.every(([offset, length]) => offset + length <= ls.length));
+});
+
+// The module with the maximum of its memory set to the size it starts with, so that the run's
+// first growth fails as an allocation fails on the other systems.
+function withMemoryThatCannotGrow(bytes) {
+    const readNumber = (at) => {
+        let value = 0;
+        for (let shift = 0; ; shift += 7) {
+            const byte = bytes[at++];
+            value += (byte & 0x7f) * 2 ** shift;
+            if (!(byte & 0x80))
+                return [value, at];
+        }
+    };
+    const number = (value) => {
+        const out = [];
+        do {
+            const low = value & 0x7f;
+            value = Math.floor(value / 128);
+            out.push(value ? low | 0x80 : low);
+        } while (value);
+        return out;
+    };
+    const MemorySection = 5;
+    for (let at = 8; at < bytes.length;) {
+        const [size, body] = readNumber(at + 1);
+        if (bytes[at] === MemorySection) {
+            const [count, limits] = readNumber(body);
+            assert.equal(count, 1, 'one memory');
+            const [initial] = readNumber(limits + 1);
+            const section = [1, 1, ...number(initial), ...number(initial)]; // one memory with a maximum
+            return Uint8Array.from([...bytes.subarray(0, at), MemorySection, ...number(section.length), ...section,
+                ...bytes.subarray(body + size)]);
+        }
+        at = body + size;
+    }
+    throw new Error('the module has no memory of its own');
+}
+
+test('memory that runs out ends the run with the native program\'s line, status and files', { skip: !wasmModule && 'LENSMITH_WASM_MODULE is not set' }, () => {
+    const areas = ['P (0,0,0) V (1,1,1)'];
+    for (let k = 0; k < 400000; ++k)
+        areas.push('C (' + k + ',0,0) (' + (k + 1) + ',1,1)');
+    const inputs = {
+        'demo.ls': new Uint8Array(fs.readFileSync(path.join(SharedDir, 'demo.ls'))),
+        'many.zdf': new TextEncoder().encode(areas.join('\r\n') + '\r\n'),
+    };
+    const args = ['demo.ls', 'out.cam', 'many.zdf'];
+    const small = new WebAssembly.Module(withMemoryThatCannotGrow(fs.readFileSync(ModulePath)));
+    const ran = host.run(small, args, inputs);
+    const expected = 'Lensmith v. 1.32 for ReMaic\r\nby the Lensmith authors\r\n\r\n' +
+        'Writing CAM file out.cam from LS file demo.ls using data from many.zdf...\r\n' +
+        'Runtime error 203 at allocating an area record.\r\n';
+    assert.equal(text(ran.console), expected);
+    assert.equal(ran.status, 203);
+    assert.deepEqual(Object.keys(ran.files), ['out.cam']);
+    assert.equal(ran.files['out.cam'].length, 0);
+    // The native program, its address space limited, ends the same run alike.
+    const native = process.env.LENSMITH_PROGRAM;
+    const prlimit = spawnSync('prlimit', ['--version']);
+    if (!native || prlimit.error)
+        return;
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lensmith-memory-'));
+    try {
+        for (const [name, bytes] of Object.entries(inputs))
+            fs.writeFileSync(path.join(dir, name), bytes);
+        const limited = spawnSync('prlimit', ['--as=' + (32 << 20), native, ...args], { cwd: dir });
+        assert.equal(limited.status, 203);
+        assert.equal(limited.stdout.toString('latin1'), expected);
+        assert.equal(fs.readFileSync(path.join(dir, 'out.cam')).length, 0);
+    } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
 });
