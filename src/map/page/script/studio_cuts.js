@@ -1,10 +1,11 @@
-// The order of the studio's cuts. One runs at a time on the main worker; an edit made while
-// one runs waits, and only the latest waiting one runs next, so a drag previews as fast as
-// the cuts come. At the end of a drag, a last move that waits for an older cut goes to the
-// spare worker at once. A cut is shown unless a newer one already is.
+// The order of the studio's cuts. An edit's cut goes to the main worker when it is free, or
+// else to the spare one when that holds the LS file and is free; an edit made while both run
+// waits, and only the latest waiting one runs next, so a drag previews as fast as the cuts
+// come and the last move of a drag is mostly under way when the drag ends. A cut is shown
+// unless a newer one already is.
 Lensmap.define('studio_cuts', (need) => {
     const files = need('studio_files');
-    const state = { wanted: null, running: false, spareRunning: false, asked: 0, shown: 0 };
+    const state = { wanted: null, running: { main: false, spare: false }, asked: 0, shown: 0 };
     // show(wanted, ran) puts a cut on the page; names() gives the LS and area file's names.
     let show = null;
     let names = null;
@@ -17,37 +18,31 @@ Lensmap.define('studio_cuts', (need) => {
     function ask(wanted) {
         wanted.order = ++state.asked;
         state.wanted = wanted;
-        showCutting();
-        if (!state.running)
-            runWanted();
+        dispatch();
     }
 
-    function runWanted() {
+    function dispatch() {
+        if (state.wanted && !state.running.main)
+            runOn('main');
+        else if (state.wanted && !state.running.spare && files.spareIdle())
+            runOn('spare');
+        showCutting();
+    }
+
+    function runOn(role) {
         const wanted = state.wanted;
         state.wanted = null;
-        state.running = wanted !== null;
-        showCutting();
-        if (!wanted)
-            return;
-        files.run(wanted, ...names()).then((ran) => {
-            state.running = false;
+        state.running[role] = true;
+        files.run(wanted, ...names(), role).then((ran) => {
+            state.running[role] = false;
             shown(wanted, ran);
-            runWanted();
+            dispatch();
         });
     }
 
+    // The end of a drag: its last move, if it still waits, goes to whichever worker is free.
     function dragEnded() {
-        if (!state.wanted || !files.spareIdle())
-            return;
-        const wanted = state.wanted;
-        state.wanted = null;
-        state.spareRunning = true;
-        showCutting();
-        files.run(wanted, ...names(), 'spare').then((ran) => {
-            state.spareRunning = false;
-            shown(wanted, ran);
-            showCutting();
-        });
+        dispatch();
     }
 
     function shown(wanted, ran) {
@@ -57,14 +52,15 @@ Lensmap.define('studio_cuts', (need) => {
         show(wanted, ran);
     }
 
-    // Whether an edit still waits for its cut.
-    function waiting() {
-        return state.wanted !== null;
+    // Whether this is the cut of the latest edit.
+    function isLatest(wanted) {
+        return wanted.order === state.asked;
     }
 
     function showCutting() {
-        document.body.dataset.cutting = state.wanted || state.running || state.spareRunning ? 'yes' : 'no';
+        const busy = state.wanted || state.running.main || state.running.spare;
+        document.body.dataset.cutting = busy ? 'yes' : 'no';
     }
 
-    return { start, ask, dragEnded, waiting };
+    return { start, ask, dragEnded, isLatest };
 });

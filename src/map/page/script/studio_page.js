@@ -302,7 +302,7 @@ Lensmap.define('studio_page', (need) => {
     function noteTimes(wanted) {
         const shown = performance.now();
         runNote.dataset.ms = (shown - wanted.asked).toFixed(1);
-        if (state.dragEnded !== null && !cuts.waiting()) {
+        if (state.dragEnded !== null && cuts.isLatest(wanted)) {
             runNote.dataset.dragMs = (shown - state.dragEnded).toFixed(1);
             state.dragEnded = null;
         }
