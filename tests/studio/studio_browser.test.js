@@ -165,7 +165,7 @@ test('the studio in a browser', async (t) => {
         await openStudio(browser, true, false, misplacedHall);
         await evaluate(browser, "document.querySelector('#area-list li[data-index=\"4\"]').click()");
         const checks = () => evaluate(browser, "document.getElementById('checks').textContent");
-        assert.match(await checks(), /the player is out of frame [0-9]+% of the time: the camera at \(100, 200, 64\) \(area line 5, 6\)/);
+        assert.match(await checks(), /has the focus entity out of frame [0-9]+% of its [0-9.]+ s: the camera at \(100, 200, 64\) \(area line 5, 6\)/);
         const handles = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
         const stay = handles.find((h) => h.kind === 'stay');
         const view = handles.find((h) => h.kind === 'view');
