@@ -35,6 +35,12 @@ test('the number reading rule decides which fields are numbers', () => {
     const cases = [
         ['12', 12], ['  -1.5', -1.5], ['.', 0], ['5.', 5], ['+.25', 0.25], ['1e38', 1e38], ['.1E39', 1e38],
         ['1e-39', 0], ['1E$A', 1e10], ['-0', 0],
+        // The range ends at 2^127, for the value as a double and for the mantissa's digits;
+        // the exponent is a whole number, its "$" form a signed 32-bit pattern.
+        ['1.7014118346046e38', 1.7014118346046e38], ['1.7014118346047e38', null],
+        ['17014118346046923173168730371588410572.7', 17014118346046923173168730371588410572.7],
+        ['170141183460469231731687303715884105728e-1', null],
+        ['1e$FFFFFFFF', 0.1], ['5e-$FFFFFFFE', 500], ['1e$000000002', 100], ['1e$FFFFFFC0', null],
         ['', null], ['-', null], ['12,5', null], ['1 ', null], ['1e39', null], ['2e38', null], ['1e64', null],
         ['1e', null], ['0x10', null], ['inf', null], ['1.2.3', null], ['- 1', null], ['1e$FF', null],
     ];
@@ -114,6 +120,43 @@ test('a view edit rewrites only the numbers it changes, in the word that holds t
         assert.equal(T.joinLines(after), expected + '\r\nC (1,1,1) (2,2,2)\r\n');
         assert.equal(T.readAreas(after).error, null);
     }
+});
+
+test('edits of lines the reader sees in part: a shared word, a line joined past the cut, the cut itself', () => {
+    // The reader takes a sphere's radius from its centre's word again; moving the centre
+    // gives the radius a word of its own.
+    assert.equal(T.joinLines(T.setSphere(linesOf('O 150'), 0, [900, undefined, undefined], undefined)), 'O (900,150,150) 150');
+    assert.equal(T.joinLines(T.setSphere(linesOf('O 150'), 0, undefined, 20)), 'O 150 20');
+
+    // A line feed past the 255th character joins the next row to the reader's line without
+    // an error: the line is read, and edited, at its first row.
+    const joined = T.splitLines(' '.repeat(246) + 'P (1,2,3)\nx\r\nC (0,0,0) (1,1,1)');
+    const read = T.readAreas(joined);
+    assert.equal(read.error, null);
+    assert.equal(read.rows[0].kind, 'stay');
+    assert.equal(read.areas[0].stayIndex, 0);
+    const moved = T.setStay(joined, 0, [5, undefined, undefined], undefined);
+    assert.equal(T.joinLines(moved), ' '.repeat(246) + 'P (5,2,3)\nx\r\nC (0,0,0) (1,1,1)');
+    assert.deepEqual(T.readAreas(moved).areas[0].stay, [5, 2, 3]);
+
+    // A longer number in a line near the cut takes leading blanks, so the words stay in reach.
+    const near = T.setBox(linesOf(' '.repeat(236) + 'C (0,0,0) (1,1,1)'), 0, [undefined, undefined, undefined], [1000.25, undefined, undefined]);
+    assert.equal(T.joinLines(near), ' '.repeat(232) + 'C (0,0,0) (1000.25,1,1)');
+    assert.deepEqual(T.readAreas(near).areas[0].high, [1000.25, 1, 1]);
+
+    // A word cut by the reader is replaced whole, and one that a shorter line would show more
+    // of leaves the edit undone rather than read otherwise.
+    const cut = ' '.repeat(242) + 'C (1,2,3) (1324,5,6)';
+    assert.deepEqual(T.readAreas(T.splitLines(cut)).areas[0].high, [13, 13, 13]);
+    assert.equal(T.joinLines(T.setBox(T.splitLines(cut), 0, [undefined, undefined, undefined], [20, undefined, undefined])),
+        ' '.repeat(235) + 'C (1,2,3) (20,13,13)');
+    const hidden = linesOf(' '.repeat(240) + 'C (10,1,1) (1,2,3)');
+    assert.deepEqual(T.readAreas(hidden).areas[0].high, [10, 2, 2]);
+    assert.equal(T.setBox(hidden, 0, [undefined, undefined, undefined], [5, undefined, undefined]), hidden);
+
+    // Numbers from 10^21 on are written whole, without an exponent.
+    assert.equal(T.numberText(1e30), '1000000000000000019884624838656');
+    assert.equal(T.readReal(T.numberText(1e30)), 1e30);
 });
 
 test('dragging a corner of the example changes that one line and no other byte', () => {

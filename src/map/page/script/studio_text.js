@@ -45,9 +45,33 @@ Lensmap.define('studio_text', () => {
         return lines.map((line) => line.text + line.end).join('');
     }
 
-    // The Real reading rule: whether a text reads as a number, and its value.
+    // The Real reading rule: whether a text reads as a number, and its value. A Real is a
+    // double below 2^127 in magnitude; the mantissa's digits, as a whole number, must be
+    // below it too, compared digit by digit, since a double would round the long ones.
     const NumberForm = /^ *([+-]?)([0-9]+(?:\.[0-9]*)?|\.[0-9]*)(?:[Ee]([+-]?)(?:([0-9]+)|\$([0-9A-Fa-f]+)))?$/;
-    const Largest = 2 ** 127 * (1 - 2 ** -40);
+    const RangeLimit = 2 ** 127;
+    const RangeLimitDigits = '170141183460469231731687303715884105728';
+
+    function beyondRange(digits) {
+        const significant = digits.replace(/^0+/, '');
+        return significant.length !== RangeLimitDigits.length ? significant.length > RangeLimitDigits.length : significant >= RangeLimitDigits;
+    }
+
+    // The exponent is a whole number: its "$" form is a 32-bit pattern read with a sign, so
+    // $FFFFFFFF is -1, and a "-" before it negates the pattern.
+    function exponentOf(sign, decimal, hexadecimal) {
+        if (decimal !== undefined) {
+            const value = Number(decimal);
+            return sign === '-' ? -value : value;
+        }
+        const significant = hexadecimal.replace(/^0+/, '');
+        if (significant.length > 8)
+            return null;
+        let pattern = significant === '' ? 0 : parseInt(significant, 16);
+        if (sign === '-')
+            pattern = (0 - pattern) >>> 0;
+        return pattern | 0;
+    }
 
     function readReal(text) {
         const form = NumberForm.exec(text);
@@ -55,20 +79,17 @@ Lensmap.define('studio_text', () => {
             return null;
         let exponent = 0;
         if (form[4] !== undefined || form[5] !== undefined) {
-            const digits = form[4] !== undefined ? form[4] : form[5];
-            const value = form[4] !== undefined ? Number(digits) : parseInt(digits, 16);
-            if (!(value <= 63))
+            exponent = exponentOf(form[3], form[4], form[5]);
+            if (exponent === null || !(Math.abs(exponent) <= 63))
                 return null;
-            exponent = form[3] === '-' ? -value : value;
         }
         const [whole, fraction = ''] = form[2].split('.');
         const digits = whole + fraction;
-        const mantissa = digits === '' ? 0 : Number(digits);
         const scale = exponent - fraction.length;
-        if (mantissa > Largest || scale < -74 || scale > 38)
+        if (beyondRange(digits) || scale < -74 || scale > 38)
             return null;
-        const value = digits === '' ? 0 : Number(digits + 'e' + scale);
-        if (value > Largest)
+        const value = /[1-9]/.test(digits) ? Number(digits + 'e' + scale) : 0;
+        if (value >= RangeLimit)
             return null;
         if (value < 2 ** -128)
             return 0;
@@ -127,8 +148,8 @@ Lensmap.define('studio_text', () => {
 
     // Each line of the file as the reader sees it. A reader's line ends only at a carriage
     // return, so rows that end in a line feed alone belong to one reader line with the rows
-    // after them; Ctrl-Z ends what the reader reads. The pending points run from each P line
-    // to the area lines after it, starting at (0, 0, 0).
+    // after them, read at the first of them; Ctrl-Z ends what the reader reads. The pending
+    // points run from each P line to the area lines after it, starting at (0, 0, 0).
     function readLines(lines) {
         const rows = [];
         let number = 0;
@@ -154,16 +175,19 @@ Lensmap.define('studio_text', () => {
                 rows.push({ kind: 'joined', number });
                 continue;
             }
-            // The reader's line: the rows from the first to this one.
+            // The reader's line: the rows from the first to this one. Its reading stands at
+            // its first row, which holds all the words it reads (a line feed before the cut
+            // at 255 characters is an error), so that an edit of its words edits that row.
             const row = readRow(lines, first, i, stop, number, stay, view, stayRow);
             if (row.kind === 'stay' && !row.error) {
                 stay = row.stay;
                 view = row.view;
-                stayRow = i;
+                stayRow = first;
             }
-            for (let k = first; k < i; ++k)
-                rows[k].error = row.error;
-            rows.push(row);
+            rows.push(null);
+            rows[first] = row;
+            for (let k = first + 1; k <= i; ++k)
+                rows[k] = { kind: 'joined', number, error: row.error };
             first = null;
         }
         return rows;
@@ -318,7 +342,20 @@ Lensmap.define('studio_text', () => {
         const rounded = Math.round(value * 100) / 100;
         if (Object.is(rounded, -0) || rounded === 0)
             return '0';
+        // From 10^21 on a double is whole, and toFixed would write an exponent.
+        if (Math.abs(rounded) >= 1e21)
+            return BigInt(rounded).toString();
         return rounded.toFixed(2).replace(/\.?0+$/, '');
+    }
+
+    // The point a triple reads after an edit gives it values: the changed numbers read as
+    // they are written.
+    function editedPoint(point, values) {
+        return point.map((v, k) => (values && values[k] !== undefined && Math.abs(values[k] - v) > 1e-9 ? readReal(numberText(values[k])) : v));
+    }
+
+    function samePoint(a, b) {
+        return a.every((v, k) => v === b[k]);
     }
 
     // Replaces the given coordinates of a triple in a line's text. A plain triple keeps the
@@ -341,12 +378,22 @@ Lensmap.define('studio_text', () => {
         return replaceWord(text, triple.word, word);
     }
 
-    // A word that the reader took a second time is not in the line twice: the new one goes
-    // after it, as a word of its own.
+    // Where a word ends in the line: a word the reader saw cut, at the line's 255th
+    // character, runs on to the next blank or Ctrl-Z.
+    function wordEnd(text, word) {
+        let end = word.at + word.text.length;
+        while (end < text.length && text[end] !== ' ' && text[end] !== '\x1a')
+            end += 1;
+        return end;
+    }
+
+    // A word is replaced whole, a cut one through its last byte. A word that the reader took
+    // a second time is not in the line twice: the new one goes after it, as a word of its own.
     function replaceWord(text, word, replacement) {
+        const end = wordEnd(text, word);
         if (word.repeat)
-            return text.slice(0, word.at + word.text.length) + ' ' + replacement + text.slice(word.at + word.text.length);
-        return text.slice(0, word.at) + replacement + text.slice(word.at + word.text.length);
+            return text.slice(0, end) + ' ' + replacement + text.slice(end);
+        return text.slice(0, word.at) + replacement + text.slice(end);
     }
 
     function tripleText(point) {
@@ -360,6 +407,27 @@ Lensmap.define('studio_text', () => {
         const copy = lines.slice();
         copy[index] = { text, end: lines[index].end };
         return copy;
+    }
+
+    // An edit answers the new lines only when the edited line reads back as the edit means
+    // it, else the lines as they were. The reader cuts a line at 255 characters: when a
+    // line runs past them, its words may shift across the cut, so the line is tried as well
+    // without as many of its leading blanks, which the reader passes over, as it is too long.
+    // A number beyond the Real range cannot be written at all.
+    function checkedEdit(lines, index, text, readsBack) {
+        const tries = [text];
+        if (text.length > LineLimit) {
+            const leading = /^ */.exec(text)[0].length;
+            if (leading > 0)
+                tries.push(text.slice(Math.min(text.length - LineLimit, leading)));
+        }
+        for (const tried of tries) {
+            const edited = withLine(lines, index, tried);
+            const row = readLines(edited)[index];
+            if (!row.error && readsBack(row))
+                return edited;
+        }
+        return lines;
     }
 
     // A box's corner or face: low and high hold the new bounds (undefined where they stay).
@@ -388,7 +456,9 @@ Lensmap.define('studio_text', () => {
         // The second word first: its place does not move when the first one changes length.
         text = setTriple(text, row.b, forB);
         text = setTriple(text, readLines(withLine(lines, index, text))[index].a, forA);
-        return withLine(lines, index, text);
+        const a = editedPoint(row.a.point, forA);
+        const b = editedPoint(row.b.point, forB);
+        return checkedEdit(lines, index, text, (read) => read.kind === 'box' && samePoint(read.a.point, a) && samePoint(read.b.point, b));
     }
 
     function setSphere(lines, index, centre, radius) {
@@ -396,9 +466,15 @@ Lensmap.define('studio_text', () => {
         let text = lines[index].text;
         if (radius !== undefined && Math.abs(Math.abs(radius) - row.radius.value) > 1e-9)
             text = replaceWord(text, row.radius.word, numberText(Math.abs(radius)));
+        else if (centre && row.radius.word.repeat)
+            // The reader took the radius from the centre's word again: it gets a word of its
+            // own, its own bytes, so that the centre can change alone.
+            text = replaceWord(text, row.radius.word, row.radius.word.text);
         if (centre)
             text = setTriple(text, readLines(withLine(lines, index, text))[index].a, centre);
-        return withLine(lines, index, text);
+        const wanted = editedPoint(row.a.point, centre);
+        const wantedRadius = radius !== undefined && Math.abs(Math.abs(radius) - row.radius.value) > 1e-9 ? readReal(numberText(Math.abs(radius))) : row.radius.value;
+        return checkedEdit(lines, index, text, (read) => read.kind === 'sphere' && samePoint(read.a.point, wanted) && read.radius.value === wantedRadius);
     }
 
     // A P line's stay or view point. A view point added to a line without one goes right
@@ -406,18 +482,22 @@ Lensmap.define('studio_text', () => {
     function setStay(lines, index, stay, view) {
         const row = readLines(lines)[index];
         let text = lines[index].text;
+        let wantedView = row.view;
         if (view) {
             if (row.viewTriple) {
                 text = setTriple(text, row.viewTriple, view);
+                wantedView = editedPoint(row.view, view);
             } else {
                 const full = [0, 1, 2].map((k) => (view[k] !== undefined ? view[k] : row.stay[k]));
-                const after = row.stayTriple.word.at + row.stayTriple.word.text.length;
+                const after = wordEnd(text, row.stayTriple.word);
                 text = text.slice(0, after) + ' V ' + tripleText(full) + text.slice(after);
+                wantedView = full.map((v) => readReal(numberText(v)));
             }
         }
         if (stay)
             text = setTriple(text, readLines(withLine(lines, index, text))[index].stayTriple, stay);
-        return withLine(lines, index, text);
+        const wantedStay = editedPoint(row.stay, stay);
+        return checkedEdit(lines, index, text, (read) => read.kind === 'stay' && samePoint(read.stay, wantedStay) && samePoint(read.view, wantedView));
     }
 
     // New lines end in CR LF. A line added at the very end of a file without a last line end
