@@ -5,14 +5,14 @@
 #   fuzz/run.sh 60        each target for a minute, one after the other: what CI runs
 #   fuzz/run.sh 14400     each target for four hours
 #   fuzz/run.sh --long    the long campaign: every target at once on FUZZ_CORES cores (6)
-#                         under nice, for FUZZ_HOURS (0.85) hours in all, then the inputs that
+#                         under nice, for FUZZ_HOURS (1.5) hours in all, then the inputs that
 #                         found something new merged into fuzz/corpus (make fuzz-long);
 #                         FUZZ_PLAN names the processes' targets, one word each
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${JOBS:-6}
-targets=(numbers area_reader ls_reader whole_run faulty_run map_run)
+targets=(numbers area_reader ls_reader whole_run faulty_run map_run studio_text)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DLENSMITH_FUZZ=ON -DLENSMITH_TESTS=OFF \
     ${CMAKE_FLAGS:-} >/dev/null
@@ -35,6 +35,18 @@ fuzz() {
     local target=$1 seconds=$2 log=$3
     shift 3
     mkdir -p "$build/corpus/$target" "$build/findings/$target" "$(dirname "$log")"
+    # The studio's text model is JavaScript, fuzzed by a script of its own under node, with
+    # the program's area reader as its oracle; it starts from the area reader's corpus.
+    if [ "$target" = studio_text ]; then
+        if ! command -v node >/dev/null; then
+            echo "node is not installed: fuzz_studio_text is skipped" >"$log"
+            return 0
+        fi
+        node fuzz/studio_text_fuzz.js --seconds "$seconds" --seed "${FUZZ_SEED:-$RANDOM$RANDOM}" \
+            --oracle "$build/fuzz/area_oracle" --findings "$build/findings/$target" \
+            --corpus fuzz/corpus/area_reader >"$log" 2>&1
+        return
+    fi
     # New inputs go into the build's own corpus; the repository's stays as it is.
     "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len="$(max_len "$target")" -print_final_stats=1 -dict=fuzz/lensmith.dict \
@@ -62,8 +74,9 @@ if [ "${1:-}" != "--long" ]; then
             failed=1
         fi
         took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
-        echo "fuzz_$target: $(runs_in "$log") runs in ${took:-?} s," \
-            "corpus $(ls "$build/corpus/$target" | wc -l) inputs: $outcome"
+        corpus="corpus $(ls "$build/corpus/$target" | wc -l) inputs"
+        [ "$target" = studio_text ] && corpus="no corpus"
+        echo "fuzz_$target: $(runs_in "$log") runs in ${took:-?} s, $corpus: $outcome"
         if [ "$outcome" != "no finding" ]; then
             report_finding "$log"
             echo "input kept in $build/findings/$target/"
@@ -79,11 +92,11 @@ fi
 
 # The campaign: one process for each target named in the plan, FUZZ_CORES at a time, each for
 # an equal share of the hours. The plan gives the whole runs, where the camera and tracking
-# rules are, half of the cores.
+# rules are, more than half of the cores, and the numbers, which are fast, one.
 cores=${FUZZ_CORES:-6}
-hours=${FUZZ_HOURS:-0.85}
-plan=${FUZZ_PLAN:-"numbers numbers numbers numbers whole_run whole_run whole_run faulty_run
-                   faulty_run map_run area_reader ls_reader"}
+hours=${FUZZ_HOURS:-1.5}
+plan=${FUZZ_PLAN:-"numbers numbers whole_run whole_run whole_run whole_run faulty_run faulty_run
+                   faulty_run map_run area_reader ls_reader studio_text"}
 processes=$(echo $plan | wc -w)
 share=$(awk -v h="$hours" -v c="$cores" -v p="$processes" 'BEGIN { printf "%d", h * 3600 * c / p }')
 logs="$build/logs/long"
@@ -111,6 +124,10 @@ for target in "${targets[@]}"; do
         outcome="FOUND A FAULT"
         failed=1
         report_finding "${logs_of[@]}"
+    fi
+    if [ "$target" = studio_text ]; then
+        echo "fuzz_$target: $runs runs in ${#logs_of[@]} processes: $outcome"
+        continue
     fi
     # The repository's corpus becomes minimal again: its named seeds, and the fewest inputs
     # (named by their SHA-1, as libFuzzer names them) that reach all that it and the build's
