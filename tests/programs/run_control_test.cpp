@@ -213,6 +213,8 @@ void AwaitWaitingRun(const Child& child, bool catching = true)
                        (std::stoull(caught.substr(8), nullptr, 16) >> (SIGINT - 1) & 1) != 0;
         if (catches == catching && state.find("(sleeping)") != std::string::npos)
             return;
+        if (state.empty() || state.find("(zombie)") != std::string::npos)
+            FAIL() << "the program ended before it waited";
         std::this_thread::sleep_for(1ms);
     }
     FAIL() << "the program never waited";

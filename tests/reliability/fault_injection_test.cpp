@@ -92,12 +92,21 @@ std::vector<RunCase> RepresentativeRuns()
     };
 }
 
+// Writes the file only when it holds other bytes: thousands of runs of the same long demo
+// would otherwise write gigabytes, and the system's writeback of them, not the runs, would
+// set the pace on a busy machine.
+void PutInput(const std::string& path, const std::string& bytes)
+{
+    if (ReadFile(path) != bytes)
+        WriteFile(path, bytes);
+}
+
 // failAllocation and sticky are passed to FailAllocation for the run itself.
 Outcome RunInScratch(const ScratchDir& scratch, const RunCase& run, long failAllocation = 0,
                      bool sticky = false)
 {
-    WriteFile(scratch / "demo.ls", run.Ls);
-    WriteFile(scratch / "level.zdf", run.Areas);
+    PutInput(scratch / "demo.ls", run.Ls);
+    PutInput(scratch / "level.zdf", run.Areas);
     unlink((scratch / "out.cam").c_str());
     std::vector<std::string> arguments;
     for (const std::string& argument : run.Arguments)

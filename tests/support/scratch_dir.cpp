@@ -108,7 +108,13 @@ std::optional<std::string> ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time costs more than the test that reads it, for the
+    // large files of some tests, read thousands of times.
+    std::string bytes;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 bool WholeCrLfLines(std::string_view text)
