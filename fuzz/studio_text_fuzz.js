@@ -6,7 +6,8 @@
 //   - an edit through the model rewrites the touched lines alone, and the edited area reads
 //     back with the values the edit gave it, every other area as it was;
 //   - the model reads what the program's area reader reads: the same end (the same error
-//     line, or none) and the same areas, with the same points, line numbers, stays and views.
+//     line, or none) and the same areas, with the same points, line numbers, stays and views;
+//     the program's error line is marked at the row where the model failed.
 // The program's reading comes from area_oracle (built with the fuzz targets), run once for
 // each batch of texts. Time-bounded and seeded; prints its executions in libFuzzer's words,
 // and on a finding keeps the text in the findings directory and exits 1.
@@ -431,9 +432,15 @@ function oracleReadings(oracle, texts) {
 }
 
 function agrees(text, oracle) {
-    const reading = T.readAreas(T.splitLines(text));
+    const lines = T.splitLines(text);
+    const reading = T.readAreas(lines);
     const modelEnd = reading.error ? ('Error: ' + reading.error.message).slice(0, 7 + 255) : '';
     check(modelEnd === oracle.end, 'the model and the area reader end differently', { model: modelEnd, reader: oracle.end });
+    // The studio marks the line of the program's error message where the model failed.
+    if (oracle.end !== '') {
+        const found = T.locateError(lines, oracle.end);
+        check(found !== null && found.index === reading.error.index, 'the error line is marked elsewhere', { marked: found && found.index, failed: reading.error.index });
+    }
     const model = describeModel(reading);
     check(model.length === oracle.areas.length, 'the model and the area reader hold different numbers of areas', { model: model.length, reader: oracle.areas.length });
     for (let k = 0; k < model.length; ++k)
