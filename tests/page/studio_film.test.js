@@ -81,16 +81,17 @@ test('the shots read back from the CAM text are the shots of lensmap\'s page', (
 
 test('a camera that sees the player throughout passes the frame check; the changed shots are marked', () => {
     const path = { t: [0, 10], x: [0, 100], y: [0, 0], z: [0, 0] };
-    const demo = { path, blockEnds: { ...path, time: path.t }, projectiles: [], blocks: 2 };
+    const demo = { path, blockEnds: { ...path, time: path.t }, projectiles: [], blocks: 2, focusSeen: true };
     const { areas } = T.readAreas(T.splitLines('P (50,-400,0) V (50,0,0)\r\nC (-10,-10,-10) (110,10,10)\r\n'));
     const setting = { focus: '1', defaultView: 'eyes' };
     const cam = '# c\r\n0 view e1\r\n0 eyes\r\n0.00000000 stay 50.00000 -400.00000 0.00000\r\n0.00000000 view 50.00000 0.00000 0.00000\r\n';
-    const data = S.plan(setting, areas, demo, cam);
+    const data = S.plan(setting, areas, demo, cam, [1]);
+    const outside = 'stay point (50, -400, 0) of P line 1 lies inside none of its areas (line 2)';
     assert.deepEqual(data.shotChecks, []);
-    assert.deepEqual(data.areaChecks, ['The player stays in frame of the camera at (50, -400, 0) (area line 2).']);
-    const turned = S.plan(setting, areas, demo, cam.replace('view 50.00000 0.00000', 'view 50.00000 -800.00000'));
+    assert.deepEqual(data.areaChecks, [outside, 'The player stays in frame of the camera at (50, -400, 0) (area line 2).']);
+    const turned = S.plan(setting, areas, demo, cam.replace('view 50.00000 0.00000', 'view 50.00000 -800.00000'), [1]);
     assert.equal(turned.shotChecks[0].text, 'shot 1 at 0.00000000 has the focus entity out of frame 100% of its 10 s: the camera at (50, -400, 0) (area line 2)');
-    assert.deepEqual(turned.areaChecks, []);
+    assert.deepEqual(turned.areaChecks, [outside]);
     assert.deepEqual(S.changedShots(data.shots, turned.shots), [true]);
     assert.deepEqual(S.changedShots(data.shots, data.shots), [false]);
     assert.deepEqual(S.changedShots(null, data.shots), [false]);

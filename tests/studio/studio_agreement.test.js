@@ -1,7 +1,8 @@
 // The studio's film equals lensmap's page for the same files and switches: the cameras and
-// their colours, the shots and the shot checks the studio makes from lensmith's CAM text and
-// its own reading of the LS file, against the data lensmap writes into its page, for the
-// example and for generated demos under several switches.
+// their colours, the areas entered, the area checks, the shots and the shot checks that the
+// studio makes from lensmith's CAM text and its own reading of the LS file, against the data
+// lensmap writes into its page, for the example, for an area file of every area finding and
+// for generated demos under several switches.
 //   LENSMITH_PROGRAM, LENSMAP_PROGRAM, LENSMITH_DEMOGEN: the programs (skipped without them)
 'use strict';
 
@@ -50,8 +51,9 @@ function bothFilms(folder, ls, zdf, switches) {
     const written = JSON.parse(json);
     const reader = D.newDemoReader(setting(switches).focus);
     D.readSlice(reader, new Uint8Array(fs.readFileSync(ls)));
-    const areas = T.readAreas(T.splitLines(T.bytesToText(fs.readFileSync(zdf)))).areas;
-    const studio = S.plan(setting(switches), areas, D.finish(reader), T.bytesToText(fs.readFileSync(cam)));
+    const read = T.readAreas(T.splitLines(T.bytesToText(fs.readFileSync(zdf))));
+    const stayLines = read.rows.filter((row) => row.kind === 'stay').map((row) => row.number);
+    const studio = S.plan(setting(switches), read.areas, D.finish(reader), T.bytesToText(fs.readFileSync(cam)), stayLines);
     return { written, studio };
 }
 
@@ -66,7 +68,8 @@ function lensmapParts(data) {
     });
     return {
         cameras: data.cameras.map((c) => ({ stay: c.stay, views: c.views, lines: c.lines, colour: c.colour, label: c.label })),
-        areaCameras: data.areas.map((a) => a.camera),
+        areas: data.areas.map((a) => ({ line: a.line, camera: a.camera, entered: a.entered })),
+        areaChecks: data.areaChecks,
         shots,
         shotChecks: data.shotChecks.map((c) => ({ shot: c.shot, time: c.time, text: c.text })),
         start: data.start, end: data.end,
@@ -76,7 +79,9 @@ function lensmapParts(data) {
 function studioParts(data) {
     return {
         cameras: data.cameras.map((c) => ({ stay: c.stay, views: c.views, lines: c.lines, colour: c.colour, label: c.label })),
-        areaCameras: data.areas.map((a) => a.camera),
+        areas: data.areas.map((a) => ({ line: a.line, camera: a.camera, entered: a.entered })),
+        // Without the cameras that keep the player in frame, the studio's own finding.
+        areaChecks: data.areaChecks.filter((text) => !text.startsWith('The player stays in frame of ')),
         shots: data.shots.map((s) => ({ time: s.time, start: s.start, length: s.length, camera: s.camera, cameraText: s.cameraText, look: s.look })),
         shotChecks: data.shotChecks.map((c) => ({ shot: c.shot, time: c.time, text: c.text })),
         start: data.start, end: data.end,
@@ -84,10 +89,10 @@ function studioParts(data) {
 }
 
 // The written numbers carry at most 17 digits; both sides come from the same doubles.
-function assertAgree(written, studio, what) {
+function assertAgree(written, studio, what, cuts = true) {
     const a = lensmapParts(written);
     const b = studioParts(studio);
-    assert.ok(a.shots.length > 1, what + ': the run makes cuts');
+    assert.ok(a.shots.length > 1 || !cuts, what + ': the run makes cuts');
     for (const key of Object.keys(a))
         assert.deepEqual(b[key], a[key], what + ': ' + key);
 }
@@ -112,6 +117,24 @@ test('the studio\'s film is lensmap\'s page for the example and for generated de
                 assertAgree(written, studio, 'the example');
             });
         }
+        await t.test('an area file of every area finding', () => {
+            const zdf = path.join(folder, 'findings.zdf');
+            fs.writeFileSync(zdf, [
+                'C (-1000,-1000,-1000) (-900,-900,-900)', // before any P line, never entered
+                'P (100,200,64) V (100,400,0)', 'C (0,0,0) (256,512,128)', 'O (300,250,40) 120',
+                'P (5000,5000,5000)', // used by no area
+                'P (280,250,40) V (900,260,40)', 'O (300,250,40) 100', 'C (250,240,30) (260,260,50)',
+                'P (-300,50,500)', 'C (-512,0,-128) (-256,256,0)', 'O (-400,100,-50) 0',
+                '',
+            ].join('\r\n'));
+            // Entity 999 never appears, and the camera never cuts.
+            for (const switches of [['/T'], ['/P'], ['/E999']]) {
+                const { written, studio } = bothFilms(folder, path.join(examples, 'demo.ls'), zdf, switches);
+                assertAgree(written, studio, 'every area finding ' + switches.join(' '), switches[0] !== '/E999');
+            }
+            const { studio } = bothFilms(folder, path.join(examples, 'demo.ls'), zdf, ['/E999']);
+            assert.match(studio.areaChecks.join('\n'), /the focus entity 999 never appears/);
+        });
         await t.test('a cut written while the time goes back starts when the film gets back there', () => {
             const block = (t, x) => 'block {\r\n time ' + t + ';\r\n updateentity {\r\n  entity 1;\r\n  origin_x ' + x +
                 '.000000;\r\n  origin_y 0.000000;\r\n  origin_z 0.000000;\r\n }\r\n}\r\n';

@@ -33,6 +33,7 @@ Lensmap.define('studio_demo', () => {
             // block's CAM lines carry (its last time line's), and the focus entity's place.
             blockEnds: { t: [], time: [], x: [], y: [], z: [] },
             lastTime: 0,
+            focusSeen: false,
             stretch: [],
             projectiles: [],
         };
@@ -79,7 +80,7 @@ Lensmap.define('studio_demo', () => {
         if (reader.pending.length)
             takeLine(reader, new Uint8Array(0), 0, 0);
         flushStretch(reader, true);
-        return { path: reader.path, projectiles: reader.projectiles, blocks: reader.blocks, blockEnds: reader.blockEnds };
+        return { path: reader.path, projectiles: reader.projectiles, blocks: reader.blocks, blockEnds: reader.blockEnds, focusSeen: reader.focusSeen };
     }
 
     function readLine(reader, line) {
@@ -99,6 +100,7 @@ Lensmap.define('studio_demo', () => {
         case 'entity':
             if (line === reader.focusLine) {
                 reader.phase = 'focus';
+                reader.focusSeen = true;
             } else {
                 reader.phase = 'other';
                 reader.otherEntity = /^[0-9]+$/.test(line.slice(9, line.length - 1)) ? Number(line.slice(9, line.length - 1)) & 0xffff : 0;

@@ -335,7 +335,8 @@ Lensmap.define('studio_page', (need) => {
         state.cam = ran.cam;
         saveCamButton.disabled = false;
         const read = T.readAreas(T.splitLines(T.bytesToText(wanted.area)));
-        const next = S.plan(wanted.setting, read.areas, state.demo, T.bytesToText(ran.cam));
+        const stayLines = read.rows.filter((row) => row.kind === 'stay').map((row) => row.number);
+        const next = S.plan(wanted.setting, read.areas, state.demo, T.bytesToText(ran.cam), stayLines);
         const changed = S.changedShots(state.lastShots, next.shots);
         next.shots.forEach((shot, i) => { shot.changed = changed[i]; });
         state.lastShots = next.shots;

@@ -1,10 +1,11 @@
 // The studio's film: the page's data made from what the user opened, instead of what lensmap
 // wrote. The areas come from the area file's text, the path and the block ends from the LS
 // file, and the shots from the CAM text that lensmith wrote for them, read back line by line.
-// The cameras, their colours, the shots and the shot checks follow lensmap's own rules
-// (map/model: map_areas, map_colours, page_shots, shot_checks, shot_frame) step for step, and
-// a test holds this film equal to lensmap's page for the same files and switches. The studio
-// adds one finding of its own: the cameras that keep the player in frame throughout.
+// The cameras, their colours, the shots, the shot checks and the area checks follow
+// lensmap's own rules (map/model: map_areas, map_colours, page_shots, shot_checks,
+// shot_frame, map_checks; areas/: the area tests) step for step, and a test holds this film
+// equal to lensmap's page for the same files and switches. The studio adds one finding of
+// its own: the cameras that keep the player in frame throughout.
 Lensmap.define('studio_plan', (need) => {
     const film = need('film');
     const shapes = need('shapes');
@@ -369,9 +370,149 @@ Lensmap.define('studio_plan', (need) => {
         return { found, keeping };
     }
 
+    // Below this on every axis the squares of the differences add up inside the Real range.
+    const SafeDifference = 2 ** 62;
+
+    // Whether a point is inside an area: a box with its faces, a sphere strictly nearer than
+    // its radius, and no point of a sphere beyond the Real range's reach.
+    function pointInArea(x, y, z, area) {
+        const [a, b] = [area.a, area.b];
+        if (area.kind === 'box')
+            return a[0] <= x && x <= b[0] && a[1] <= y && y <= b[1] && a[2] <= z && z <= b[2];
+        const [dx, dy, dz] = [x - a[0], y - a[1], z - a[2]];
+        if (!(Math.abs(dx) < SafeDifference && Math.abs(dy) < SafeDifference && Math.abs(dz) < SafeDifference))
+            return false;
+        return Math.sqrt(dx * dx + dy * dy + dz * dz) < b[0];
+    }
+
+    function holdsPoints(area) {
+        return area.kind === 'box' || area.b[0] > 0;
+    }
+
+    function square(value) {
+        return value * value;
+    }
+
+    function clamp(value, low, high) {
+        return Math.min(Math.max(value, low), high);
+    }
+
+    // Whether two areas share a point: boxes that meet on every axis, and share more than a
+    // face where both have depth; a box and a sphere, or two spheres, nearer than the radii.
+    function areasOverlap(first, second) {
+        if (!holdsPoints(first) || !holdsPoints(second))
+            return false;
+        const [box, other] = first.kind === 'box' ? [first, second] : [second, first];
+        if (box.kind === 'box' && other.kind === 'box') {
+            for (let axis = 0; axis < 3; ++axis) {
+                const low = Math.max(first.a[axis], second.a[axis]);
+                const high = Math.min(first.b[axis], second.b[axis]);
+                const bothDeep = first.a[axis] < first.b[axis] && second.a[axis] < second.b[axis];
+                if (high < low || (high === low && bothDeep))
+                    return false;
+            }
+            return true;
+        }
+        if (box.kind === 'box') {
+            const c = other.a;
+            const sum = square(clamp(c[0], box.a[0], box.b[0]) - c[0]) + square(clamp(c[1], box.a[1], box.b[1]) - c[1]) +
+                square(clamp(c[2], box.a[2], box.b[2]) - c[2]);
+            return sum < square(other.b[0]);
+        }
+        const [ca, cb] = [first.a, second.a];
+        return square(ca[0] - cb[0]) + square(ca[1] - cb[1]) + square(ca[2] - cb[2]) < square(first.b[0] + second.b[0]);
+    }
+
+    // Whether the focus entity stands in the area at some block end. The answers are kept for
+    // each shape of each demo, so that a drag asks again only for the area it moves.
+    const enteredByDemo = new WeakMap();
+
+    function entered(ends, area) {
+        if (!enteredByDemo.has(ends))
+            enteredByDemo.set(ends, new Map());
+        const known = enteredByDemo.get(ends);
+        const key = area.kind + ' ' + area.a.join(' ') + ' ' + area.b.join(' ');
+        if (!known.has(key)) {
+            let found = false;
+            for (let k = 0; k < ends.x.length && !found; ++k)
+                found = pointInArea(ends.x[k], ends.y[k], ends.z[k], area);
+            known.set(key, found);
+        }
+        return known.get(key);
+    }
+
+    function addFindings(checks, findings, rest) {
+        checks.push(...findings.slice(0, MaxFindingsPerKind));
+        if (findings.length > MaxFindingsPerKind)
+            checks.push('and ' + (findings.length - MaxFindingsPerKind) + ' more ' + rest);
+    }
+
+    // The P lines whose points a camera's areas took, as lensmap names them.
+    function stayOrigin(stayLines, camera) {
+        const lines = [];
+        for (const line of camera.lines) {
+            const at = film.lastAtOrBefore(stayLines.length, (k) => stayLines[k], line);
+            const stay = at < 0 ? 0 : stayLines[at];
+            if (stay !== 0 && !lines.includes(stay))
+                lines.push(stay);
+        }
+        if (!lines.length)
+            return 'given before any P line';
+        return (lines.length === 1 ? 'of P line ' : 'of P lines ') + lines.join(', ');
+    }
+
+    // lensmap's area checks: the focus entity never seen, no area, stay points outside their
+    // areas, overlaps of areas with different stay points, areas never entered, unused P lines.
+    function areaChecksOf(data, areas, demo, stayLines) {
+        const checks = [];
+        if (!demo.focusSeen)
+            checks.push('the focus entity ' + data.focus + ' never appears in the demo, so the camera takes it as standing at (0, 0, 0)');
+        if (!areas.length)
+            checks.push('the area file gives no area (no C or O line), so the camera never leaves the default view');
+        const inside = data.cameras.map(() => false);
+        const fromAbove = data.cameras.map(() => false);
+        data.areas.forEach((area) => {
+            const stay = data.cameras[area.camera].stay;
+            inside[area.camera] = inside[area.camera] || pointInArea(stay[0], stay[1], stay[2], area);
+            fromAbove[area.camera] = fromAbove[area.camera] || pointInArea(stay[0], stay[1], area.a[2], area);
+        });
+        addFindings(checks, data.cameras.flatMap((camera, c) => (inside[c] ? [] : [
+            'stay point ' + pointText(camera.stay) + ' ' + stayOrigin(stayLines, camera) + ' lies inside none of its areas (' +
+            (camera.lines.length === 1 ? 'line ' : 'lines ') + camera.lines.join(', ') + ')' +
+            (fromAbove[c] ? '; seen from above it is inside, at another height' : ''),
+        ])), 'stay points outside their areas');
+        // A sweep along x keeps the pairs to test near the pairs that overlap.
+        const spans = data.areas.map((area, i) => ({ low: shapes.shapeOf(area).extent(area).low[0], high: shapes.shapeOf(area).extent(area).high[0], i }))
+            .filter((span) => holdsPoints(data.areas[span.i])).sort((a, b) => a.low - b.low);
+        const pairs = [];
+        spans.forEach((span, k) => {
+            for (let j = k + 1; j < spans.length && spans[j].low <= span.high; ++j) {
+                const [a, b] = [data.areas[span.i], data.areas[spans[j].i]];
+                if (a.camera !== b.camera && areasOverlap(a, b))
+                    pairs.push([Math.min(span.i, spans[j].i), Math.max(span.i, spans[j].i)]);
+            }
+        });
+        pairs.sort((p, q) => p[0] - q[0] || p[1] - q[1]);
+        addFindings(checks, pairs.map(([i, j]) => [data.areas[i].line, data.areas[j].line]).map(([a, b]) => 'areas at lines ' + a + ' and ' + b + ' overlap with different stay points: in the overlap line ' + b +
+            ' wins with /P; without /P the one entered first keeps the camera (line ' + b + ' when entered from neither)'), 'overlapping pairs');
+        addFindings(checks, data.areas.filter((area) => !area.entered).map((area) => 'the focus entity never enters the area at line ' + area.line),
+            'areas the focus entity never enters');
+        // A P line is used when an area line comes after it and before the next P line.
+        let area = 0;
+        const unused = stayLines.filter((line, p) => {
+            const next = p + 1 < stayLines.length ? stayLines[p + 1] : Infinity;
+            while (area < data.areas.length && data.areas[area].line < line)
+                area += 1;
+            return !(area < data.areas.length && data.areas[area].line < next);
+        });
+        addFindings(checks, unused.map((line) => 'the P line at line ' + line + ' is used by no area'), 'unused P lines');
+        return checks;
+    }
+
     // setting: the names, the switches' focus and default view; areas: the text model's
-    // areas; demo: the LS file's path, block ends and projectiles; camText: what lensmith wrote.
-    function plan(setting, areas, demo, camText) {
+    // areas; demo: the LS file's path, block ends and projectiles; camText: what lensmith
+    // wrote; stayLines: the numbers of the area file's P lines.
+    function plan(setting, areas, demo, camText, stayLines = []) {
         const { cameras, areaCamera } = camerasOf(areas);
         const path = demo.path;
         const ends = demo.blockEnds;
@@ -384,10 +525,10 @@ Lensmap.define('studio_plan', (need) => {
             areas: areas.map((area, i) => ({
                 line: area.number, kind: area.kind, index: area.index,
                 a: area.a, b: area.b,
-                camera: areaCamera[i], view: isUnset(area.view) ? null : area.view, entered: true,
+                camera: areaCamera[i], view: isUnset(area.view) ? null : area.view, entered: entered(ends, area),
             })),
-            areaChecks: [],
         };
+        data.areaChecks = areaChecksOf(data, areas, demo, stayLines);
         const made = shotsOf(camText, cameras, setting, ends);
         data.shots = made.shots;
         data.path = { t: path.t, x: path.x, y: path.y, z: path.z, camera: path.t.map((t) => data.shots[film.shotAt(data.shots, t)].camera) };
