@@ -154,6 +154,12 @@ test('edits of lines the reader sees in part: a shared word, a line joined past 
     assert.deepEqual(T.readAreas(hidden).areas[0].high, [10, 2, 2]);
     assert.equal(T.setBox(hidden, 0, [undefined, undefined, undefined], [5, undefined, undefined]), hidden);
 
+    // A row joined to the next by a line feed past the cut, made shorter, would bring the line
+    // feed within the cut: the edit is not made.
+    const joinedCut = T.splitLines(' '.repeat(233) + 'C (1,2,3) (4000000,5,6)\nx\r\n');
+    assert.deepEqual(T.readAreas(joinedCut).areas[0].high, [4000000, 5, 6]);
+    assert.equal(T.setBox(joinedCut, 0, [undefined, undefined, undefined], [7, undefined, undefined]), joinedCut);
+
     // Numbers from 10^21 on are written whole, without an exponent.
     assert.equal(T.numberText(1e30), '1000000000000000019884624838656');
     assert.equal(T.readReal(T.numberText(1e30)), 1e30);

@@ -410,7 +410,9 @@ Lensmap.define('studio_text', () => {
     }
 
     // An edit answers the new lines only when the edited line reads back as the edit means
-    // it, else the lines as they were. The reader cuts a line at 255 characters: when a
+    // it, else the lines as they were (so also when its first change already breaks the
+    // line: a row joined to the next by a line feed past the cut, made shorter, brings the
+    // line feed within it). The reader cuts a line at 255 characters: when a
     // line runs past them, its words may shift across the cut, so the line is tried as well
     // without as many of its leading blanks, which the reader passes over, as it is too long.
     // A number beyond the Real range cannot be written at all.
@@ -455,7 +457,10 @@ Lensmap.define('studio_text', () => {
         let text = lines[index].text;
         // The second word first: its place does not move when the first one changes length.
         text = setTriple(text, row.b, forB);
-        text = setTriple(text, readLines(withLine(lines, index, text))[index].a, forA);
+        const between = readLines(withLine(lines, index, text))[index];
+        if (!between.a)
+            return lines;
+        text = setTriple(text, between.a, forA);
         const a = editedPoint(row.a.point, forA);
         const b = editedPoint(row.b.point, forB);
         return checkedEdit(lines, index, text, (read) => read.kind === 'box' && samePoint(read.a.point, a) && samePoint(read.b.point, b));
@@ -470,8 +475,12 @@ Lensmap.define('studio_text', () => {
             // The reader took the radius from the centre's word again: it gets a word of its
             // own, its own bytes, so that the centre can change alone.
             text = replaceWord(text, row.radius.word, row.radius.word.text);
-        if (centre)
-            text = setTriple(text, readLines(withLine(lines, index, text))[index].a, centre);
+        if (centre) {
+            const between = readLines(withLine(lines, index, text))[index];
+            if (!between.a)
+                return lines;
+            text = setTriple(text, between.a, centre);
+        }
         const wanted = editedPoint(row.a.point, centre);
         const wantedRadius = radius !== undefined && Math.abs(Math.abs(radius) - row.radius.value) > 1e-9 ? readReal(numberText(Math.abs(radius))) : row.radius.value;
         return checkedEdit(lines, index, text, (read) => read.kind === 'sphere' && samePoint(read.a.point, wanted) && read.radius.value === wantedRadius);
@@ -494,8 +503,12 @@ Lensmap.define('studio_text', () => {
                 wantedView = full.map((v) => readReal(numberText(v)));
             }
         }
-        if (stay)
-            text = setTriple(text, readLines(withLine(lines, index, text))[index].stayTriple, stay);
+        if (stay) {
+            const between = readLines(withLine(lines, index, text))[index];
+            if (!between.stayTriple)
+                return lines;
+            text = setTriple(text, between.stayTriple, stay);
+        }
         const wantedStay = editedPoint(row.stay, stay);
         return checkedEdit(lines, index, text, (read) => read.kind === 'stay' && samePoint(read.stay, wantedStay) && samePoint(read.view, wantedView));
     }
