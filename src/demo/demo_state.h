@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/real.h"
+#include "text/fixed_point.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,10 @@ struct DemoState {
     bool FocusSeen = false;       // some record of the focus entity has been read
     bool FocusFired = false;      // the latest focus-entity record showed the firing frame
     std::uint16_t OtherEntity = 0;
-    Vec3 OtherPos;                // not cleared between records, whatever their entity
+    Vec3 OtherPos;                // not cleared between records, whatever their entity;
+                                  // whole only where the reader stops after a record
+    HeldFixedPoint HeldOther[3];  // the texts of OtherPos's x, y and z that HeldAxes names,
+    std::uint8_t HeldAxes = 0;    // checked but not yet converted (bits 0, 1 and 2)
     bool IsProjectile = false;
     Real OtherDistance = 0;       // of the latest record the reader stopped after (OtherRecordStops)
     std::string FocusRecordLine;  // "  entity " + the focus entity's number + ";"

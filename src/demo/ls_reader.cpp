@@ -97,19 +97,60 @@ inline std::string_view ReadBlockLine(LineReader& ls)
 // The coordinates in the order of their letters x, y and z.
 constexpr Real Vec3::*Axes[] = {&Vec3::x, &Vec3::y, &Vec3::z};
 
-// Columns 3 to 10 name a coordinate, columns 12 to L - 1 hold its value. The 11 columns in
-// front of the value let its number be read from the 16 bytes that end with it.
+// Columns 3 to 10 name a coordinate: the axis 0, 1 or 2 for x, y and z, or 3 and more.
+unsigned OriginAxis(std::string_view line)
+{
+    if (!ColumnsHold(line, 3, "origin_") || line.size() < 10)
+        return 3;
+    return static_cast<unsigned char>(line[9] - 'x');
+}
+
+// Columns 12 to L - 1 hold an origin line's value. The 11 columns in front of the value let
+// its number be read from the 16 bytes that end with it.
+std::string_view OriginValue(std::string_view line)
+{
+    return ColumnsToEnd(line, 12, 1);
+}
+
 [[gnu::always_inline]] inline bool ReadOrigin(std::string_view line, Vec3& position,
                                               DemoState& demo)
 {
-    if (!ColumnsHold(line, 3, "origin_") || line.size() < 10)
-        return false;
-    auto axis = static_cast<unsigned char>(line[9] - 'x');
+    unsigned axis = OriginAxis(line);
     if (axis > 2)
         return false;
-    position.*Axes[axis] =
-        ParseNumberWithRoom(ColumnsToEnd(line, 12, 1), 11, demo.GeneralValueRead);
+    position.*Axes[axis] = ParseNumberWithRoom(OriginValue(line), 11, demo.GeneralValueRead);
     return true;
+}
+
+// An origin line of another entity's record. Its value is checked here, where a bad one ends
+// the run, but one of the fixed-point form is only kept as text unless every record is seen:
+// most records are read past, and their point is wanted only where the reader stops, or
+// where a later record without that coordinate inherits it. Every other value is read at
+// once, as ReadOrigin reads it.
+[[gnu::always_inline]] inline bool ReadOtherOrigin(std::string_view line, DemoState& demo)
+{
+    unsigned axis = OriginAxis(line);
+    if (axis > 2)
+        return false;
+    std::string_view value = OriginValue(line);
+    unsigned bit = 1u << axis;
+    if (demo.OtherRecordStops != RecordStops::Every && value.size() + 11 >= 16 &&
+        HoldFixedPoint(value.data() + value.size(), value.size(), demo.HeldOther[axis])) {
+        demo.HeldAxes = static_cast<std::uint8_t>(demo.HeldAxes | bit);
+        return true;
+    }
+    demo.OtherPos.*Axes[axis] = ParseNumberWithRoom(value, 11, demo.GeneralValueRead);
+    demo.HeldAxes = static_cast<std::uint8_t>(demo.HeldAxes & ~bit);
+    return true;
+}
+
+// OtherPos in full: the values of its held texts.
+void ConvertHeldOther(DemoState& demo)
+{
+    for (unsigned axis = 0; axis < 3; ++axis)
+        if (demo.HeldAxes & 1u << axis)
+            demo.OtherPos.*Axes[axis] = HeldValue(demo.HeldOther[axis]);
+    demo.HeldAxes = 0;
 }
 
 [[noreturn]] void BadTime(std::string_view value)
@@ -179,14 +220,16 @@ bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
     std::string_view line;
     do {
         line = ReadBlockLine(ls);
-        if (ReadOrigin(line, demo.OtherPos, demo))
+        if (ReadOtherOrigin(line, demo))
             continue;
         if (EndsWith(line, "grenade.mdl") || EndsWith(line, "missile.mdl"))
             demo.IsProjectile = true;
     } while (!IsLine(line, RecordClosing));
     bool seen = StopsAfter(demo);
-    if (seen || demo.GeneralValueRead)
+    if (seen || demo.GeneralValueRead) {
+        ConvertHeldOther(demo);
         demo.OtherDistance = Distance(demo.FocusPos, demo.OtherPos);
+    }
     return seen;
 }
 

@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -72,39 +73,76 @@ __m128i LastBytes(std::size_t count)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(OnesBehind + count));
 }
 
+// What the check of the form finds in the 16 bytes that end with a text.
+struct FixedPointShape {
+    __m128i Digits;     // each byte less '0'
+    __m128i IsDigit;    // all ones where the byte is a digit
+    unsigned PointBits; // the points within the text
+    std::int32_t Sign;  // SignMask of the text's first character
+};
+
+// Whether the text in the last length bytes of bytes (1 to 16, first its first character)
+// has the form: digits throughout but for one point and a minus sign in front. Inline in
+// both callers, so that the one reading and the one check are the same code.
+[[gnu::always_inline]] inline bool HasFixedPointForm(__m128i bytes, std::size_t length, char first,
+                                                     FixedPointShape& shape)
+{
+    // The text fills the last length bytes, bits 16 - length to 15 of each mask below.
+    shape.Digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    __m128i nine = _mm_set1_epi8(9);
+    shape.IsDigit = _mm_cmpeq_epi8(_mm_max_epu8(shape.Digits, nine), nine);
+    auto digitBits = static_cast<unsigned>(_mm_movemask_epi8(shape.IsDigit));
+    auto pointBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+    unsigned firstBit = 1u << (16 - length);
+    unsigned text = 0x10000u - firstBit;
+    shape.Sign = SignMask(first);
+    pointBits &= text;
+    shape.PointBits = pointBits;
+    return ((digitBits | pointBits | (firstBit & static_cast<unsigned>(shape.Sign))) & text) == text &&
+           pointBits != 0 && (pointBits & (pointBits - 1)) == 0;
+}
+
 } // namespace
 
 bool ReadFixedPointSse2(const char* end, std::size_t length, Real& value)
 {
     if (length == 0 || length > LongestFixedPoint)
         return false;
-    // The text fills the last length bytes, bits 16 - length to 15 of each mask below.
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
-    __m128i digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    __m128i nine = _mm_set1_epi8(9);
-    __m128i isDigit = _mm_cmpeq_epi8(_mm_max_epu8(digits, nine), nine);
-    auto digitBits = static_cast<unsigned>(_mm_movemask_epi8(isDigit));
-    auto pointBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
-    unsigned first = 1u << (16 - length);
-    unsigned text = 0x10000u - first;
-    std::int32_t sign = SignMask(end[-static_cast<std::ptrdiff_t>(length)]);
-    pointBits &= text;
-    // Digits throughout but for one point and a minus sign in front.
-    if (((digitBits | pointBits | (first & static_cast<unsigned>(sign))) & text) != text ||
-        pointBits == 0 || (pointBits & (pointBits - 1)) != 0)
+    FixedPointShape shape;
+    if (!HasFixedPointForm(bytes, length, end[-static_cast<std::ptrdiff_t>(length)], shape))
         return false;
-    auto point = static_cast<unsigned>(std::countr_zero(pointBits));
+    auto point = static_cast<unsigned>(std::countr_zero(shape.PointBits));
     // The digits alone, the rest zero; then those in front of the point moved up by one byte
     // into its place, so that the 16 bytes hold one run of digits behind leading zeros.
-    __m128i kept = _mm_and_si128(_mm_and_si128(digits, isDigit), LastBytes(length));
+    __m128i kept = _mm_and_si128(_mm_and_si128(shape.Digits, shape.IsDigit), LastBytes(length));
     __m128i decimalBytes = LastBytes(15 - point);
     __m128i joined = _mm_or_si128(_mm_and_si128(decimalBytes, kept),
                                   _mm_andnot_si128(decimalBytes, _mm_slli_si128(kept, 1)));
     std::uint32_t high = 0, low = 0;
     TwoEightDigitsValuesSse2(joined, high, low);
     std::int64_t whole = std::int64_t{high} * 100000000 + low;
-    value = static_cast<double>(ApplySign(whole, sign)) / ExactPowersOfTen[15 - point];
+    value = static_cast<double>(ApplySign(whole, shape.Sign)) / ExactPowersOfTen[15 - point];
     return true;
+}
+
+// The check alone, and one store of the bytes it looked at.
+bool HoldFixedPointSse2(const char* end, std::size_t length, HeldFixedPoint& held)
+{
+    if (length == 0 || length > LongestFixedPoint)
+        return false;
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    FixedPointShape shape;
+    if (!HasFixedPointForm(bytes, length, end[-static_cast<std::ptrdiff_t>(length)], shape))
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(held.Bytes), bytes);
+    held.Length = static_cast<std::uint8_t>(length);
+    return true;
+}
+
+bool HoldFixedPoint(const char* end, std::size_t length, HeldFixedPoint& held)
+{
+    return HoldFixedPointSse2(end, length, held);
 }
 
 bool ReadFixedPoint(const char* end, std::size_t length, Real& value)
@@ -119,7 +157,31 @@ bool ReadFixedPoint(const char* end, std::size_t length, Real& value)
     return ReadFixedPointPortable(end, length, value);
 }
 
+bool HoldFixedPoint(const char* end, std::size_t length, HeldFixedPoint& held)
+{
+    return HoldFixedPointPortable(end, length, held);
+}
+
 #endif
+
+bool HoldFixedPointPortable(const char* end, std::size_t length, HeldFixedPoint& held)
+{
+    Real value;
+    if (!ReadFixedPointPortable(end, length, value))
+        return false;
+    std::memcpy(held.Bytes, end - 16, 16);
+    held.Length = static_cast<std::uint8_t>(length);
+    return true;
+}
+
+// The kept bytes are those the check passed, so the reading takes the same form and gives
+// the value the text had where it stood.
+Real HeldValue(const HeldFixedPoint& held)
+{
+    Real value = 0;
+    ReadFixedPoint(held.Bytes + 16, held.Length, value);
+    return value;
+}
 
 Real ParseNumberWithRoom(std::string_view text, std::size_t roomBefore, bool& readGenerally)
 {

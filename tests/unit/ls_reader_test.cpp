@@ -132,6 +132,23 @@ const ReaderCase ReaderCases[] = {
      CrLf({"block {", " updateentity {", "  entity 3;", "  origin_x 8;", " }", " updateentity {",
            "  entity 1;", "  origin_x 2;", " }", " updateentity {", "  entity x;", " }", "}"}),
      {"Error: Bad entity number"}, RecordStops::None},
+    // Values of records read past are kept as text until a record that stops shows them: the
+    // latest value of each coordinate, whichever form it had.
+    {"ValuesOfRecordsReadPastReachTheNextStop",
+     CrLf({"block {", " updateentity {", "  entity 3;", "  origin_x -1.250000;",
+           "  origin_y 20.500000;", "  origin_z 4.000000;", " }", " updateentity {", "  entity 5;",
+           "  origin_y 0.062500;", " }", " updateentity {", "  entity 4;", "  origin_z -3.125000;",
+           "  model progs/grenade.mdl", " }", " updateentity {", "  entity 6;",
+           "  origin_x 1.500000;", " }", " updateentity {", "  entity 8;", "  origin_x 7;", " }",
+           " updateentity {", "  entity 7;", "  origin_y 2e1;", "  model progs/missile.mdl", " }",
+           "}"}),
+     {"entity 4 at (-1.25, 0.0625, -3.125) projectile", "entity 7 at (7, 20, -3.125) projectile",
+      "closed, focus at (0, 0, 0)"},
+     RecordStops::Projectiles},
+    {"ABadValueInARecordReadPast",
+     CrLf({"block {", " updateentity {", "  entity 3;", "  origin_x 12.500000;",
+           "  origin_y 1.25.5;", " }", "}"}),
+     {"Error: Number expected - 1.25.5"}, RecordStops::None},
 };
 
 class ReadBlockPartCases : public testing::TestWithParam<ReaderCase> {};

@@ -173,8 +173,21 @@ TEST(NumberPaths, FixedPointReadsAsTheGeneralRule)
             ASSERT_EQ(vector, portable) << text;
         }
 #endif
+        // The check alone takes the same texts and keeps the bytes that give the same value.
+        HeldFixedPoint held;
+        ASSERT_EQ(HoldFixedPointPortable(end, text.size(), held), portableTaken) << text;
+#ifdef LENSMITH_SSE2_FIXED_POINT
+        HeldFixedPoint heldSse2;
+        ASSERT_EQ(HoldFixedPointSse2(end, text.size(), heldSse2), portableTaken) << text;
+#endif
         if (!portableTaken)
             continue;
+        ASSERT_EQ(HeldValue(held), portable) << text;
+        ASSERT_EQ(std::signbit(HeldValue(held)), std::signbit(portable)) << text;
+#ifdef LENSMITH_SSE2_FIXED_POINT
+        ASSERT_EQ(std::memcmp(heldSse2.Bytes, held.Bytes, 16), 0) << text;
+        ASSERT_EQ(heldSse2.Length, held.Length) << text;
+#endif
         ++taken;
         RealReading general = TextToReal(text);
         ASSERT_FALSE(general.Failed) << text;
@@ -201,6 +214,8 @@ TEST(NumberPaths, FixedPointPassesOnEveryOtherForm)
         EXPECT_FALSE(ReadFixedPointPortable(bytes.data() + bytes.size(), std::strlen(text), value))
             << text;
         EXPECT_FALSE(ReadFixedPoint(bytes.data() + bytes.size(), std::strlen(text), value)) << text;
+        HeldFixedPoint held;
+        EXPECT_FALSE(HoldFixedPoint(bytes.data() + bytes.size(), std::strlen(text), held)) << text;
     }
 }
 
