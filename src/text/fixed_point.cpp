@@ -57,8 +57,6 @@ bool ReadFixedPointPortable(const char* end, std::size_t length, Real& value)
 
 #ifdef LENSMITH_SSE2_FIXED_POINT
 
-#include <emmintrin.h>
-
 namespace {
 
 // Sixteen zero bytes, then sixteen of all ones: the 16 bytes from OnesBehind + k on have ones
@@ -71,35 +69,6 @@ alignas(16) constexpr unsigned char OnesBehind[32] = {
 __m128i LastBytes(std::size_t count)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(OnesBehind + count));
-}
-
-// What the check of the form finds in the 16 bytes that end with a text.
-struct FixedPointShape {
-    __m128i Digits;     // each byte less '0'
-    __m128i IsDigit;    // all ones where the byte is a digit
-    unsigned PointBits; // the points within the text
-    std::int32_t Sign;  // SignMask of the text's first character
-};
-
-// Whether the text in the last length bytes of bytes (1 to 16, first its first character)
-// has the form: digits throughout but for one point and a minus sign in front. Inline in
-// both callers, so that the one reading and the one check are the same code.
-[[gnu::always_inline]] inline bool HasFixedPointForm(__m128i bytes, std::size_t length, char first,
-                                                     FixedPointShape& shape)
-{
-    // The text fills the last length bytes, bits 16 - length to 15 of each mask below.
-    shape.Digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    __m128i nine = _mm_set1_epi8(9);
-    shape.IsDigit = _mm_cmpeq_epi8(_mm_max_epu8(shape.Digits, nine), nine);
-    auto digitBits = static_cast<unsigned>(_mm_movemask_epi8(shape.IsDigit));
-    auto pointBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
-    unsigned firstBit = 1u << (16 - length);
-    unsigned text = 0x10000u - firstBit;
-    shape.Sign = SignMask(first);
-    pointBits &= text;
-    shape.PointBits = pointBits;
-    return ((digitBits | pointBits | (firstBit & static_cast<unsigned>(shape.Sign))) & text) == text &&
-           pointBits != 0 && (pointBits & (pointBits - 1)) == 0;
 }
 
 } // namespace
@@ -126,25 +95,6 @@ bool ReadFixedPointSse2(const char* end, std::size_t length, Real& value)
     return true;
 }
 
-// The check alone, and one store of the bytes it looked at.
-bool HoldFixedPointSse2(const char* end, std::size_t length, HeldFixedPoint& held)
-{
-    if (length == 0 || length > LongestFixedPoint)
-        return false;
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
-    FixedPointShape shape;
-    if (!HasFixedPointForm(bytes, length, end[-static_cast<std::ptrdiff_t>(length)], shape))
-        return false;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(held.Bytes), bytes);
-    held.Length = static_cast<std::uint8_t>(length);
-    return true;
-}
-
-bool HoldFixedPoint(const char* end, std::size_t length, HeldFixedPoint& held)
-{
-    return HoldFixedPointSse2(end, length, held);
-}
-
 bool ReadFixedPoint(const char* end, std::size_t length, Real& value)
 {
     return ReadFixedPointSse2(end, length, value);
@@ -155,11 +105,6 @@ bool ReadFixedPoint(const char* end, std::size_t length, Real& value)
 bool ReadFixedPoint(const char* end, std::size_t length, Real& value)
 {
     return ReadFixedPointPortable(end, length, value);
-}
-
-bool HoldFixedPoint(const char* end, std::size_t length, HeldFixedPoint& held)
-{
-    return HoldFixedPointPortable(end, length, held);
 }
 
 #endif
