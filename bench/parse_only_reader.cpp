@@ -47,8 +47,17 @@ int main(int argc, char** argv)
     try {
         LineReader reader;
         StartLineReader(reader, file, std::string("reading LS file ") + argv[1], LsBufferSize);
+        // The reader's place in a register copy between the general reads, as lensmith's
+        // record loop keeps it.
         std::string_view line;
-        while (ReadLineBeforeEnd(reader, line)) {
+        LinePlace place = PlaceOf(reader);
+        while (true) {
+            if (!ReadWholeLineAt(place, line)) {
+                reader.Next = place.Next;
+                if (!ReadLineBeforeEnd(reader, line))
+                    break;
+                place = PlaceOf(reader);
+            }
             ++lines;
             if (IsOriginLine(line)) {
                 sum += ParseNumberWithRoom(OriginValue(line), 11, readGenerally);

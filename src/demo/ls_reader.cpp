@@ -84,12 +84,27 @@ std::string_view ColumnsToEnd(std::string_view line, std::size_t first, std::siz
     return std::string_view(line.data() + first - 1, line.size() - dropped - first + 1);
 }
 
-// The next line of a block; the file ending here is an error. Inline, as the reading of
-// nearly every line of the file goes through it.
-inline std::string_view ReadBlockLine(LineReader& ls)
+// A block part is read through a copy of the reader's place (LinePlace), which stays in
+// registers: the reader's own Next is brought up to date where its general path takes over
+// and where the part ends. Where the run fails within a part, nothing reads the reader again.
+
+// The next line from the place, or through the reader's general path; false at the end of
+// the readable text. Inline, as the reading of nearly every line of the file goes through it.
+inline bool ReadPartLine(LineReader& ls, LinePlace& place, std::string_view& line)
+{
+    if (ReadWholeLineAt(place, line))
+        return true;
+    ls.Next = place.Next;
+    bool read = ReadLineBeforeEnd(ls, line);
+    place = PlaceOf(ls);
+    return read;
+}
+
+// The next line of a block; the file ending here is an error.
+inline std::string_view ReadBlockLine(LineReader& ls, LinePlace& place)
 {
     std::string_view line;
-    if (!ReadLineBeforeEnd(ls, line))
+    if (!ReadPartLine(ls, place, line))
         FailWith("Unexpected end of LS file");
     return line;
 }
@@ -183,13 +198,13 @@ void ReadTimeLine(DemoState& demo, std::string_view line)
     demo.TimeRead = true;
 }
 
-void ReadFocusRecord(LineReader& ls, DemoState& demo)
+void ReadFocusRecord(LineReader& ls, LinePlace& place, DemoState& demo)
 {
     demo.FocusSeen = true;
     demo.FocusFired = false;
     std::string_view line;
     do {
-        line = ReadBlockLine(ls);
+        line = ReadBlockLine(ls, place);
         if (ReadOrigin(line, demo.FocusPos, demo))
             continue;
         if (ColumnsHold(line, 3, "frame") && ColumnsHold(line, 9, FiringFrame))
@@ -210,7 +225,8 @@ bool StopsAfter(const DemoState& demo)
 // digits, so between points of such coordinates every step of the distance stays far inside
 // the Real range (differences below 2 * 10^15, squares below 4 * 10^30, their sum below
 // 1.2 * 10^31).
-bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLine)
+bool ReadOtherRecord(LineReader& ls, LinePlace& place, DemoState& demo,
+                     std::string_view entityLine)
 {
     WholeReading entity = TextToWhole(ColumnsToEnd(entityLine, 10, 1));
     if (entity.Failed)
@@ -219,7 +235,7 @@ bool ReadOtherRecord(LineReader& ls, DemoState& demo, std::string_view entityLin
     demo.IsProjectile = false;
     std::string_view line;
     do {
-        line = ReadBlockLine(ls);
+        line = ReadBlockLine(ls, place);
         if (ReadOtherOrigin(line, demo))
             continue;
         if (EndsWith(line, "grenade.mdl") || EndsWith(line, "missile.mdl"))
@@ -248,14 +264,38 @@ bool SameText(std::string_view line, std::string_view other)
 }
 
 // True after a record of another entity that the caller wants to see.
-bool ReadEntityRecord(LineReader& ls, DemoState& demo)
+bool ReadEntityRecord(LineReader& ls, LinePlace& place, DemoState& demo)
 {
-    std::string_view entityLine = ReadBlockLine(ls);
+    std::string_view entityLine = ReadBlockLine(ls, place);
     if (SameText(entityLine, demo.FocusRecordLine)) {
-        ReadFocusRecord(ls, demo);
+        ReadFocusRecord(ls, place, demo);
         return false;
     }
-    return ReadOtherRecord(ls, demo, entityLine);
+    return ReadOtherRecord(ls, place, demo, entityLine);
+}
+
+BlockPart ReadBlockPartFrom(LineReader& ls, LinePlace& place, DemoState& demo)
+{
+    while (true) {
+        std::string_view line;
+        if (!ReadPartLine(ls, place, line)) {
+            if (demo.BlockFinished && !demo.BlockHeldSomething)
+                return BlockPart::DemoEnded;
+            FailWith("Unexpected end of LS file");
+        }
+        if (ColumnsHold(line, 2, "time")) {
+            ReadTimeLine(demo, line);
+            demo.BlockHeldSomething = true;
+            return BlockPart::TimeLine;
+        } else if (IsLine(line, RecordOpening)) {
+            demo.BlockHeldSomething = true;
+            if (ReadEntityRecord(ls, place, demo))
+                return BlockPart::OtherRecord;
+        } else if (IsLine(line, BlockClosing)) {
+            demo.BlockFinished = true;
+            return BlockPart::Closed;
+        }
+    }
 }
 
 } // namespace
@@ -299,24 +339,8 @@ void StartBlock(DemoState& demo)
 
 BlockPart ReadBlockPart(LineReader& ls, DemoState& demo)
 {
-    while (true) {
-        std::string_view line;
-        if (!ReadLineBeforeEnd(ls, line)) {
-            if (demo.BlockFinished && !demo.BlockHeldSomething)
-                return BlockPart::DemoEnded;
-            FailWith("Unexpected end of LS file");
-        }
-        if (ColumnsHold(line, 2, "time")) {
-            ReadTimeLine(demo, line);
-            demo.BlockHeldSomething = true;
-            return BlockPart::TimeLine;
-        } else if (IsLine(line, RecordOpening)) {
-            demo.BlockHeldSomething = true;
-            if (ReadEntityRecord(ls, demo))
-                return BlockPart::OtherRecord;
-        } else if (IsLine(line, BlockClosing)) {
-            demo.BlockFinished = true;
-            return BlockPart::Closed;
-        }
-    }
+    LinePlace place = PlaceOf(ls);
+    BlockPart part = ReadBlockPartFrom(ls, place, demo);
+    ls.Next = place.Next;
+    return part;
 }

@@ -56,8 +56,23 @@ bool EndOfFileSlowly(LineReader& reader);
 
 inline constexpr std::size_t LineReadSlack = 64;
 
-// The line from Next when it ends in CR LF inside the buffer; false otherwise.
-inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
+// The reader's place for the inline path, in a copy that a loop over many lines keeps in
+// registers: the reader's own Next, stored for each line, would be loaded again from memory
+// for the next one, on the path from each line end to the next.
+struct LinePlace {
+    const char* Buffer;
+    const std::uint64_t* Marks;
+    std::size_t Next;
+};
+
+inline LinePlace PlaceOf(const LineReader& reader)
+{
+    return LinePlace{reader.Buffer, reader.Marks.data(), reader.Next};
+}
+
+// The line from place.Next when it ends in CR LF inside the buffer, place.Next moved past
+// it; false otherwise, place unchanged.
+inline bool ReadWholeLineAt(LinePlace& place, std::string_view& line)
 {
     if constexpr (std::endian::native != std::endian::little)
         return false;
@@ -67,21 +82,31 @@ inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
     // of the machine's size; its last bit is set, so that the scan ends there at the latest,
     // at a byte that is a carriage return only where it is marked anyway.
     constexpr unsigned lastBit = sizeof(std::size_t) >= 8 ? 56 : 31;
-    std::size_t next = reader.Next;
+    std::size_t next = place.Next;
     std::uint64_t window;
-    std::memcpy(&window, reinterpret_cast<const char*>(reader.Marks.data()) + next / 8, 8);
+    std::memcpy(&window, reinterpret_cast<const char*>(place.Marks) + next / 8, 8);
     std::size_t bits = static_cast<std::size_t>(window >> next % 8) | std::size_t{1} << lastBit;
-    std::size_t end = next + static_cast<std::size_t>(std::countr_zero(bits));
+    std::size_t end = next + static_cast<unsigned>(std::countr_zero(bits));
     // One compare for CR LF. The stop byte at End and a Ctrl-Z are neither, so a line that
     // reaches End goes the general way, as does Next at End; the slack behind the stop byte
     // holds the bytes read past it.
     std::uint16_t pair;
-    std::memcpy(&pair, reader.Buffer + end, 2);
+    std::memcpy(&pair, place.Buffer + end, 2);
     if (pair != ('\r' | '\n' << 8))
         return false;
-    reader.Next = end + 2;
+    place.Next = end + 2;
     // Shorter than 57 characters (32 with words of 32 bits), so nothing to cut.
-    line = std::string_view(reader.Buffer + next, end - next);
+    line = std::string_view(place.Buffer + next, end - next);
+    return true;
+}
+
+// The same on the reader itself.
+inline bool ReadWholeLine(LineReader& reader, std::string_view& line)
+{
+    LinePlace place = PlaceOf(reader);
+    if (!ReadWholeLineAt(place, line))
+        return false;
+    reader.Next = place.Next;
     return true;
 }
 

@@ -100,8 +100,8 @@ std::string ModelReadLine(ModelReader& model)
     return line;
 }
 
-// Reads the file both ways, the lines through ReadLine, through EndOfFile and ReadLine, or
-// through ReadLineBeforeEnd, then reads on past the end.
+// Reads the file both ways, the lines through ReadLine, through EndOfFile and ReadLine,
+// through a LinePlace, or through ReadLineBeforeEnd, then reads on past the end.
 void ExpectSameLines(const std::string& bytes, std::size_t bufferSize, std::mt19937& random)
 {
     ScratchDir scratch;
@@ -114,13 +114,22 @@ void ExpectSameLines(const std::string& bytes, std::size_t bufferSize, std::mt19
     for (int line = 1; !ModelEndOfFile(model); ++line) {
         std::string expected = ModelReadLine(model);
         std::string_view read;
-        switch (random() % 3) {
+        LinePlace place = PlaceOf(reader);
+        switch (random() % 4) {
         case 0:
             read = ReadLine(reader);
             break;
         case 1:
             ASSERT_FALSE(EndOfFile(reader)) << "before line " << line;
             read = ReadLine(reader);
+            break;
+        case 2:
+            // Through a copy of the place, as the LS reader reads, the general path where
+            // the inline one does not take the line.
+            if (ReadWholeLineAt(place, read))
+                reader.Next = place.Next;
+            else
+                ASSERT_TRUE(ReadLineBeforeEnd(reader, read)) << "line " << line;
             break;
         default:
             ASSERT_TRUE(ReadLineBeforeEnd(reader, read)) << "line " << line;
