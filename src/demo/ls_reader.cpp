@@ -148,14 +148,13 @@ std::string_view OriginValue(std::string_view line)
     if (axis > 2)
         return false;
     std::string_view value = OriginValue(line);
-    unsigned bit = 1u << axis;
     if (demo.OtherRecordStops != RecordStops::Every && value.size() + 11 >= 16 &&
         HoldFixedPoint(value.data() + value.size(), value.size(), demo.HeldOther[axis])) {
-        demo.HeldAxes = static_cast<std::uint8_t>(demo.HeldAxes | bit);
+        demo.HeldAxes = static_cast<std::uint8_t>(demo.HeldAxes | 1u << axis);
         return true;
     }
     demo.OtherPos.*Axes[axis] = ParseNumberWithRoom(value, 11, demo.GeneralValueRead);
-    demo.HeldAxes = static_cast<std::uint8_t>(demo.HeldAxes & ~bit);
+    demo.HeldAxes = static_cast<std::uint8_t>(demo.HeldAxes & ~(1u << axis));
     return true;
 }
 

@@ -29,7 +29,9 @@ bool ReadFixedPointSse2(const char* end, std::size_t length, Real& value);
 // A text of the fixed-point form kept for a later reading: the 16 bytes that end with it, and
 // its length. A value that may never be needed is checked at once and converted only when
 // it is wanted, which costs half the reading where it is not.
-struct HeldFixedPoint {
+// Aligned to 16 bytes, so that the texts of a list of them lie 32 bytes apart: one shift
+// finds a text's place.
+struct alignas(16) HeldFixedPoint {
     char Bytes[16] = {};
     std::uint8_t Length = 0;
 };
