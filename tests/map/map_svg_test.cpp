@@ -108,6 +108,18 @@ TEST(LensmapPicture, HoldsOneShapePerAreaWithTheAreaFilesCoordinates)
     EXPECT_EQ(TextsInGroup(svg, "area-labels"), (std::vector<std::string>{"3", "4", "7"}));
 }
 
+// A path far from 0 and a few units wide: the grid steps are so small there that one more
+// step is the same number, and the grid must still end (it once grew until memory ran out).
+TEST(LensmapPicture, AGridFarFromZeroEnds)
+{
+    ScratchDir scratch;
+    std::string svg = DrawInScratch(
+        scratch, {LsBlock("1.000000", {{"1", 500, 1e30, 0, {}}}) +
+                      LsBlock("2.000000", {{"1", 580, 1e30, 0, {}}}),
+                  CrLf({"# no area, so the frame is the path's"}), {}});
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
 TEST(LensmapPicture, CutMarksOfTheWorkedExampleCarryItsCamLines)
 {
     ScratchDir scratch;

@@ -120,7 +120,12 @@ std::vector<Real> GridLines(const MapFrame& frame, Real low, Real high)
 {
     std::vector<Real> lines;
     Real step = frame.GridStep;
-    for (Real k = std::ceil(low / step); k * step <= high; ++k)
+    // Far from 0, a frame only steps wide holds numbers beyond a double's whole ones: k + 1
+    // is k again, and the grid has its one line there.
+    for (Real k = std::ceil(low / step); k * step <= high; ++k) {
+        if (!lines.empty() && !(k * step > lines.back()))
+            break;
         lines.push_back(k * step);
+    }
     return lines;
 }

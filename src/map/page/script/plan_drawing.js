@@ -75,13 +75,15 @@ Lensmap.define('plan_drawing', (need) => {
         context.beginPath();
         const xs = [];
         const ys = [];
-        for (let x = Math.ceil(left / step) * step; x <= right; x += step) {
+        // Far from 0, a view only steps wide holds numbers where x + step is x again: the
+        // grid then has its one line there.
+        for (let x = Math.ceil(left / step) * step; x <= right; x = x + step > x ? x + step : Infinity) {
             const sx = Math.round(w / 2 + (x - view.centre[0]) * view.scale) + 0.5;
             context.moveTo(sx, 0);
             context.lineTo(sx, h);
             xs.push([x, sx]);
         }
-        for (let y = Math.ceil(bottom / step) * step; y <= top; y += step) {
+        for (let y = Math.ceil(bottom / step) * step; y <= top; y = y + step > y ? y + step : Infinity) {
             const sy = Math.round(h / 2 - (y - view.centre[1]) * view.scale) + 0.5;
             context.moveTo(0, sy);
             context.lineTo(w, sy);
