@@ -77,6 +77,22 @@ TEST(PageInBrowser, OpensTheShotOfTheFragment)
     EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "0.00000000");
 }
 
+// A path a few units wide far from 0, where one more grid step gives the same number: the
+// page still draws its views and opens, as the picture's grid ends there too.
+TEST(PageInBrowser, DrawsAGridFarFromZero)
+{
+    if (BrowserProgram().empty())
+        GTEST_SKIP() << NoBrowserText();
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", LsBlock("1.000000", {{"1", 500, 1e30, 0, {}}}) +
+                                       LsBlock("2.000000", {{"1", 580, 1e30, 0, {}}}));
+    WriteFile(scratch / "level.zdf", CrLf({"# no area, so the frame is the path's"}));
+    ChildEnd map = RunLensmapIn(scratch, {"demo.ls", "level.zdf", "page.html"});
+    ASSERT_EQ(map.Status, 0) << map.Output;
+    std::string dom = RunBrowser(scratch, "page.html", "#t=2", {"--dump-dom"});
+    EXPECT_EQ(AttributeOf(dom, "now", "data-time"), "2.00000000");
+}
+
 // Runs lensmap on the demo in the two rooms into page.html.
 void WriteShotPage(const ScratchDir& scratch, const std::string& demo,
                    const std::vector<std::string>& switches)
