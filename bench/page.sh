@@ -11,6 +11,8 @@
 # Environment: BUILD (build directory, default build), RUNS (browser runs of each page,
 # default 3), CHROMIUM (default: chromium on PATH).
 set -euo pipefail
+# Pages named on the command line are found from where the script was started.
+CALLER=$PWD
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BUILD:-build}
@@ -29,7 +31,18 @@ if ! command -v node >/dev/null; then
     exit 1
 fi
 
-pages=("$@")
+pages=()
+for page in "$@"; do
+    case $page in
+    /*) ;;
+    *) page=$CALLER/$page ;;
+    esac
+    if [ ! -f "$page" ]; then
+        echo "bench: no page $page" >&2
+        exit 1
+    fi
+    pages+=("$page")
+done
 if [ ${#pages[@]} -eq 0 ]; then
     for program in "$ROOT/$BUILD/lensmap" "$ROOT/$BUILD/lensmith-demogen"; do
         if [ ! -x "$program" ]; then
@@ -58,6 +71,8 @@ fi
 for page in "${pages[@]}"; do
     echo "$(basename "$page"): $(stat -c %s "$page") bytes"
     for run in $(seq "$RUNS"); do
-        echo "  run $run: $(node bench/page_measure.mjs "$CHROMIUM" "$page")"
+        # A run that fails ends the benchmark: its figures would be missing.
+        figures=$(node bench/page_measure.mjs "$CHROMIUM" "$page")
+        echo "  run $run: $figures"
     done
 done

@@ -220,14 +220,21 @@ WasmSeries() {
 
 # How the cost grows: LS files of 64 MiB to 1 GiB; area files of 10 to 100,000 areas on the
 # 64 MiB LS file.
-# RUNS runs of lensmith on LS and ZDF: the medians in MEDIAN_US and MEDIAN_KB.
+# RUNS runs of lensmith on LS and ZDF: the medians in MEDIAN_US and MEDIAN_KB, and BASELINE's
+# time of the same rounds in BASE_US when it is given (else -).
 MedianRun() { # MedianRun LS ZDF
-    local us=() kb=() round
+    local us=() kb=() base=() round
     for ((round = 0; round < RUNS; ++round)); do
         RunLensmith "$LENSMITH" "$1" "$2"; us+=("$ELAPSED"); kb+=("$PEAK")
+        if [ -n "${BASELINE:-}" ]; then
+            RunLensmith "$BASELINE" "$1" "$2"; base+=("$ELAPSED")
+        fi
     done
     MEDIAN_US=$(Median "${us[@]}")
     MEDIAN_KB=$(Median "${kb[@]}")
+    BASE_US=-
+    [ ${#base[@]} -gt 0 ] && BASE_US=$(Median "${base[@]}")
+    return 0
 }
 
 GrowthSeries() {
@@ -235,45 +242,52 @@ GrowthSeries() {
     for mib in 64 128 256 512 1024; do LsFile $mib >/dev/null; done
     for count in 10 100 1000 5000 10000 100000; do AreaFile $count >/dev/null; done
     echo "Cost against the LS size ($AREAS areas; medians of $RUNS runs)"
-    printf '%-10s %10s %10s %10s %12s\n' "LS MiB" seconds MB/s "ns/byte" "peak RSS"
+    printf '%-10s %10s %10s %10s %12s %10s\n' "LS MiB" seconds MB/s "ns/byte" "peak RSS" baseline
     zdf=$(AreaFile $AREAS)
     for mib in 64 128 256 512 1024; do
         ls=$(LsFile $mib)
         bytes=$(stat -c %s "$ls")
         cat "$ls" >/dev/null
         MedianRun "$ls" "$zdf"
-        local median=$MEDIAN_US
-        printf '%-10s %10s %10s %10s %12s\n' $mib \
+        local median=$MEDIAN_US base_seconds=-
+        [ "$BASE_US" != - ] && base_seconds=$(awk -v us="$BASE_US" 'BEGIN { printf "%.3f", us / 1e6 }')
+        printf '%-10s %10s %10s %10s %12s %10s\n' $mib \
             "$(awk -v us="$median" 'BEGIN { printf "%.3f", us / 1e6 }')" \
             "$(MegabytesPerSecond "$bytes" "$median")" \
             "$(awk -v us="$median" -v b="$bytes" 'BEGIN { printf "%.3f", us * 1000 / b }')" \
-            "$(Mebibytes "$MEDIAN_KB")"
+            "$(Mebibytes "$MEDIAN_KB")" "$base_seconds"
     done
     ls=$(LsFile 64)
     bytes=$(stat -c %s "$ls")
-    echo "Cost against the number of areas (LS file of 64 MiB; medians of $RUNS runs)"
-    printf '%-10s %10s %10s %10s %14s %12s\n' areas seconds MB/s "us/block" "ns/area/block" \
-        "peak RSS"
-    local blocks first=
+    echo "Cost against the number of areas (LS file of 64 MiB; medians of $RUNS runs;" \
+        "the baseline's in the same rounds when BASELINE is given)"
+    printf '%-10s %10s %10s %10s %14s %12s %10s %14s\n' areas seconds MB/s "us/block" \
+        "ns/area/block" "peak RSS" baseline "ns/area/block"
+    local blocks first= base_first=
     blocks=$(grep -c '^block {' "$ls")
     for count in 10 100 1000 5000 10000 100000; do
         zdf=$(AreaFile $count)
         MedianRun "$ls" "$zdf"
-        local median=$MEDIAN_US
+        local median=$MEDIAN_US base=$BASE_US
         # The cost of one more area in one block: the time beyond the 10 areas' run.
-        local per_area=-
+        local per_area=- base_per_area=- base_seconds=-
         if [ -z "$first" ]; then
-            first=$median
+            first=$median base_first=$base
         else
-            per_area=$(awk -v us="$median" -v f="$first" -v n="$blocks" -v a="$count" \
-                'BEGIN { printf "%.2f", (us - f) * 1000 / (n * (a - 10)) }')
+            per_area=$(PerAreaAndBlock "$median" "$first" "$blocks" "$count")
+            [ "$base" != - ] && base_per_area=$(PerAreaAndBlock "$base" "$base_first" "$blocks" "$count")
         fi
-        printf '%-10s %10s %10s %10s %14s %12s\n' $count \
+        [ "$base" != - ] && base_seconds=$(awk -v us="$base" 'BEGIN { printf "%.3f", us / 1e6 }')
+        printf '%-10s %10s %10s %10s %14s %12s %10s %14s\n' $count \
             "$(awk -v us="$median" 'BEGIN { printf "%.3f", us / 1e6 }')" \
             "$(MegabytesPerSecond "$bytes" "$median")" \
             "$(awk -v us="$median" -v n="$blocks" 'BEGIN { printf "%.3f", us / n }')" \
-            "$per_area" "$(Mebibytes "$MEDIAN_KB")"
+            "$per_area" "$(Mebibytes "$MEDIAN_KB")" "$base_seconds" "$base_per_area"
     done
+}
+
+PerAreaAndBlock() { # PerAreaAndBlock US US-AT-10-AREAS BLOCKS AREAS: nanoseconds
+    awk -v us="$1" -v f="$2" -v n="$3" -v a="$4" 'BEGIN { printf "%.2f", (us - f) * 1000 / (n * (a - 10)) }'
 }
 
 # User-space instructions per input byte on a 20 MiB LS file, counted by callgrind.

@@ -6,6 +6,7 @@
 # explains the figures.
 #
 # Environment: BUILD (build directory, default build), RUNS (runs of each, default 5),
+# BASELINE_MODULE (an older lensmith.wasm, measured beside it in the same run),
 # CHROMIUM (default: chromium on PATH; without one that line is left out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,20 +60,36 @@ Milliseconds() {
     awk -v us=$((end - start)) 'BEGIN { printf "%.1f", us / 1000 }'
 }
 
-native=() runner=()
+BASELINE_MODULE=${BASELINE_MODULE:-}
+if [ -n "$BASELINE_MODULE" ] && [ ! -f "$BASELINE_MODULE" ]; then
+    echo "bench: no module $BASELINE_MODULE" >&2
+    exit 1
+fi
+native=() runner=() base_runner=()
 for ((round = 0; round < RUNS; ++round)); do
     native+=("$(Milliseconds "$LENSMITH" "$LS" native.cam "$ZDF" /T)")
     runner+=("$(Milliseconds node --no-warnings "$ROOT/tools/run_wasi.mjs" "$MODULE" "$LS" runner.cam "$ZDF" /T)")
+    if [ -n "$BASELINE_MODULE" ]; then
+        base_runner+=("$(Milliseconds node --no-warnings "$ROOT/tools/run_wasi.mjs" "$BASELINE_MODULE" "$LS" base_runner.cam "$ZDF" /T)")
+    fi
 done
-mapfile -t in_node < <(node "$ROOT/bench/wasm_runs.mjs" node "$MODULE" "$LS" "$ZDF" "$RUNS" "$SCRATCH/node.cam")
-in_chromium=()
-if [ -n "$CHROMIUM" ]; then
-    mapfile -t in_chromium < <(node "$ROOT/bench/wasm_runs.mjs" chromium "$CHROMIUM" "$MODULE" "$LS" "$ZDF" "$RUNS" "$SCRATCH/chromium.cam")
-fi
+# The runs of a module through the page's host: in_node and in_chromium, or with a prefix.
+HostRuns() { # HostRuns MODULE PREFIX
+    mapfile -t "${2}in_node" < <(node "$ROOT/bench/wasm_runs.mjs" node "$1" "$LS" "$ZDF" "$RUNS" "$SCRATCH/${2}node.cam")
+    eval "${2}in_chromium=()"
+    if [ -n "$CHROMIUM" ]; then
+        mapfile -t "${2}in_chromium" < <(node "$ROOT/bench/wasm_runs.mjs" chromium "$CHROMIUM" "$1" "$LS" "$ZDF" "$RUNS" "$SCRATCH/${2}chromium.cam")
+    fi
+}
+HostRuns "$MODULE" ""
+[ -n "$BASELINE_MODULE" ] && HostRuns "$BASELINE_MODULE" base_
 
 NATIVE_MS=$(Median "${native[@]}")
 echo "LS file $(basename "$LS"), $BYTES bytes, cached; 50 areas; /T; medians of $RUNS runs"
 echo "lensmith.wasm: $(stat -c %s "$MODULE") bytes, $(gzip -9 -c "$MODULE" | wc -c) gzipped"
+if [ -n "$BASELINE_MODULE" ]; then
+    echo "baseline module: $(stat -c %s "$BASELINE_MODULE") bytes, $(gzip -9 -c "$BASELINE_MODULE" | wc -c) gzipped"
+fi
 printf '%-34s %10s %10s %12s %s\n' program seconds MB/s "vs native" "CAM file"
 Row() { # Row NAME MILLISECONDS CAM
     local same="the same as lensmith's"
@@ -89,4 +106,11 @@ if [ ${#in_chromium[@]} -gt 0 ]; then
     Row "lensmith.wasm, page host, chromium" "$(Median "${in_chromium[@]}")" "$SCRATCH/chromium.cam"
 else
     echo "chromium: not found, skipped (apt-get install chromium, or set CHROMIUM)"
+fi
+if [ -n "$BASELINE_MODULE" ]; then
+    Row "baseline, node WASI (process)" "$(Median "${base_runner[@]}")" "$SCRATCH/base_runner.cam"
+    Row "baseline, page host, node" "$(Median "${base_in_node[@]}")" "$SCRATCH/base_node.cam"
+    if [ ${#base_in_chromium[@]} -gt 0 ]; then
+        Row "baseline, page host, chromium" "$(Median "${base_in_chromium[@]}")" "$SCRATCH/base_chromium.cam"
+    fi
 fi
