@@ -1,0 +1,619 @@
+// The studio's model of the area file's text: the exact bytes as lines, each line read as
+// lensmith's area reader reads it (to draw the areas, to find the line an error comes from
+// and to know which bytes an edit touches), and the edits that rewrite only the words they
+// change. The text is a byte string: one character for each byte, codes 0 to 255, so every
+// byte the user opened is the byte the user saves.
+const Unset = 9457864;
+const LineLimit = 255;
+
+// Bytes to a byte string and back.
+function bytesToText(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return text;
+}
+
+function textToBytes(text) {
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i)
+        bytes[i] = text.charCodeAt(i) & 0xff;
+    return bytes;
+}
+
+// The file as lines, each with the line end that closed it: "\r\n", "\r", "\n" or "" for
+// the last. A file that ends in a line end has an empty last line, so joining the lines
+// gives the bytes back, and a text box that shows them one to a row shows every row.
+function splitLines(text) {
+    const lines = [];
+    let start = 0;
+    for (let i = 0; i < text.length; ++i) {
+        const c = text.charCodeAt(i);
+        if (c !== 13 && c !== 10)
+            continue;
+        const end = c === 13 && text.charCodeAt(i + 1) === 10 ? '\r\n' : text[i];
+        lines.push({ text: text.slice(start, i), end });
+        i += end.length - 1;
+        start = i + 1;
+    }
+    lines.push({ text: text.slice(start), end: '' });
+    return lines;
+}
+
+function joinLines(lines) {
+    return lines.map((line) => line.text + line.end).join('');
+}
+
+// The Real reading rule: whether a text reads as a number, and its value. A Real is a
+// double below 2^127 in magnitude; the mantissa's digits, as a whole number, must be
+// below it too, compared digit by digit, since a double would round the long ones.
+const NumberForm = /^ *([+-]?)([0-9]+(?:\.[0-9]*)?|\.[0-9]*)(?:[Ee]([+-]?)(?:([0-9]+)|\$([0-9A-Fa-f]+)))?$/;
+const RangeLimit = 2 ** 127;
+const RangeLimitDigits = '170141183460469231731687303715884105728';
+
+function beyondRange(digits) {
+    const significant = digits.replace(/^0+/, '');
+    return significant.length !== RangeLimitDigits.length ? significant.length > RangeLimitDigits.length : significant >= RangeLimitDigits;
+}
+
+// The exponent is a whole number: its "$" form is a 32-bit pattern read with a sign, so
+// $FFFFFFFF is -1, and a "-" before it negates the pattern.
+function exponentOf(sign, decimal, hexadecimal) {
+    if (decimal !== undefined) {
+        const value = Number(decimal);
+        return sign === '-' ? -value : value;
+    }
+    const significant = hexadecimal.replace(/^0+/, '');
+    if (significant.length > 8)
+        return null;
+    let pattern = significant === '' ? 0 : parseInt(significant, 16);
+    if (sign === '-')
+        pattern = (0 - pattern) >>> 0;
+    return pattern | 0;
+}
+
+function readReal(text) {
+    const form = NumberForm.exec(text);
+    if (!form)
+        return null;
+    let exponent = 0;
+    if (form[4] !== undefined || form[5] !== undefined) {
+        exponent = exponentOf(form[3], form[4], form[5]);
+        if (exponent === null || !(Math.abs(exponent) <= 63))
+            return null;
+    }
+    const [whole, fraction = ''] = form[2].split('.');
+    const digits = whole + fraction;
+    const scale = exponent - fraction.length;
+    if (beyondRange(digits) || scale < -74 || scale > 38)
+        return null;
+    const value = /[1-9]/.test(digits) ? Number(digits + 'e' + scale) : 0;
+    if (value >= RangeLimit)
+        return null;
+    if (value < 2 ** -128)
+        return 0;
+    return form[1] === '-' && value !== 0 ? -value : value;
+}
+
+// A word of a line, where it stands: the reader takes words from the front, and when no
+// blank is left it takes the last word again, so two words may be the same bytes.
+function wordsOf(text, from) {
+    const words = [];
+    let at = from;
+    let rest = text.slice(from);
+    return {
+        next() {
+            const blank = rest.indexOf(' ');
+            const word = { text: blank < 0 ? rest : rest.slice(0, blank), at, repeat: blank < 0 && words.length > 0 && words[words.length - 1].last };
+            word.last = blank < 0;
+            if (blank >= 0) {
+                rest = rest.slice(blank + 1);
+                at += blank + 1;
+            }
+            words.push(word);
+            return word;
+        },
+    };
+}
+
+// A triple word: parentheses dropped wherever they stand, three fields cut at commas,
+// the last field taken again when the commas run out. Each field knows where its text
+// stands in the word, so an edit can replace one number and leave the others' bytes.
+function readTriple(word) {
+    let bare = '';
+    const places = [];
+    for (let i = 0; i < word.text.length; ++i)
+        if (word.text[i] !== '(' && word.text[i] !== ')') {
+            bare += word.text[i];
+            places.push(word.at + i);
+        }
+    const fields = [];
+    let rest = bare;
+    let restAt = 0;
+    for (let axis = 0; axis < 3; ++axis) {
+        const comma = rest.indexOf(',');
+        const text = comma < 0 ? rest : rest.slice(0, comma);
+        const value = readReal(text);
+        fields.push({ text, value, at: text === '' ? null : places[restAt] });
+        if (value === null)
+            return { fields, failed: fields[axis] };
+        if (comma >= 0) {
+            rest = rest.slice(comma + 1);
+            restAt += comma + 1;
+        }
+    }
+    return { fields, point: fields.map((f) => f.value), failed: null, plain: /^\([^(),]*,[^(),]*,[^(),]*\)$/.test(word.text) };
+}
+
+// Each line of the file as the reader sees it. A reader's line ends only at a carriage
+// return, so rows that end in a line feed alone belong to one reader line with the rows
+// after them, read at the first of them; Ctrl-Z ends what the reader reads. The pending
+// points run from each P line to the area lines after it, starting at (0, 0, 0).
+function readLines(lines) {
+    const rows = [];
+    let number = 0;
+    let stay = [0, 0, 0];
+    let view = [0, 0, 0];
+    let stayRow = -1;
+    let ended = false;
+    let first = null;
+    for (let i = 0; i < lines.length; ++i) {
+        const line = lines[i];
+        if (ended) {
+            rows.push({ kind: 'unread', number });
+            continue;
+        }
+        if (first === null) {
+            first = i;
+            number += 1;
+        }
+        const stop = line.text.indexOf('\x1a');
+        if (stop >= 0)
+            ended = true;
+        if (line.end === '\n' && !ended) {
+            rows.push({ kind: 'joined', number });
+            continue;
+        }
+        // The reader's line: the rows from the first to this one. Its reading stands at
+        // its first row, which holds all the words it reads (a line feed before the cut
+        // at 255 characters is an error), so that an edit of its words edits that row.
+        const row = readRow(lines, first, i, stop, number, stay, view, stayRow);
+        if (row.kind === 'stay' && !row.error) {
+            stay = row.stay;
+            view = row.view;
+            stayRow = first;
+        }
+        rows.push(null);
+        rows[first] = row;
+        for (let k = first + 1; k <= i; ++k)
+            rows[k] = { kind: 'joined', number, error: row.error };
+        first = null;
+    }
+    return rows;
+}
+
+function readRow(lines, first, last, stop, number, stay, view, stayRow) {
+    let text = lines.slice(first, last + 1).map((l, k) => l.text + (first + k < last ? l.end : '')).join('');
+    if (stop >= 0)
+        text = text.slice(0, text.length - (lines[last].text.length - stop));
+    text = text.slice(0, LineLimit);
+    const row = { kind: 'comment', number, error: null };
+    if (text.indexOf('\n') >= 0) {
+        row.error = { message: 'Line feed in line ' + number + ' of the area file (its lines must end in CR LF)', column: text.indexOf('\n') + 1 };
+        return row;
+    }
+    let from = 0;
+    while (text[from] === ' ')
+        from += 1;
+    if (from === text.length)
+        return row;
+    const words = wordsOf(text, from);
+    const firstWord = words.next();
+    const letter = firstWord.text[0].toUpperCase();
+    // The column of a failed number: its first character, or for an empty one the place
+    // where it is missing.
+    const fail = (field, at, word, why) => {
+        const column = at !== null && at !== undefined ? at : word.at + word.text.length;
+        row.error = { message: 'Number expected - ' + field, column: column + 1, why };
+        return row;
+    };
+    const triple = () => {
+        const word = words.next();
+        const read = readTriple(word);
+        if (read.failed) {
+            fail(read.failed.text, read.failed.at, word, whyNotNumber(text, word, read.failed.text));
+            return null;
+        }
+        return { word, ...read };
+    };
+    if (letter === 'P') {
+        row.kind = 'stay';
+        const stayTriple = triple();
+        if (!stayTriple)
+            return row;
+        const vWord = words.next();
+        row.stayTriple = stayTriple;
+        row.stay = stayTriple.point;
+        if (/^[Vv]/.test(vWord.text)) {
+            const viewTriple = triple();
+            if (!viewTriple)
+                return row;
+            row.viewTriple = viewTriple;
+            row.view = viewTriple.point;
+        } else {
+            row.view = [Unset, Unset, Unset];
+        }
+        return row;
+    }
+    if (letter === 'C' || letter === 'O') {
+        row.kind = letter === 'C' ? 'box' : 'sphere';
+        row.stay = stay;
+        row.view = view;
+        row.stayRow = stayRow;
+        const a = triple();
+        if (!a)
+            return row;
+        row.a = a;
+        if (letter === 'C') {
+            const b = triple();
+            if (!b)
+                return row;
+            row.b = b;
+            return row;
+        }
+        const word = words.next();
+        const radius = readReal(word.text);
+        if (radius === null)
+            return fail(word.text, word.text === '' ? null : word.at, word, whyNotNumber(text, word, word.text, true));
+        row.radius = { word, value: radius };
+        return row;
+    }
+    if (letter !== '#')
+        row.error = { message: 'Unknown instruction ' + firstWord.text + ' at line ' + number, column: from + 1, why: null };
+    return row;
+}
+
+// Why a field that should be a number is none, in plain words.
+function whyNotNumber(text, word, field, radius) {
+    if (word.repeat)
+        return 'a word is missing: the line ends before it';
+    if (word.text === '' && word.at === text.length)
+        return text.endsWith(' ') ? 'a blank at the end of the line leaves an empty word where a number should be' : 'a number is missing at the end of the line';
+    if (word.text === '')
+        return 'two blanks in a row make an empty word: words are parted by one blank';
+    if (/^\([^)]*,$/.test(word.text) || (field === '' && text.slice(word.at + word.text.length, word.at + word.text.length + 1) === ' ' && word.text.endsWith(',')))
+        return 'blanks after the commas: a point is one word, such as (0,0,0)';
+    if (field === '')
+        return 'an empty number between two commas, or a point with too few numbers';
+    if (radius && /^\(.*\)$/.test(field))
+        return 'the radius is a plain number, without parentheses';
+    if (radius && /,/.test(field))
+        return 'a radius is one number; numbers take a point, not a comma';
+    if (/^[+-]?[0-9.]+ +$/.test(field))
+        return 'a blank after the number';
+    return '\u201c' + field + '\u201d is not a number';
+}
+
+// The area file's areas and cameras, for the views; each area knows its line.
+function readAreas(lines) {
+    const rows = readLines(lines);
+    const areas = [];
+    let error = null;
+    rows.forEach((row, index) => {
+        if (row.error && !error)
+            error = { index, ...row.error };
+        if (error || (row.kind !== 'box' && row.kind !== 'sphere'))
+            return;
+        const area = { index, number: row.number, kind: row.kind, stay: row.stay, view: row.view, stayIndex: row.stayRow };
+        if (row.kind === 'box') {
+            const [a, b] = [row.a.point, row.b.point];
+            area.words = [a, b];
+            area.low = [0, 1, 2].map((k) => Math.min(a[k], b[k]));
+            area.high = [0, 1, 2].map((k) => Math.max(a[k], b[k]));
+        } else {
+            area.centre = row.a.point;
+            area.radius = row.radius.value;
+        }
+        // The shape as the page's data holds it, for the shape table.
+        area.a = row.kind === 'box' ? area.low : area.centre;
+        area.b = row.kind === 'box' ? area.high : [area.radius, 0, 0];
+        areas.push(area);
+    });
+    return { rows, areas, error };
+}
+
+// The row and column of lensmith's error message: the reader's line it names, else the
+// first line the reader fails on, which is where the run stopped.
+function locateError(lines, message) {
+    const rows = readLines(lines);
+    const named = /(?:at line|Line feed in line) ([0-9]+)/.exec(message);
+    for (let index = 0; index < rows.length; ++index) {
+        const row = rows[index];
+        if (named ? row.number === Number(named[1]) : row.error)
+            return { index, column: row.error ? row.error.column : 1, why: row.error ? row.error.why : null };
+    }
+    return null;
+}
+
+// A number as an edit writes it: whole where it is whole, else two decimals at most,
+// never an exponent, so the reader reads it back.
+function numberText(value) {
+    const rounded = Math.round(value * 100) / 100;
+    if (Object.is(rounded, -0) || rounded === 0)
+        return '0';
+    // From 10^21 on a double is whole, and toFixed would write an exponent.
+    if (Math.abs(rounded) >= 1e21)
+        return BigInt(rounded).toString();
+    return rounded.toFixed(2).replace(/\.?0+$/, '');
+}
+
+// The point a triple reads after an edit gives it values: the changed numbers read as
+// they are written.
+function editedPoint(point, values) {
+    return point.map((v, k) => (values && values[k] !== undefined && Math.abs(values[k] - v) > 1e-9 ? readReal(numberText(values[k])) : v));
+}
+
+function samePoint(a, b) {
+    return a.every((v, k) => v === b[k]);
+}
+
+// Replaces the given coordinates of a triple in a line's text. A plain triple keeps the
+// bytes of the numbers that stay; any other form is written out whole, in parentheses.
+function setTriple(text, triple, values) {
+    const changes = (k) => values[k] !== undefined && Math.abs(values[k] - triple.point[k]) > 1e-9;
+    const numbers = triple.point.map((v, k) => (changes(k) ? numberText(values[k]) : null));
+    if (!triple.word.repeat && numbers.every((n) => n === null))
+        return text;
+    if (triple.plain && !triple.word.repeat) {
+        let out = text;
+        for (let k = 2; k >= 0; --k) {
+            const field = triple.fields[k];
+            if (numbers[k] !== null && numbers[k] !== field.text)
+                out = out.slice(0, field.at) + numbers[k] + out.slice(field.at + field.text.length);
+        }
+        return out;
+    }
+    const word = '(' + triple.fields.map((f, k) => (numbers[k] !== null ? numbers[k] : f.text)).join(',') + ')';
+    return replaceWord(text, triple.word, word);
+}
+
+// Where a word ends in the line: a word the reader saw cut, at the line's 255th
+// character, runs on to the next blank or Ctrl-Z.
+function wordEnd(text, word) {
+    let end = word.at + word.text.length;
+    while (end < text.length && text[end] !== ' ' && text[end] !== '\x1a')
+        end += 1;
+    return end;
+}
+
+// A word is replaced whole, a cut one through its last byte. A word that the reader took
+// a second time is not in the line twice: the new one goes after it, as a word of its own.
+function replaceWord(text, word, replacement) {
+    const end = wordEnd(text, word);
+    if (word.repeat)
+        return text.slice(0, end) + ' ' + replacement + text.slice(end);
+    return text.slice(0, word.at) + replacement + text.slice(end);
+}
+
+function tripleText(point) {
+    return '(' + point.map(numberText).join(',') + ')';
+}
+
+// The edits of the views. Each answers the new lines, with only the edited line changed;
+// values holds numbers for the coordinates that change and leaves the others undefined.
+
+function withLine(lines, index, text) {
+    const copy = lines.slice();
+    copy[index] = { text, end: lines[index].end };
+    return copy;
+}
+
+// An edit answers the new lines only when the edited line reads back as the edit means
+// it, else the lines as they were (so also when its first change already breaks the
+// line: a row joined to the next by a line feed past the cut, made shorter, brings the
+// line feed within it). The reader cuts a line at 255 characters: when a
+// line runs past them, its words may shift across the cut, so the line is tried as well
+// without as many of its leading blanks, which the reader passes over, as it is too long.
+// A number beyond the Real range cannot be written at all.
+function checkedEdit(lines, index, text, readsBack) {
+    const tries = [text];
+    if (text.length > LineLimit) {
+        const leading = /^ */.exec(text)[0].length;
+        if (leading > 0)
+            tries.push(text.slice(Math.min(text.length - LineLimit, leading)));
+    }
+    for (const tried of tries) {
+        const edited = withLine(lines, index, tried);
+        const row = readLines(edited)[index];
+        if (!row.error && readsBack(row))
+            return edited;
+    }
+    return lines;
+}
+
+// A box's corner or face: low and high hold the new bounds (undefined where they stay).
+// The reader sorts the corners per axis, so each bound is written into the word that
+// holds it.
+function setBox(lines, index, low, high) {
+    const row = readLines(lines)[index];
+    const a = row.a.point;
+    const b = row.b.point;
+    const forA = [undefined, undefined, undefined];
+    const forB = [undefined, undefined, undefined];
+    for (let k = 0; k < 3; ++k) {
+        const aIsLow = a[k] <= b[k];
+        if (low[k] !== undefined)
+            (aIsLow ? forA : forB)[k] = low[k];
+        if (high[k] !== undefined)
+            (aIsLow ? forB : forA)[k] = high[k];
+    }
+    return setBoxWords(lines, index, forA, forB);
+}
+
+// A box's two corner words, as written: forA and forB hold the new coordinates of each.
+function setBoxWords(lines, index, forA, forB) {
+    const row = readLines(lines)[index];
+    let text = lines[index].text;
+    // The second word first: its place does not move when the first one changes length.
+    text = setTriple(text, row.b, forB);
+    const between = readLines(withLine(lines, index, text))[index];
+    if (!between.a)
+        return lines;
+    text = setTriple(text, between.a, forA);
+    const a = editedPoint(row.a.point, forA);
+    const b = editedPoint(row.b.point, forB);
+    return checkedEdit(lines, index, text, (read) => read.kind === 'box' && samePoint(read.a.point, a) && samePoint(read.b.point, b));
+}
+
+function setSphere(lines, index, centre, radius) {
+    const row = readLines(lines)[index];
+    let text = lines[index].text;
+    if (radius !== undefined && Math.abs(Math.abs(radius) - row.radius.value) > 1e-9)
+        text = replaceWord(text, row.radius.word, numberText(Math.abs(radius)));
+    else if (centre && row.radius.word.repeat)
+        // The reader took the radius from the centre's word again: it gets a word of its
+        // own, its own bytes, so that the centre can change alone.
+        text = replaceWord(text, row.radius.word, row.radius.word.text);
+    if (centre) {
+        const between = readLines(withLine(lines, index, text))[index];
+        if (!between.a)
+            return lines;
+        text = setTriple(text, between.a, centre);
+    }
+    const wanted = editedPoint(row.a.point, centre);
+    const wantedRadius = radius !== undefined && Math.abs(Math.abs(radius) - row.radius.value) > 1e-9 ? readReal(numberText(Math.abs(radius))) : row.radius.value;
+    return checkedEdit(lines, index, text, (read) => read.kind === 'sphere' && samePoint(read.a.point, wanted) && read.radius.value === wantedRadius);
+}
+
+// A P line's stay or view point. A view point added to a line without one goes right
+// after the stay point.
+function setStay(lines, index, stay, view) {
+    const row = readLines(lines)[index];
+    let text = lines[index].text;
+    let wantedView = row.view;
+    if (view) {
+        if (row.viewTriple) {
+            text = setTriple(text, row.viewTriple, view);
+            wantedView = editedPoint(row.view, view);
+        } else {
+            const full = [0, 1, 2].map((k) => (view[k] !== undefined ? view[k] : row.stay[k]));
+            const after = wordEnd(text, row.stayTriple.word);
+            text = text.slice(0, after) + ' V ' + tripleText(full) + text.slice(after);
+            wantedView = full.map((v) => readReal(numberText(v)));
+        }
+    }
+    if (stay) {
+        const between = readLines(withLine(lines, index, text))[index];
+        if (!between.stayTriple)
+            return lines;
+        text = setTriple(text, between.stayTriple, stay);
+    }
+    const wantedStay = editedPoint(row.stay, stay);
+    return checkedEdit(lines, index, text, (read) => read.kind === 'stay' && samePoint(read.stay, wantedStay) && samePoint(read.view, wantedView));
+}
+
+// New lines end in CR LF. A line added at the very end of a file without a last line end
+// gives the last line one.
+// Lines inserted before the given row; at the end of the file, after its last line.
+function insertLines(lines, index, texts) {
+    const copy = lines.slice();
+    const added = texts.map((text) => ({ text, end: '\r\n' }));
+    const last = copy[copy.length - 1];
+    if (index >= copy.length && last.text !== '') {
+        copy[copy.length - 1] = { text: last.text, end: '\r\n' };
+        copy.push(...added, { text: '', end: '' });
+        return copy;
+    }
+    copy.splice(Math.min(index, copy.length - 1), 0, ...added);
+    return copy;
+}
+
+// The last row of the file has no line end; deleting it leaves an empty one in its place.
+function deleteLine(lines, index) {
+    const copy = lines.slice();
+    copy.splice(index, 1);
+    if (index === lines.length - 1)
+        copy.push({ text: '', end: '' });
+    return copy;
+}
+
+function duplicateLine(lines, index) {
+    return insertLines(lines, index + 1, [lines[index].text]);
+}
+
+// Moves a line past the next area or P line above or below it (comments and empty lines
+// in between are passed over); answers the lines and the line's new index. The texts
+// move, the line ends stay in their places, so the file ends as it did.
+function moveLine(lines, index, up) {
+    const rows = readLines(lines);
+    const step = up ? -1 : 1;
+    let other = index + step;
+    while (other >= 0 && other < lines.length && !['box', 'sphere', 'stay'].includes(rows[other].kind))
+        other += step;
+    if (other < 0 || other >= lines.length)
+        return { lines, index };
+    const texts = lines.map((line) => line.text);
+    const [moved] = texts.splice(index, 1);
+    texts.splice(other, 0, moved);
+    return { lines: lines.map((line, k) => ({ text: texts[k], end: line.end })), index: other };
+}
+
+// The text box shows the rows joined by line feeds. Its new text keeps the line ends of
+// the rows it did not change; rows it changed or added end in CR LF, and the last row
+// keeps the file's own ending.
+function fromEditedText(lines, edited) {
+    const texts = edited.split('\n');
+    let head = 0;
+    while (head < texts.length && head < lines.length && texts[head] === lines[head].text)
+        head += 1;
+    let tail = 0;
+    while (tail < texts.length - head && tail < lines.length - head &&
+        texts[texts.length - 1 - tail] === lines[lines.length - 1 - tail].text)
+        tail += 1;
+    const middle = texts.slice(head, texts.length - tail);
+    const oldMiddle = lines.slice(head, lines.length - tail);
+    const made = middle.map((text, k) => ({
+        text,
+        end: middle.length === oldMiddle.length ? oldMiddle[k].end : '\r\n',
+    }));
+    const result = lines.slice(0, head).concat(made, lines.slice(lines.length - tail));
+    return result.map((line, k) => {
+        const end = k === result.length - 1 ? '' : line.end || '\r\n';
+        return end === line.end ? line : { text: line.text, end };
+    });
+}
+
+function shownText(lines) {
+    return lines.map((line) => line.text).join('\n');
+}
+
+// Undo and redo: whole states, the area file being small; a drag gives one step.
+function newHistory(state) {
+    return { done: [state], undone: [] };
+}
+
+function record(history, state) {
+    history.done.push(state);
+    history.undone = [];
+}
+
+function undo(history) {
+    if (history.done.length < 2)
+        return null;
+    history.undone.push(history.done.pop());
+    return history.done[history.done.length - 1];
+}
+
+function redo(history) {
+    if (!history.undone.length)
+        return null;
+    const state = history.undone.pop();
+    history.done.push(state);
+    return state;
+}
+
+function current(history) {
+    return history.done[history.done.length - 1];
+}
+
+export { Unset, bytesToText, textToBytes, splitLines, joinLines, readReal, readLines, readAreas, locateError, numberText, tripleText, setBox, setBoxWords, setSphere, setStay, insertLines, deleteLine, duplicateLine, moveLine, fromEditedText, shownText, newHistory, record, undo, redo, current };
