@@ -2,10 +2,15 @@
 # library lensmith_core; the host build and the Windows build of x86-64 both make it. The
 # page's script and style are built into lensmap from their own files: the script's ES
 # modules (src/map/page/script/) bundled by esbuild from the page's entry into one script.
-find_program(LENSMITH_ESBUILD NAMES esbuild esbuild-js DOC "The esbuild that bundles the page's script")
-if(NOT LENSMITH_ESBUILD)
-    message(FATAL_ERROR "esbuild is needed to build lensmap's page and studio, whose script it "
-                        "bundles from its modules. On Debian, install esbuild.")
+# esbuild is needed to build lensmap: without it a lensmap with no page would write pages
+# that do nothing, so its build stops at the bundling step, saying why, while lensmith and
+# the rest build as usual.
+find_program(LENSMITH_ESBUILD NAMES esbuild DOC "The esbuild that bundles the page's script")
+set(esbuild_missing "esbuild is missing, so lensmap cannot be built: it bundles the script of lensmap's page and studio. On Debian, install esbuild.")
+if(NOT LENSMITH_ESBUILD AND LENSMITH_REQUIRE_BROWSER)
+    message(FATAL_ERROR "${esbuild_missing}")
+elseif(NOT LENSMITH_ESBUILD)
+    message(WARNING "${esbuild_missing}")
 endif()
 file(GLOB_RECURSE LENSMAP_SCRIPT_MODULES CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/map/page/script/*.js)
@@ -14,13 +19,19 @@ file(GLOB_RECURSE LENSMAP_SCRIPT_MODULES CONFIGURE_DEPENDS
 # esbuild runs in the source folder so that the paths it names in the bundle are the same
 # in every build.
 function(bundle_page_script output entry)
+    if(LENSMITH_ESBUILD)
+        set(bundle ${LENSMITH_ESBUILD} src/map/page/script/${entry} --bundle --format=iife
+                   --log-level=warning --outfile=${output})
+    else()
+        set(bundle ${CMAKE_COMMAND} -E echo "${esbuild_missing}" COMMAND ${CMAKE_COMMAND} -E false)
+    endif()
     add_custom_command(
         OUTPUT ${output}
-        COMMAND ${LENSMITH_ESBUILD} src/map/page/script/${entry} --bundle --format=iife
-                --log-level=warning --outfile=${output}
+        COMMAND ${bundle}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         DEPENDS ${LENSMAP_SCRIPT_MODULES}
-        COMMENT "Bundling the script of ${entry}")
+        COMMENT "Bundling the script of ${entry}"
+        VERBATIM)
 endfunction()
 set(LENSMAP_PAGE_SCRIPTS ${CMAKE_BINARY_DIR}/generated/map_page_script.js)
 bundle_page_script(${LENSMAP_PAGE_SCRIPTS} map/map_start.js)
