@@ -8,6 +8,7 @@ import * as S from './studio_plan.js';
 import * as edit from './studio_edit.js';
 import * as files from './studio_files.js';
 import * as cuts from './studio_cuts.js';
+import { switchRow, switchArguments, switchSetting, applySwitches, onSwitchChange } from './studio_switches.js';
 import * as film from '../shared/film.js';
 import { element } from '../shared/dom.js';
 import { cameraName, lookName } from '../shared/names.js';
@@ -17,8 +18,6 @@ import * as eye from '../shared/eye_view.js';
 import * as timeline from '../shared/timeline.js';
 import * as shotList from '../shared/shot_list.js';
 import * as player from '../shared/player.js';
-
-const SwitchLetters = ['C', 'T', 'P', 'V'];
 
 const state = {
     lsName: data.lsName || '', areaName: data.areaName || '',
@@ -40,9 +39,6 @@ const axisSelect = element('select', { id: 'side-axis' },
 axisSelect.value = String(sideView.axes[0]);
 const areaList = element('ol', { id: 'area-list' });
 const numbers = element('div', { id: 'numbers' });
-const switchBoxes = Object.fromEntries(SwitchLetters.map((letter) => [letter, element('input', { type: 'checkbox', id: 'switch-' + letter })]));
-const entityInput = element('input', { id: 'switch-E', size: '5', placeholder: '1' });
-const timeInput = element('input', { id: 'switch-L', size: '5', placeholder: '1' });
 const gutter = element('pre', { id: 'gutter' });
 const textBox = element('textarea', { id: 'area-text', spellcheck: 'false', wrap: 'off' });
 const errorBox = element('div', { id: 'error', role: 'alert' });
@@ -58,9 +54,6 @@ const button = (id, text, act) => {
 };
 
 function buildPage() {
-    const switchRow = element('div', { id: 'switches' },
-        ...SwitchLetters.map((letter) => element('label', {}, switchBoxes[letter], '/' + letter)),
-        element('label', {}, '/E', entityInput), element('label', {}, '/L', timeInput));
     document.body.append(
         element('header', {},
             element('h1', {}, 'Lensmith Studio'),
@@ -81,7 +74,7 @@ function buildPage() {
                     button('add-stay', 'Add P line', () => addLine('stay')), button('duplicate', 'Duplicate', () => lineEdit((l, i) => T.duplicateLine(l, i), 1)),
                     button('delete', 'Delete', () => lineEdit((l, i) => T.deleteLine(l, i), null)),
                     button('move-up', 'Up', () => moveSelected(true)), button('move-down', 'Down', () => moveSelected(false))),
-                areaList, numbers, switchRow,
+                areaList, numbers, switchRow(),
                 element('div', { id: 'text-pane' }, gutter, textBox),
                 errorBox,
                 element('div', { class: 'tools' }, saveAreaButton, saveCamButton, discardButton),
@@ -273,22 +266,8 @@ function undoOrRedo(back) {
     refocus(setting().focus).then(() => setLines(T.splitLines(step.text)));
 }
 
-// The switches as arguments, in the order of the page.
-function switchArguments() {
-    const args = SwitchLetters.filter((letter) => switchBoxes[letter].checked).map((letter) => '/' + letter);
-    if (entityInput.value !== '')
-        args.push('/E' + entityInput.value);
-    if (timeInput.value !== '')
-        args.push('/L' + timeInput.value);
-    return args;
-}
-
 function setting() {
-    const entity = /^[0-9]+$/.test(entityInput.value) ? String(Number(entityInput.value) & 0xffff) : '1';
-    const focus = entity === '0' ? '1' : entity;
-    const defaultView = switchBoxes.C.checked ? 'stay e' + focus + '~0.3 e' + focus + '~0.3 e' + focus + '+30' : 'eyes';
-    return { lsName: state.lsName, areaName: state.areaName, switches: switchArguments().join(' ') || 'none', focus, defaultView,
-        chaseCamera: switchBoxes.C.checked };
+    return { lsName: state.lsName, areaName: state.areaName, ...switchSetting() };
 }
 
 function askForCut() {
@@ -400,14 +379,6 @@ async function openFiles(list) {
     askForCut();
 }
 
-function applySwitches(args) {
-    for (const letter of SwitchLetters)
-        switchBoxes[letter].checked = args.includes('/' + letter);
-    const valueOf = (letter) => (args.find((arg) => arg.startsWith('/' + letter)) || '').slice(2);
-    entityInput.value = valueOf('E');
-    timeInput.value = valueOf('L');
-}
-
 // A press on a handle drags it; elsewhere it selects the area there and pans the view.
 function listenToView(view) {
     const canvas = view.canvas;
@@ -495,8 +466,7 @@ function listen() {
         files.store(state, T.joinLines(state.lines), switchArguments());
         refocus(setting().focus).then(askForCut);
     };
-    for (const input of [...Object.values(switchBoxes), entityInput, timeInput])
-        input.addEventListener('change', switchChanged);
+    onSwitchChange(switchChanged);
     discardButton.addEventListener('click', () => {
         files.forget(state);
         storedNote.textContent = '';
