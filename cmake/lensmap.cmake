@@ -16,12 +16,12 @@ file(GLOB_RECURSE LENSMAP_SCRIPT_MODULES CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/map/page/script/*.js)
 # bundle_page_script(OUTPUT ENTRY): the script of the page that starts at ENTRY (a path under
 # src/map/page/script/), every module it imports in it, as one script run as the page loads.
-# esbuild runs in the source folder so that the paths it names in the bundle are the same
-# in every build.
+# The modules are strict, as ES modules are, and so is the bundle. esbuild runs in the source
+# folder so that the paths it names in the bundle are the same in every build.
 function(bundle_page_script output entry)
     if(LENSMITH_ESBUILD)
         set(bundle ${LENSMITH_ESBUILD} src/map/page/script/${entry} --bundle --format=iife
-                   --log-level=warning --outfile=${output})
+                   "--banner:js='use strict'$<SEMICOLON>" --log-level=warning --outfile=${output})
     else()
         set(bundle ${CMAKE_COMMAND} -E echo "${esbuild_missing}" COMMAND ${CMAKE_COMMAND} -E false)
     endif()
