@@ -1,5 +1,6 @@
 # lensmap, the companion that draws a run as an SVG picture or an interactive page, over the
-# library lensmith_core; the host build and the Windows build of x86-64 both make it. The
+# library lensmith_core; the host build, the Windows build of x86-64 and the WebAssembly
+# build all make it. The
 # page's script and style are built into lensmap from their own files. The
 # script is the module mechanism, then the page's modules in any order (each file one, named
 # as the file), then the start of the map page.
@@ -53,8 +54,8 @@ add_custom_command(
     DEPENDS ${LENSMITH_STUDIO_SCRIPTS} ${LENSMITH_STUDIO_STYLE} ${studio_module}
             ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
     COMMENT "Embedding the studio's script, style and lensmith.wasm")
-if(NOT LENSMITH_STUDIO_MODULE AND TARGET lensmith-wasm)
-    set(studio_module_target lensmith-wasm)
+if(NOT LENSMITH_STUDIO_MODULE AND LENSMITH_WASM_TARGET)
+    set(studio_module_target ${LENSMITH_WASM_TARGET})
 endif()
 set(LENSMAP_SOURCES
     src/map/model/map_areas.cpp
