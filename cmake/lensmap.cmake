@@ -77,9 +77,11 @@ set(LENSMAP_SOURCES
     src/map/page/page_data.cpp
     src/map/page/page_json.cpp
     src/map/page/page_writer.cpp
+    src/map/page/run_record.cpp
     src/map/page/studio_writer.cpp
     ${CMAKE_BINARY_DIR}/generated/page_assets.cpp
     ${CMAKE_BINARY_DIR}/generated/studio_assets.cpp
+    src/map/map_record.cpp
     src/map/map_run.cpp
 )
 # The generated sources are made by one target that both libraries wait for, so that two
