@@ -136,7 +136,7 @@ TEST_P(Equivalence, BothProgramsGiveTheSameBytes)
         ExpectSameRun(RunOn(Lensmith, demo, switches), RunOn(Other, demo, switches), "CAM");
         return;
     }
-    for (const std::string output : {"map.svg", "film.html"})
+    for (const std::string output : {"map.svg", "film.html", "out.cam.lensrun"})
         ExpectSameRun(RunOn(Lensmith, demo, switches, output), RunOn(Other, demo, switches, output),
                       output);
 }
