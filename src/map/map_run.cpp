@@ -10,8 +10,10 @@
 #include "map/model/map_colours.h"
 #include "map/model/map_demo.h"
 #include "map/model/map_summary.h"
+#include "map/map_record.h"
 #include "map/model/page_shots.h"
 #include "map/page/page_writer.h"
+#include "map/page/run_record.h"
 #include "map/page/studio_writer.h"
 #include "map/svg/svg_writer.h"
 #include "platform/files.h"
@@ -69,6 +71,8 @@ void TakeBackPicture(const std::string& name, PlatformFile& file, bool created)
     DropFile(file);
 }
 
+} // namespace
+
 void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text)
 {
     std::string what = std::string(texts.OutputKind) + " " + name;
@@ -104,6 +108,8 @@ std::string SwitchText(std::span<const std::string> arguments)
     }
     return text.empty() ? "none" : text;
 }
+
+namespace {
 
 // The reading steps, inside the skeleton's guard for data errors.
 void ReadForMap(Run& run, MapModel& map, std::span<const std::string> arguments)
@@ -157,6 +163,9 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
 
 int RunLensmap(std::span<const std::string> arguments)
 {
+    if (arguments.size() > SvgTexts.OutputArgument &&
+        IsRunRecordName(arguments[SvgTexts.OutputArgument]))
+        return RunForRecord(arguments);
     Run run;
     MapModel map;
     return GuardRun(run, [&] { return MapSequence(run, map, arguments); });

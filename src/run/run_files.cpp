@@ -64,3 +64,33 @@ void CloseRunFile(PlatformFile& file, const std::string& what)
     if (code != 0)
         AbortRun(code, "closing " + what);
 }
+
+namespace {
+
+std::string CreatingText(const Run& run)
+{
+    return run.OutputName.empty() ? std::string("creating a CAM file of no name")
+                                  : "creating CAM file " + run.OutputName;
+}
+
+} // namespace
+
+void CreateCamFile(Run& run, const ProgramTexts& texts)
+{
+    // Formed first: memory that runs out after the file is created would leave it open and
+    // locked.
+    std::string location = "writing CAM file " + run.OutputName;
+    PlatformFile cam;
+    int code = OpenOutput(run.OutputName, cam);
+    if (code == CodeFileLocked)
+        FailLockedOutput(texts, run.OutputName);
+    if (code != 0)
+        AbortRun(code, CreatingText(run));
+    StartCamFileSink(run.Cam, cam, std::move(location));
+}
+
+void EmptyCamFile(Run& run)
+{
+    if (int code = EmptyOutput(run.Cam.Text.File))
+        AbortRun(code, CreatingText(run));
+}

@@ -36,6 +36,12 @@ void OpenInputFiles(Run& run);
 // what names the file in a failure, as in "LS file demo.ls".
 void CloseRunFile(PlatformFile& file, const std::string& what);
 
+// The CAM file is opened and locked where it is created, but emptied only once the switches
+// are read (EmptyCamFile), so that a mistyped switch leaves a CAM file of an earlier run, or
+// one edited by hand since, as it was. The run's sink then writes it.
+void CreateCamFile(Run& run, const ProgramTexts& texts);
+void EmptyCamFile(Run& run);
+
 // The output another run is writing and holds locked: "Error: CAM file NAME is being written
 // by another run", a data error with the name whole, where FailWith would cut the line.
 [[noreturn]] void FailLockedOutput(const ProgramTexts& texts, const std::string& name);

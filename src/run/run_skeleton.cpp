@@ -45,7 +45,7 @@ bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> 
 void CloseRunFiles(Run& run, const ProgramTexts& texts)
 {
     CloseRunFile(run.Ls.File, "LS file " + run.LsName);
-    if (run.Cam.Kind == CamSinkKind::CamText) {
+    if (WritesCamText(run.Cam)) {
         FlushCam(run.Cam.Text);
         CloseRunFile(run.Cam.Text.File, texts.OutputKind + (" " + run.OutputName));
     }

@@ -19,6 +19,7 @@ bool FillBuffer(LineReader& reader)
 {
     if (reader.FileDrained)
         return false;
+    reader.BufferOffset += reader.End;
     std::size_t got = 0;
     int code = ReadSome(reader.File, reader.Buffer, reader.BufferSize, got);
     if (code != 0)
@@ -63,6 +64,7 @@ std::size_t FindLineEnd(const LineReader& reader)
 // stays unread.
 void PassLineEnd(LineReader& reader, std::size_t end)
 {
+    reader.LineEndOffset = reader.BufferOffset + end;
     if (reader.Buffer[end] != '\r') {
         reader.Next = reader.End = end;
         reader.FileDrained = true;
@@ -93,10 +95,11 @@ std::string_view ReadSpilledLine(LineReader& reader)
         Spill(reader, reader.Buffer + reader.Next, end - reader.Next);
         if (end < reader.End) {
             PassLineEnd(reader, end);
-            break;
+            return std::string_view(reader.Spill, reader.SpillLength);
         }
         reader.Next = reader.End;
     }
+    reader.LineEndOffset = reader.BufferOffset + reader.End; // the file ended the line
     return std::string_view(reader.Spill, reader.SpillLength);
 }
 
@@ -116,6 +119,14 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
     reader.Next = reader.End = 0;
     reader.FileDrained = reader.Stopped = reader.LineFeedPending = false;
     reader.SpillLength = 0;
+    reader.BufferOffset = reader.LineEndOffset = 0;
+}
+
+std::uint64_t NextLineOffset(LineReader& reader)
+{
+    if (reader.LineFeedPending)
+        SkipPendingLineFeed(reader);
+    return reader.BufferOffset + reader.Next;
 }
 
 std::string_view ReadLineSlowly(LineReader& reader)

@@ -30,6 +30,10 @@ struct LineReader {
     bool LineFeedPending = false;   // the last line ended in a carriage return at End
     char Spill[MaxTextLength] = {}; // the kept characters of a line that ran past the buffer
     std::size_t SpillLength = 0;
+    std::uint64_t BufferOffset = 0; // where Buffer[0] lies in the file
+    std::uint64_t LineEndOffset = 0; // set by the general path alone: where the line it read
+                                     // ended in the file (its carriage return, its Ctrl-Z or
+                                     // the file's end)
 };
 
 void StartLineReader(LineReader& reader, PlatformFile file, std::string location,
@@ -43,6 +47,11 @@ inline bool EndOfFile(LineReader& reader);
 
 // EndOfFile, and when that says no, ReadLine: false at the end of the readable text.
 inline bool ReadLineBeforeEnd(LineReader& reader, std::string_view& line);
+
+// Where the next line begins in the file, for a reader of the file that records where each
+// line lies: a line feed left behind by the last line's carriage return is passed first, as
+// the next read would pass it.
+std::uint64_t NextLineOffset(LineReader& reader);
 
 // The general paths of these, out of line: refills, a line that runs past the buffer, a
 // pending line feed, a Ctrl-Z, the end of the file.

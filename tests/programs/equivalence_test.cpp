@@ -1,6 +1,8 @@
 // lensmith and another build of it (lenstest, or a Windows program through the script that runs
 // it under wine), named on the command line, run on large generated demos under many switch
-// combinations: their console bytes, CAM bytes and exit status must be identical.
+// combinations: their console bytes, CAM bytes and exit status must be identical. With --map
+// the two are builds of lensmap (lensmap and lensmap.wasm), and their SVG pictures and pages
+// must be identical too.
 #include "demo_generator.h"
 #include "child_program.h"
 #include "program_texts.h"
@@ -19,6 +21,7 @@ namespace {
 
 std::string Lensmith;
 std::string Other; // the build compared with lensmith
+bool MapPrograms = false; // both are lensmap
 
 struct NamedPlan {
     const char* Name;
@@ -76,18 +79,36 @@ const GeneratedDemo& DemoFor(const NamedPlan& plan)
 
 struct Outcome {
     ChildEnd Run;
-    std::string Cam;
+    std::string Cam; // lensmap's picture, with --map
 };
 
-Outcome RunOn(const std::string& program, const GeneratedDemo& demo, const Switches& switches)
+Outcome RunOn(const std::string& program, const GeneratedDemo& demo, const Switches& switches,
+              const std::string& output = "out.cam")
 {
     ScratchDir scratch;
     WriteFile(scratch / "demo.ls", demo.LsFile);
     WriteFile(scratch / "level.zdf", demo.AreaFile);
-    Switches arguments{"demo.ls", "out.cam", "level.zdf"};
+    Switches arguments{"demo.ls", output, "level.zdf"};
+    if (MapPrograms)
+        arguments = {"demo.ls", "level.zdf", output};
     arguments.insert(arguments.end(), switches.begin(), switches.end());
     ChildEnd run = RunChild({.Program = program, .Arguments = arguments, .Directory = scratch.Path});
-    return Outcome{run, ReadFile(scratch / "out.cam").value_or(MissingFile)};
+    return Outcome{run, ReadFile(scratch / output).value_or(MissingFile)};
+}
+
+void ExpectSameRun(const Outcome& host, const Outcome& other, const std::string& what)
+{
+    EXPECT_EQ(host.Run.Status, other.Run.Status) << what;
+    EXPECT_EQ(host.Run.Output, other.Run.Output) << what;
+    // The CAM files run to megabytes: compare them whole, but report only where they part.
+    EXPECT_EQ(host.Cam.size(), other.Cam.size()) << what;
+    auto [left, right] = std::mismatch(host.Cam.begin(), host.Cam.end(), other.Cam.begin(),
+                                       other.Cam.end());
+    EXPECT_TRUE(left == host.Cam.end() && right == other.Cam.end())
+        << "the " << what << " files differ from byte " << (left - host.Cam.begin())
+        << ": the first program has \""
+        << std::string(left, std::min(left + 60, host.Cam.end())) << "\", the other \""
+        << std::string(right, std::min(right + 60, other.Cam.end())) << "\"";
 }
 
 std::size_t Count(const std::string& text, const std::string& piece)
@@ -111,18 +132,13 @@ TEST_P(Equivalence, BothProgramsGiveTheSameBytes)
 {
     const auto& [plan, switches] = GetParam();
     const GeneratedDemo& demo = DemoFor(plan);
-    Outcome host = RunOn(Lensmith, demo, switches);
-    Outcome other = RunOn(Other, demo, switches);
-    EXPECT_EQ(host.Run.Status, other.Run.Status);
-    EXPECT_EQ(host.Run.Output, other.Run.Output);
-    // The CAM files run to megabytes: compare them whole, but report only where they part.
-    EXPECT_EQ(host.Cam.size(), other.Cam.size());
-    auto [left, right] = std::mismatch(host.Cam.begin(), host.Cam.end(), other.Cam.begin(),
-                                       other.Cam.end());
-    EXPECT_TRUE(left == host.Cam.end() && right == other.Cam.end())
-        << "the CAM files differ from byte " << (left - host.Cam.begin()) << ": lensmith has \""
-        << std::string(left, std::min(left + 60, host.Cam.end())) << "\", the other \""
-        << std::string(right, std::min(right + 60, other.Cam.end())) << "\"";
+    if (!MapPrograms) {
+        ExpectSameRun(RunOn(Lensmith, demo, switches), RunOn(Other, demo, switches), "CAM");
+        return;
+    }
+    for (const std::string output : {"map.svg", "film.html", "out.cam.lensrun"})
+        ExpectSameRun(RunOn(Lensmith, demo, switches, output), RunOn(Other, demo, switches, output),
+                      output);
 }
 
 std::string CaseName(const testing::TestParamInfo<Equivalence::ParamType>& info)
@@ -147,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(GeneratedDemos, Equivalence,
 // reach every kind of CAM line, and each planted fault must end the run as planned.
 TEST(GeneratedDemo, ReachesEveryKindOfCamLine)
 {
+    if (MapPrograms)
+        GTEST_SKIP() << "the demos are tried on lensmith's builds";
     const GeneratedDemo& demo = DemoFor(Plans[2]);
     Outcome plain = RunOn(Lensmith, demo, {});
     ASSERT_EQ(plain.Run.Status, 0);
@@ -183,6 +201,8 @@ TEST(GeneratedDemo, EndsAtEachPlantedFault)
         {Plans[5], 205, "Runtime error 205 at "},
         {Plans[6], 1, "Error: Unknown instruction Xylophone at line "},
     };
+    if (MapPrograms)
+        GTEST_SKIP() << "the demos are tried on lensmith's builds";
     for (const Expected& fault : faults) {
         Outcome run = RunOn(Lensmith, DemoFor(fault.Plan), {});
         EXPECT_EQ(run.Run.Status, fault.Status) << fault.Plan.Name;
@@ -196,8 +216,13 @@ TEST(GeneratedDemo, EndsAtEachPlantedFault)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--map") {
+        MapPrograms = true;
+        ++argv;
+        --argc;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s [gtest options] LENSMITH OTHER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [gtest options] [--map] LENSMITH OTHER\n", argv[0]);
         return 2;
     }
     // The programs run in scratch directories: their names must not depend on this one.
