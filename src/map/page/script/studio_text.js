@@ -584,6 +584,19 @@ Lensmap.define('studio_text', () => {
         });
     }
 
+    // A console line of the module (one character a byte, as bytesToText gives them) as the
+    // page shows it: read as UTF-8 when it is that, else byte by byte as Latin-1. The module
+    // writes no C1 control, and reading a UTF-8 line as Latin-1 must not bring one back.
+    function consoleLineText(line) {
+        let text = line;
+        try {
+            text = new TextDecoder('utf-8', { fatal: true }).decode(textToBytes(line));
+        } catch (e) {
+            // not UTF-8: Latin-1 it is
+        }
+        return text.replace(/[\u0080-\u009f]/g, '?');
+    }
+
     function shownText(lines) {
         return lines.map((line) => line.text).join('\n');
     }
@@ -620,6 +633,6 @@ Lensmap.define('studio_text', () => {
     return {
         Unset, bytesToText, textToBytes, splitLines, joinLines, readReal, readLines, readAreas,
         locateError, numberText, tripleText, setBox, setBoxWords, setSphere, setStay, insertLines, deleteLine,
-        duplicateLine, moveLine, fromEditedText, shownText, newHistory, record, undo, redo, current,
+        duplicateLine, moveLine, fromEditedText, consoleLineText, shownText, newHistory, record, undo, redo, current,
     };
 });
