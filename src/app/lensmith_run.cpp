@@ -40,18 +40,13 @@ void CreateCamFile(Run& run)
     // locked.
     std::string location = "writing CAM file " + run.OutputName;
     PlatformFile cam;
-    int code = OpenOutput(run.OutputName, cam);
-    if (code == CodeFileLocked)
-        FailLockedOutput(LensmithTexts, run.OutputName);
-    if (code != 0)
-        AbortRun(code, CreatingText(run));
+    OpenRunOutput(LensmithTexts, run.OutputName, cam, CreatingText(run));
     StartCamFileSink(run.Cam, cam, std::move(location));
 }
 
 void EmptyCamFile(Run& run)
 {
-    if (int code = EmptyOutput(run.Cam.Text.File))
-        AbortRun(code, CreatingText(run));
+    EmptyRunOutput(LensmithTexts, run.OutputName, run.Cam.Text.File, CreatingText(run));
 }
 
 int LensmithSequence(Run& run, std::span<const std::string> arguments)
