@@ -82,7 +82,7 @@ int RunForRecord(std::span<const std::string> arguments)
             recorded.EndedIn = "output";
             CheckRecordName(run, recordName);
             writeRecord = true;
-            EmptyCamFile(run);
+            EmptyCamFile(run, LensmithTexts);
             recorded.EndedIn = "area file";
             ReadAreaFile(run.AreaReader, run.Areas, &map.StayLines, &rows);
             CollectAreas(map, run.Areas);

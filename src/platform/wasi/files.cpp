@@ -128,10 +128,35 @@ __wasi_errno_t OpenPath(const std::string& name, __wasi_oflags_t oflags, __wasi_
                             path.Path.size(), oflags, rights, 0, fdflags, &handle);
 }
 
+// A file asked for reading and writing that may only be written is opened for writing alone.
+__wasi_errno_t OpenPathFor(const std::string& name, __wasi_oflags_t oflags,
+                           __wasi_rights_t rights, __wasi_fd_t& handle)
+{
+    __wasi_errno_t error = OpenPath(name, oflags, rights, 0, handle);
+    if ((error == __WASI_ERRNO_ACCES || error == __WASI_ERRNO_NOTCAPABLE) &&
+        (rights & __WASI_RIGHTS_FD_WRITE) != 0 && (rights & __WASI_RIGHTS_FD_READ) != 0)
+        error = OpenPath(name, oflags, rights & ~__WASI_RIGHTS_FD_READ, 0, handle);
+    return error;
+}
+
+// The name a symbolic link leads to, through every link of a chain; the name itself when it
+// is no link. A file made under a link that leads nowhere is made there.
+std::string LinkTarget(std::string name)
+{
+    for (int links = 0; links < 40; ++links) {
+        std::string target;
+        if (!ReadLink(name, target) || target.empty())
+            break;
+        name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
+    }
+    return name;
+}
+
 // created, when given, asks for a file that is made here to be told from one that was there:
-// the open is tried first as that of a new file.
+// the open is tried first as that of a new file, where the name's links lead, and created is
+// that name when it succeeds.
 int OpenWith(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t rights,
-             PlatformOperation operation, PlatformFile& file, bool* created = nullptr)
+             PlatformOperation operation, PlatformFile& file, std::string* created = nullptr)
 {
     if (name.empty())
         return CodePathMissing;
@@ -140,11 +165,13 @@ int OpenWith(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t ri
     __wasi_fd_t handle = 0;
     __wasi_errno_t error = __WASI_ERRNO_EXIST;
     if (created != nullptr) {
-        error = OpenPath(name, oflags | __WASI_OFLAGS_EXCL, rights, 0, handle);
-        *created = error == __WASI_ERRNO_SUCCESS;
+        std::string target = LinkTarget(name);
+        error = OpenPathFor(target, oflags | __WASI_OFLAGS_EXCL, rights, handle);
+        if (error == __WASI_ERRNO_SUCCESS)
+            *created = std::move(target);
     }
     if (error == __WASI_ERRNO_EXIST)
-        error = OpenPath(name, oflags, rights, 0, handle);
+        error = OpenPathFor(name, oflags, rights, handle);
     if (error != __WASI_ERRNO_SUCCESS)
         return OpenCodeFor(error, name, operation);
     file.Handle = static_cast<std::intptr_t>(handle);
@@ -187,13 +214,43 @@ int OpenForReading(const std::string& name, PlatformFile& file)
     return OpenWith(name, 0, ReadRights, PlatformOperation::Open, file);
 }
 
-// Opened without emptying, as on the other systems; no run can hold a lock here.
-int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
+// Opened without emptying, as on the other systems, and for reading too where it may be, so
+// that what it holds is read through the open file; no run can hold a lock here.
+int OpenOutput(const std::string& name, PlatformFile& file, std::string* created)
 {
     if (created != nullptr)
-        *created = false;
-    return OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file,
-                    created);
+        created->clear();
+    __wasi_filestat_t info {};
+    bool special = StatName(name, true, info) && info.filetype != __WASI_FILETYPE_REGULAR_FILE;
+    return OpenWith(name, __WASI_OFLAGS_CREAT,
+                    special ? WriteRights : WriteRights | __WASI_RIGHTS_FD_READ,
+                    PlatformOperation::Create, file, created);
+}
+
+// Read from the start and put back there, where the run's writes begin.
+bool ReadOutputStart(PlatformFile& file, char* buffer, std::size_t count, std::size_t& got)
+{
+    got = 0;
+    __wasi_filetype_t type = 0;
+    if (!FileType(file.Handle, type) || type != __WASI_FILETYPE_REGULAR_FILE)
+        return false;
+    auto handle = static_cast<__wasi_fd_t>(file.Handle);
+    __wasi_filesize_t position = 0;
+    if (__wasi_fd_seek(handle, 0, __WASI_WHENCE_SET, &position) != __WASI_ERRNO_SUCCESS)
+        return false;
+    bool read = true;
+    while (got < count) {
+        __wasi_iovec_t piece {reinterpret_cast<std::uint8_t*>(buffer + got), count - got};
+        __wasi_size_t length = 0;
+        read = __wasi_fd_read(handle, &piece, 1, &length) == __WASI_ERRNO_SUCCESS;
+        if (!read || length == 0)
+            break;
+        got += length;
+    }
+    read = __wasi_fd_seek(handle, 0, __WASI_WHENCE_SET, &position) == __WASI_ERRNO_SUCCESS && read;
+    if (!read)
+        got = 0;
+    return read;
 }
 
 int EmptyOutput(PlatformFile& file)
@@ -207,9 +264,9 @@ int EmptyOutput(PlatformFile& file)
     return 0;
 }
 
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+int CreateEmpty(const std::string& name, PlatformFile& file)
 {
-    int code = OpenOutput(name, file, created);
+    int code = OpenOutput(name, file);
     if (code == 0 && (code = EmptyOutput(file)) != 0)
         DropFile(file);
     return code;
@@ -280,6 +337,14 @@ void DropFile(PlatformFile& file)
     if (file.Handle >= 0)
         CloseQuietly(static_cast<__wasi_fd_t>(file.Handle));
     file.Handle = -1;
+}
+
+// No run holds a lock here, so none can take the file before it goes.
+void RemoveOutput(PlatformFile& file, const std::string& created)
+{
+    DropFile(file);
+    if (!created.empty())
+        RemoveFile(created);
 }
 
 void RemoveFile(const std::string& name)

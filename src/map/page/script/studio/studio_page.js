@@ -299,7 +299,7 @@ function showRun(wanted, ran) {
         noteTimes(wanted);
         const lines = T.splitLines(T.bytesToText(wanted.area));
         const found = T.locateError(lines, errorLine);
-        errorBox.replaceChildren(element('strong', {}, errorLine),
+        errorBox.replaceChildren(element('strong', {}, T.consoleLineText(errorLine)),
             found ? element('span', {}, ' \u2014 line ' + (found.index + 1) + ', column ' + found.column + (found.why ? ': ' + found.why : '')) : '');
         errorBox.dataset.line = found ? String(found.index + 1) : '';
         markLine(found);
