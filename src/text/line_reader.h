@@ -30,10 +30,17 @@ struct LineReader {
     bool LineFeedPending = false;   // the last line ended in a carriage return at End
     char Spill[MaxTextLength] = {}; // the kept characters of a line that ran past the buffer
     std::size_t SpillLength = 0;
+    const char* Bytes = nullptr;    // a text held in memory read in place of File, when set
+    std::size_t BytesLeft = 0;
 };
 
 void StartLineReader(LineReader& reader, PlatformFile file, std::string location,
                      std::size_t bufferSize);
+
+// The same over a text held in memory, which must outlive the reader: a page or a module
+// hands over the bytes of a file it holds, and they are read as the file would be.
+void StartLineReaderOnBytes(LineReader& reader, std::string_view bytes, std::string location,
+                            std::size_t bufferSize);
 
 // The next line, valid until the next call on the reader; the empty text at the end.
 inline std::string_view ReadLine(LineReader& reader);
