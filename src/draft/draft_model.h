@@ -27,6 +27,8 @@ inline constexpr Real NearShareGoal = 0.9;
 inline constexpr Real InFrameShareGoal = 0.95;
 // A visit to an area shorter than this makes a shot too short to follow.
 inline constexpr Real ShortVisit = 1;
+// The share of the shots that may be that short.
+inline constexpr Real ShortShotsGoal = 0.1;
 // An area the focus entity spends less time in shares the camera of a neighbour.
 inline constexpr Real ShortStay = 2;
 

@@ -120,13 +120,15 @@ std::size_t Root(std::vector<std::size_t>& parent, std::size_t i)
     return i;
 }
 
-bool Short(const DraftArea& area)
+// An area whose visits are short at least one time in `often` shares a camera.
+bool Short(const DraftArea& area, std::size_t often)
 {
-    return area.Time < ShortStay || 2 * area.ShortVisits >= area.Visits;
+    return area.Time < ShortStay || often * area.ShortVisits >= area.Visits;
 }
 
-void FormGroups(DraftPlan& plan, const Visits& visits)
+void FormGroups(DraftPlan& plan, const Visits& visits, std::size_t often)
 {
+    plan.Groups.clear();
     std::size_t n = plan.Areas.size();
     std::vector<std::size_t> parent(n);
     std::iota(parent.begin(), parent.end(), 0);
@@ -141,7 +143,7 @@ void FormGroups(DraftPlan& plan, const Visits& visits)
         return plan.Areas[a].Time < plan.Areas[b].Time;
     });
     for (std::size_t i : order) {
-        if (!Short(plan.Areas[i]))
+        if (!Short(plan.Areas[i], often))
             continue;
         // The neighbours by how often the entity passed to them, the most first.
         std::vector<std::pair<std::size_t, std::size_t>> neighbours; // count, area
@@ -238,9 +240,14 @@ Draft MakeDraft(Run& run, std::span<const DemoSource> sources)
     std::vector<AreaRecord> records = RecordsOf(draft.Plan.Areas);
     Visits visits;
     CountVisits(run, sources, draft.Plan, records, visits);
-    FormGroups(draft.Plan, visits);
-    PlaceCameras(run, sources, draft.Plan, records);
-    draft.Text = DraftText(draft.Plan);
-    draft.Figures = FigureDraft(run, sources, draft.Text);
+    // Fewer cameras while too many shots are short: areas with fewer short visits share one.
+    for (std::size_t often : {4, 10, 100}) {
+        FormGroups(draft.Plan, visits, often);
+        PlaceCameras(run, sources, draft.Plan, records);
+        draft.Text = DraftText(draft.Plan);
+        draft.Figures = FigureDraft(run, sources, draft.Text);
+        if (ShareOfShotsUnder(draft.Figures, ShortVisit) <= ShortShotsGoal)
+            break;
+    }
     return draft;
 }
