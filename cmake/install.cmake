@@ -9,11 +9,13 @@ include(GNUInstallDirs)
 configure_file(man/lensmith.1.in ${CMAKE_BINARY_DIR}/man/lensmith.1 @ONLY)
 configure_file(man/lensmith.1.in ${CMAKE_BINARY_DIR}/man/lenstest.1 @ONLY)
 configure_file(man/lensmap.1.in ${CMAKE_BINARY_DIR}/man/lensmap.1 @ONLY)
+configure_file(man/lensdraft.1.in ${CMAKE_BINARY_DIR}/man/lensdraft.1 @ONLY)
 
 set(LENSMITH_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/lensmith)
 
 install(TARGETS lensmith RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/man/lensmith.1 ${CMAKE_BINARY_DIR}/man/lensmap.1
+              ${CMAKE_BINARY_DIR}/man/lensdraft.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(LENSTEST_BUILT)
     install(TARGETS lenstest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -75,7 +77,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGE_DESCRIPTION "lensmith reads a recorded game demo in its decompiled text \
 form and an area file of the level, and writes the camera script that the ReMaic demo \
-camera player plays back over the demo. lensmap draws what that script does as a picture.")
+camera player plays back over the demo. lensmap draws what that script does as a picture; \
+lensdraft drafts a first area file from the demos of a level.")
 include(CPack)
 
 # What `make install` and `make package` build: the programs and nothing else.
