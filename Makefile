@@ -88,8 +88,7 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
 endif
 package: configure
-	cmake --build $(BUILD) -j $(JOBS) --target programs
-	cd $(BUILD) && cpack
+	cmake --build $(BUILD) -j $(JOBS) --target package-deb package-tarball
 	cmake --build $(BUILD) -j $(JOBS) --target package-windows
 	cmake --build $(BUILD) --target package-sums
 
