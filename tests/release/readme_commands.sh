@@ -10,7 +10,7 @@ source=$1 scratch=$2
 rm -rf "$scratch"
 mkdir -p "$scratch/checkout" "$scratch/home"
 # The copy holds what git holds, as a fresh clone would.
-git -C "$source" ls-files -z | (cd "$source" && xargs -0 tar cf -) | tar xf - -C "$scratch/checkout"
+git -C "$source" ls-files -z | tar -C "$source" --null -T - -cf - | tar xf - -C "$scratch/checkout"
 cd "$scratch/checkout"
 export HOME="$scratch/home"
 export JOBS=4
