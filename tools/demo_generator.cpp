@@ -62,9 +62,11 @@ bool ReadFault(std::string_view name, DemoFault& fault)
     return false;
 }
 
-[[noreturn]] void Usage()
+// Asked for with --help, the options go to standard output and the run ends well; after a
+// mistake they go to the error stream.
+[[noreturn]] void Usage(bool asked = false)
 {
-    std::fprintf(stderr,
+    std::fprintf(asked ? stdout : stderr,
                  "usage: lensmith-demogen --ls FILE --zdf FILE [--force]\n"
                  "                        [--seed N] [--size BYTES[K|M|G] | --blocks N]\n"
                  "                        [--areas N] [--others N] [--boundaries]\n"
@@ -75,7 +77,7 @@ bool ReadFault(std::string_view name, DemoFault& fault)
                  "such as /dev/null are written as usual.\n"
                  "--size stops at the first block end at or past BYTES; default 1000 blocks.\n"
                  "--boundaries seeks out the inputs where rounding and rare forms decide.\n");
-    std::exit(2);
+    std::exit(asked ? 0 : 2);
 }
 
 // A bad option is named with what it takes, above the usage text.
@@ -92,6 +94,8 @@ Options ReadOptions(int count, char** arguments)
     DemoPlan& plan = options.Plan;
     for (int at = 1; at < count; ++at) {
         std::string_view name = arguments[at];
+        if (name == "--help")
+            Usage(true);
         if (name == "--boundaries") {
             plan.Boundaries = true;
             continue;

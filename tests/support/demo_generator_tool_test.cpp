@@ -29,6 +29,22 @@ TEST(DemoGeneratorTool, WithoutBothFileNamesGivesTheUsageAndStatus2AndWritesNoth
     }
 }
 
+TEST(DemoGeneratorTool, HelpPrintsTheOptionsAndWritesNothing)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"--ls", "demo.ls", "--help", "--zdf", "demo.zdf"}}) {
+        ScratchDir scratch;
+        ChildEnd end = Generate(scratch, arguments);
+        EXPECT_EQ(end.Status, 0);
+        EXPECT_EQ(end.Errors, "");
+        EXPECT_EQ(end.Output.rfind("usage: lensmith-demogen --ls FILE --zdf FILE", 0), 0u)
+            << end.Output;
+        EXPECT_NE(end.Output.find("--boundaries"), std::string::npos);
+        EXPECT_FALSE(ReadFile(scratch / "demo.ls"));
+        EXPECT_FALSE(ReadFile(scratch / "demo.zdf"));
+    }
+}
+
 TEST(DemoGeneratorTool, SaysWhatItWrote)
 {
     ScratchDir scratch;

@@ -1,11 +1,14 @@
-// Files over WASI calls, with WASI's error numbers turned into the run's codes. There is no
-// lock and no signal: the host ends a run it no longer wants.
+// Files over WASI calls, with WASI's error numbers turned into the run's codes (and into
+// Linux's numbers where the run gives the system's own). There is no lock and no signal: the
+// host ends a run it no longer wants.
 #include "platform/files.h"
 
 #include "platform/faults.h"
 #include "platform/wasi/preopens.h"
 
 #include <wasi/api.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -24,9 +27,21 @@ constexpr __wasi_rights_t WriteRights =
     __WASI_RIGHTS_FD_FILESTAT_GET | __WASI_RIGHTS_FD_FILESTAT_SET_SIZE |
     __WASI_RIGHTS_FD_FDSTAT_SET_FLAGS;
 
+// Linux refuses a name of 4096 bytes or more (its terminating NUL no longer fits in PATH_MAX)
+// before it looks at any part of it, where a host may first fold "./" and "x/.." away: the
+// names are measured here as Linux measures them.
+constexpr std::size_t LinuxPathLimit = 4096;
+
+bool TooLongForLinux(const std::string& name)
+{
+    return name.size() >= LinuxPathLimit;
+}
+
 // The facts of the file a name leads to: through symbolic links, or of the link itself.
 bool StatName(const std::string& name, bool followLinks, __wasi_filestat_t& info)
 {
+    if (TooLongForLinux(name))
+        return false;
     WasiPath path = ResolveName(name);
     if (!path.Reachable)
         return false;
@@ -86,6 +101,96 @@ int CodeForMissing(std::string name)
     return IsLiveDirectory(DirectoryOf(name)) ? CodeFileMissing : CodePathMissing;
 }
 
+// WASI names its errors as POSIX does but numbers them otherwise: the number Linux gives each,
+// indexed by WASI's, so that a failure ends the run with the code lensmith gives on Linux.
+// NOTCAPABLE, WASI's own, has no counterpart: the codes below take it for access denied.
+constexpr std::uint8_t LinuxErrorNumbers[] = {
+      0, // SUCCESS
+      7, // 2BIG
+     13, // ACCES
+     98, // ADDRINUSE
+     99, // ADDRNOTAVAIL
+     97, // AFNOSUPPORT
+     11, // AGAIN
+    114, // ALREADY
+      9, // BADF
+     74, // BADMSG
+     16, // BUSY
+    125, // CANCELED
+     10, // CHILD
+    103, // CONNABORTED
+    111, // CONNREFUSED
+    104, // CONNRESET
+     35, // DEADLK
+     89, // DESTADDRREQ
+     33, // DOM
+    122, // DQUOT
+     17, // EXIST
+     14, // FAULT
+     27, // FBIG
+    113, // HOSTUNREACH
+     43, // IDRM
+     84, // ILSEQ
+    115, // INPROGRESS
+      4, // INTR
+     22, // INVAL
+      5, // IO
+    106, // ISCONN
+     21, // ISDIR
+     40, // LOOP
+     24, // MFILE
+     31, // MLINK
+     90, // MSGSIZE
+     72, // MULTIHOP
+     36, // NAMETOOLONG
+    100, // NETDOWN
+    102, // NETRESET
+    101, // NETUNREACH
+     23, // NFILE
+    105, // NOBUFS
+     19, // NODEV
+      2, // NOENT
+      8, // NOEXEC
+     37, // NOLCK
+     67, // NOLINK
+     12, // NOMEM
+     42, // NOMSG
+     92, // NOPROTOOPT
+     28, // NOSPC
+     38, // NOSYS
+    107, // NOTCONN
+     20, // NOTDIR
+     39, // NOTEMPTY
+    131, // NOTRECOVERABLE
+     88, // NOTSOCK
+     95, // NOTSUP
+     25, // NOTTY
+      6, // NXIO
+     75, // OVERFLOW
+    130, // OWNERDEAD
+      1, // PERM
+     32, // PIPE
+     71, // PROTO
+     93, // PROTONOSUPPORT
+     91, // PROTOTYPE
+     34, // RANGE
+     30, // ROFS
+     29, // SPIPE
+      3, // SRCH
+    116, // STALE
+    110, // TIMEDOUT
+     26, // TXTBSY
+     18, // XDEV
+};
+static_assert(sizeof LinuxErrorNumbers == __WASI_ERRNO_XDEV + 1);
+
+int LinuxErrorNumber(int error)
+{
+    if (error >= 1 && error < static_cast<int>(sizeof LinuxErrorNumbers))
+        return LinuxErrorNumbers[error];
+    return 255;
+}
+
 // name is empty where the failing operation names no file.
 int CodeFor(int error, const std::string& name)
 {
@@ -104,7 +209,7 @@ int CodeFor(int error, const std::string& name)
     case __WASI_ERRNO_NOTCAPABLE:
         return CodeAccessDenied;
     default:
-        return error >= 1 && error <= 255 ? error : 255;
+        return LinuxErrorNumber(error);
     }
 }
 
@@ -120,6 +225,8 @@ int OpenCodeFor(int error, const std::string& name, PlatformOperation operation)
 __wasi_errno_t OpenPath(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t rights,
                         __wasi_fdflags_t fdflags, __wasi_fd_t& handle)
 {
+    if (TooLongForLinux(name))
+        return __WASI_ERRNO_NAMETOOLONG;
     WasiPath path = ResolveName(name);
     // A name outside every directory the host gave lies in a directory that is not there.
     if (!path.Reachable)
@@ -350,7 +457,7 @@ void RemoveOutput(PlatformFile& file, const std::string& created)
 void RemoveFile(const std::string& name)
 {
     WasiPath path = ResolveName(name);
-    if (path.Reachable)
+    if (path.Reachable && !TooLongForLinux(name))
         (void)__wasi_path_unlink_file(path.Directory, path.Path.data(), path.Path.size());
 }
 
