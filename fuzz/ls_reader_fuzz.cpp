@@ -7,12 +7,10 @@
 #include "base/failure.h"
 #include "fuzz_support.h"
 #include "lensmith_version.h"
-#include "platform/console.h"
 #include "run/block_loop.h"
 #include "run/run.h"
 
 #include <cstdint>
-#include <fcntl.h>
 #include <string>
 #include <vector>
 
@@ -21,7 +19,6 @@ namespace {
 const AreaList& Level()
 {
     static AreaList level = [] {
-        RedirectConsole(open("/dev/null", O_WRONLY | O_CLOEXEC));
         LineReader reader;
         StartLineReader(reader,
                         MemoryFile("P (100,200,64) V (100,400,0)\r\nC (0,0,0) (256,512,128)\r\n"
