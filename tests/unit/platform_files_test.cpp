@@ -106,10 +106,15 @@ TEST_F(PlatformFiles, AnOutputIsLockedForItsRunAndEmptiedOnlyWhenAsked)
 {
     Make("out.cam", "old\r\n");
     PlatformFile first, second;
-    bool created = true;
+    std::string created = "x";
     ASSERT_EQ(OpenOutput("out.cam", first, &created), 0);
-    EXPECT_FALSE(created);
+    EXPECT_EQ(created, "");
     EXPECT_EQ(Content("out.cam"), "old\r\n");
+    // The head is read through the open file, before anything is emptied.
+    char head[8];
+    std::size_t got = 9;
+    ASSERT_TRUE(ReadOutputStart(first, head, sizeof head, got));
+    EXPECT_EQ(std::string(head, got), "old\r\n");
     EXPECT_EQ(OpenOutput("out.cam", second, &created), CodeFileLocked);
     EXPECT_EQ(second.Handle, -1);
     EXPECT_EQ(CreateEmpty("out.cam", second), CodeFileLocked);
@@ -122,19 +127,17 @@ TEST_F(PlatformFiles, AnOutputIsLockedForItsRunAndEmptiedOnlyWhenAsked)
     ASSERT_EQ(CutFile(first, 3), 0);
     ASSERT_EQ(WriteAll(first, "ab", 2, written), 0);
     EXPECT_EQ(Content("out.cam"), "123ab");
-    // Reading a file opened for writing fails as a bad handle does.
-    char byte;
-    std::size_t got = 1;
-    EXPECT_EQ(ReadSome(first, &byte, 1, got), EBADF);
-    EXPECT_EQ(got, 0u);
     DropFile(first);
     ASSERT_EQ(OpenOutput("out.cam", second, &created), 0);
-    EXPECT_FALSE(created);
+    EXPECT_EQ(created, "");
     DropFile(second);
     RemoveFile("out.cam");
-    ASSERT_EQ(CreateEmpty("out.cam", second, &created), 0);
-    EXPECT_TRUE(created);
-    DropFile(second);
+    ASSERT_EQ(OpenOutput("out.cam", second, &created), 0);
+    EXPECT_EQ(created, "out.cam");
+    // A file the run made is removed while still held, and only while the name leads to it.
+    RemoveOutput(second, created);
+    EXPECT_EQ(second.Handle, -1);
+    EXPECT_FALSE(IsReadableFile("out.cam"));
 }
 
 TEST_F(PlatformFiles, ARemovedFileIsGoneByNameButStillReadsWhereItIsOpen)

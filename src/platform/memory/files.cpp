@@ -183,10 +183,10 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 
 // Opened without emptying, so that a file another run is writing is not touched before the
 // lock tells.
-int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
+int OpenOutput(const std::string& name, PlatformFile& file, std::string* created)
 {
     if (created != nullptr)
-        *created = false;
+        created->clear();
     if (name.empty())
         return CodePathMissing;
     // A file being created needs only its directories, so whatever is not found is one.
@@ -195,17 +195,31 @@ int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
     if (IsDirectoryName(name))
         return CodeAccessDenied;
     int found = FindFile(name);
+    bool made = false;
     if (found < 0) {
         if (!IsDirectory(DirectoryOf(name)))
             return CodePathMissing;
         found = NewFile(name);
-        if (created != nullptr)
-            *created = true;
+        made = true;
     }
     if (Files[static_cast<std::size_t>(found)].Locked)
         return CodeFileLocked;
-    file = OpenHandle(found, false, true, true);
+    file = OpenHandle(found, true, true, true);
+    if (made && created != nullptr)
+        *created = name;
     return 0;
+}
+
+bool ReadOutputStart(PlatformFile& file, char* buffer, std::size_t count, std::size_t& got)
+{
+    got = 0;
+    MemoryHandle* open = HandleOf(file.Handle);
+    if (open == nullptr)
+        return false;
+    const std::string& bytes = Files[static_cast<std::size_t>(open->File)].Bytes;
+    got = std::min(count, bytes.size());
+    std::memcpy(buffer, bytes.data(), got);
+    return true;
 }
 
 int EmptyOutput(PlatformFile& file)
@@ -215,12 +229,22 @@ int EmptyOutput(PlatformFile& file)
     return 0;
 }
 
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+int CreateEmpty(const std::string& name, PlatformFile& file)
 {
-    int code = OpenOutput(name, file, created);
+    int code = OpenOutput(name, file);
     if (code == 0 && (code = EmptyOutput(file)) != 0)
         DropFile(file);
     return code;
+}
+
+// Removed only while the name still leads to the file the run holds, so that a file put
+// there since stays.
+void RemoveOutput(PlatformFile& file, const std::string& created)
+{
+    MemoryHandle* open = HandleOf(file.Handle);
+    if (open != nullptr && !created.empty() && FindFile(created) == open->File)
+        RemoveFile(created);
+    DropFile(file);
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
