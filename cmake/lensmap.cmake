@@ -27,7 +27,7 @@ set(LENSMITH_STUDIO_MODULES
     address contrast data_format dom eye_geometry eye_view faint_path film names player
     plan_drawing plan_view shapes shot_list timeline virtual_list studio_cuts studio_data
     studio_demo studio_edit studio_files studio_page studio_plan studio_text studio_worker
-    wasi_host)
+    wasi_host legend studio_error_text studio_layout studio_progress studio_undo)
 list(TRANSFORM LENSMITH_STUDIO_MODULES APPEND .js)
 set(LENSMITH_STUDIO_SCRIPTS modules.js ${LENSMITH_STUDIO_MODULES} studio_start.js)
 list(TRANSFORM LENSMITH_STUDIO_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/src/map/page/script/)
