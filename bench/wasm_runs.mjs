@@ -1,23 +1,22 @@
-// Runs lensmith.wasm through the page's host (src/map/page/script/wasi_host.js) with the LS
+// Runs lensmith.wasm through the page's host (src/map/page/script/shared/wasi_host.js) with the LS
 // and area files in memory, RUNS times, under node or in headless chromium, and prints the
 // time of each run in milliseconds, one a line; the CAM file of the last run goes to CAM.
 //
 //   node bench/wasm_runs.mjs node MODULE LS ZDF RUNS CAM
 //   node bench/wasm_runs.mjs chromium CHROMIUM MODULE LS ZDF RUNS CAM
 //
-// In chromium the page is served from a loopback port of this script's own; the page posts
-// its times and the CAM file back, and the browser is ended once they are in.
+// In chromium the page is served from a loopback port of this script's own, and imports the
+// host as a module from there; the page posts its times and the CAM file back, and the
+// browser is ended once they are in.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import vm from 'node:vm';
 
 const Root = join(dirname(fileURLToPath(import.meta.url)), '..');
-const ScriptDir = join(Root, 'src', 'map', 'page', 'script');
-const HostScript = ['modules.js', 'wasi_host.js'].map((name) => readFileSync(join(ScriptDir, name), 'utf8')).join('\n');
+const HostPath = join(Root, 'src', 'map', 'page', 'script', 'shared', 'wasi_host.js');
 const Arguments = ['demo.ls', 'out.cam', 'level.zdf', '/T'];
 
 // The runs as the page makes them; the same text runs under node and in the browser.
@@ -42,27 +41,28 @@ function report(result, camPath) {
 }
 
 async function underNode([modulePath, lsPath, zdfPath, runs, camPath]) {
-    const host = vm.runInThisContext(HostScript + '\nLensmap').need('wasi_host');
+    const host = await import(HostPath);
     const result = await timedRuns(host, readFileSync(modulePath), new Uint8Array(readFileSync(lsPath)),
                                    new Uint8Array(readFileSync(zdfPath)), Number(runs));
     report(result, camPath);
 }
 
 const PageScript = `
+import * as host from '/wasi_host.js';
 ${timedRuns.toString()}
 const Arguments = ${JSON.stringify(Arguments)};
 (async () => {
     const fetched = await Promise.all(['module.wasm', 'demo.ls', 'level.zdf'].map((name) => fetch(name).then((answer) => answer.arrayBuffer())));
     const runs = Number(new URLSearchParams(location.search).get('runs'));
-    const result = await timedRuns(Lensmap.need('wasi_host'), fetched[0], new Uint8Array(fetched[1]), new Uint8Array(fetched[2]), runs);
+    const result = await timedRuns(host, fetched[0], new Uint8Array(fetched[1]), new Uint8Array(fetched[2]), runs);
     await fetch('cam', { method: 'POST', body: result.cam });
     await fetch('result', { method: 'POST', body: JSON.stringify({ times: result.times, status: result.status }) });
 })().catch((error) => fetch('result', { method: 'POST', body: JSON.stringify({ failure: String(error && error.stack || error) }) }));
 `;
 
 function inChromium([chromium, modulePath, lsPath, zdfPath, runs, camPath]) {
-    const files = { '/module.wasm': modulePath, '/demo.ls': lsPath, '/level.zdf': zdfPath };
-    const page = `<!DOCTYPE html><meta charset="utf-8"><script>${HostScript}</script><script>${PageScript}</script>`;
+    const files = { '/module.wasm': modulePath, '/demo.ls': lsPath, '/level.zdf': zdfPath, '/wasi_host.js': HostPath };
+    const page = `<!DOCTYPE html><meta charset="utf-8"><script type="module">${PageScript}</script>`;
     const profile = mkdtempSync(join(tmpdir(), 'lensmith-bench-chromium-'));
     let browser = null;
     let cam = null;
@@ -97,7 +97,8 @@ function inChromium([chromium, modulePath, lsPath, zdfPath, runs, camPath]) {
                 answer.end();
                 return;
             }
-            answer.setHeader('Content-Type', path === '/' ? 'text/html' : path === '/module.wasm' ? 'application/wasm' : 'application/octet-stream');
+            const types = { '/': 'text/html', '/module.wasm': 'application/wasm', '/wasi_host.js': 'text/javascript' };
+            answer.setHeader('Content-Type', types[path] || 'application/octet-stream');
             answer.end(path === '/' ? page : readFileSync(files[path]));
         });
         server.listen(0, '127.0.0.1', () => {

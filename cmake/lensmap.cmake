@@ -1,15 +1,40 @@
 # lensmap, the companion that draws a run as an SVG picture or an interactive page, over the
 # library lensmith_core; the host build and the Windows build of x86-64 both make it. The
-# page's script and style are built into lensmap from their own files. The
-# script is the module mechanism, then the page's modules in any order (each file one, named
-# as the file), then the start of the map page.
-set(LENSMAP_PAGE_MODULES
-    address contrast data_format dom eye_geometry eye_view faint_path film hover legend map_page
-    names page_data player plan_drawing plan_view shapes shot_list timeline view_gestures
-    virtual_list)
-list(TRANSFORM LENSMAP_PAGE_MODULES APPEND .js)
-set(LENSMAP_PAGE_SCRIPTS modules.js ${LENSMAP_PAGE_MODULES} map_start.js)
-list(TRANSFORM LENSMAP_PAGE_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/src/map/page/script/)
+# page's script and style are built into lensmap from their own files: the script's ES
+# modules (src/map/page/script/) bundled by esbuild from the page's entry into one script.
+# esbuild is needed to build lensmap: without it a lensmap with no page would write pages
+# that do nothing, so its build stops at the bundling step, saying why, while lensmith and
+# the rest build as usual.
+find_program(LENSMITH_ESBUILD NAMES esbuild DOC "The esbuild that bundles the page's script")
+set(esbuild_missing "esbuild is missing, so lensmap cannot be built: it bundles the script of lensmap's page and studio. On Debian, install esbuild.")
+if(NOT LENSMITH_ESBUILD AND LENSMITH_REQUIRE_BROWSER)
+    message(FATAL_ERROR "${esbuild_missing}")
+elseif(NOT LENSMITH_ESBUILD)
+    message(WARNING "${esbuild_missing}")
+endif()
+file(GLOB_RECURSE LENSMAP_SCRIPT_MODULES CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/src/map/page/script/*.js)
+# bundle_page_script(OUTPUT ENTRY): the script of the page that starts at ENTRY (a path under
+# src/map/page/script/), every module it imports in it, as one script run as the page loads.
+# The modules are strict, as ES modules are, and so is the bundle. esbuild runs in the source
+# folder so that the paths it names in the bundle are the same in every build.
+function(bundle_page_script output entry)
+    if(LENSMITH_ESBUILD)
+        set(bundle ${LENSMITH_ESBUILD} src/map/page/script/${entry} --bundle --format=iife
+                   "--banner:js='use strict'$<SEMICOLON>" --log-level=warning --outfile=${output})
+    else()
+        set(bundle ${CMAKE_COMMAND} -E echo "${esbuild_missing}" COMMAND ${CMAKE_COMMAND} -E false)
+    endif()
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${bundle}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        DEPENDS ${LENSMAP_SCRIPT_MODULES}
+        COMMENT "Bundling the script of ${entry}"
+        VERBATIM)
+endfunction()
+set(LENSMAP_PAGE_SCRIPTS ${CMAKE_BINARY_DIR}/generated/map_page_script.js)
+bundle_page_script(${LENSMAP_PAGE_SCRIPTS} map/map_start.js)
 set(LENSMAP_PAGE_STYLE ${PROJECT_SOURCE_DIR}/src/map/page/style/page.css)
 string(REPLACE ";" "," page_scripts_argument "${LENSMAP_PAGE_SCRIPTS}")
 add_custom_command(
@@ -20,17 +45,11 @@ add_custom_command(
             -P ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
     DEPENDS ${LENSMAP_PAGE_SCRIPTS} ${LENSMAP_PAGE_STYLE} ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
     COMMENT "Embedding the page's script and style")
-# The studio is a page of the same modules with its own instead of the map page's, the
-# page's style and its own, and lensmith.wasm, which it runs on the files the user opens.
-# The same script runs as the studio's worker.
-set(LENSMITH_STUDIO_MODULES
-    address contrast data_format dom eye_geometry eye_view faint_path film names player
-    plan_drawing plan_view shapes shot_list timeline virtual_list studio_cuts studio_data
-    studio_demo studio_edit studio_files studio_page studio_plan studio_text studio_worker
-    wasi_host legend studio_error_text studio_layout studio_progress studio_undo)
-list(TRANSFORM LENSMITH_STUDIO_MODULES APPEND .js)
-set(LENSMITH_STUDIO_SCRIPTS modules.js ${LENSMITH_STUDIO_MODULES} studio_start.js)
-list(TRANSFORM LENSMITH_STUDIO_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/src/map/page/script/)
+# The studio is a page of the shared modules and its own, with the page's style and its own,
+# and lensmith.wasm, which it runs on the files the user opens. The same script runs as the
+# studio's worker.
+set(LENSMITH_STUDIO_SCRIPTS ${CMAKE_BINARY_DIR}/generated/studio_script.js)
+bundle_page_script(${LENSMITH_STUDIO_SCRIPTS} studio/studio_start.js)
 set(LENSMITH_STUDIO_STYLE ${LENSMAP_PAGE_STYLE} ${PROJECT_SOURCE_DIR}/src/map/page/style/studio.css)
 set(LENSMITH_STUDIO_MODULE "" CACHE FILEPATH
     "The lensmith.wasm built into the studio (empty: the one this build makes, if it makes one)")

@@ -42,7 +42,7 @@ fuzz() {
             echo "node is not installed: fuzz_studio_text is skipped" >"$log"
             return 0
         fi
-        node fuzz/studio_text_fuzz.js --seconds "$seconds" --seed "${FUZZ_SEED:-$RANDOM$RANDOM}" \
+        node fuzz/studio_text_fuzz.mjs --seconds "$seconds" --seed "${FUZZ_SEED:-$RANDOM$RANDOM}" \
             --oracle "$build/fuzz/area_oracle" --findings "$build/findings/$target" \
             --corpus fuzz/corpus/area_reader >"$log" 2>&1
         return

@@ -1,13 +1,17 @@
 // The shape of src/: read from the #include lines, every include runs down the layers (base,
 // platform, text, areas, then demo and camera side by side, run, then lensmith's app beside
 // lensmap's model, lensmap's SVG beside its page, lensmap's program) and the folders form no
-// cycle. A new folder must be given its place here before it can be included.
+// cycle. The page's script the same, read from its modules' imports: the shared modules, then
+// the map page beside the studio; no folder and no module in a cycle. A new folder must be
+// given its place here before it can be included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +29,9 @@ const std::map<std::string, int> LayerRanks = {
     {"map/svg", 7},   {"map/page", 7}, {"map", 8},
 };
 
+// The folders of the page's script (src/map/page/script/), ranked the same way.
+const std::map<std::string, int> ScriptRanks = {{"shared", 0}, {"map", 1}, {"studio", 1}};
+
 // Headers made by the build, which every layer may include.
 const std::set<std::string> GeneratedHeaders = {"lensmith_version.h"};
 
@@ -35,12 +42,12 @@ struct Include {
 
 // The layer of a file: the innermost folder holding it that has a rank, or, when none has,
 // its first folder, which the check then reports.
-std::string FolderOf(const std::string& path)
+std::string FolderOf(const std::string& path, const std::map<std::string, int>& ranks = LayerRanks)
 {
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
     for (std::string inner = folder; !inner.empty();) {
-        if (LayerRanks.count(inner) != 0)
+        if (ranks.count(inner) != 0)
             return inner;
         std::size_t up = inner.rfind('/');
         inner.resize(up == std::string::npos ? 0 : up);
@@ -71,34 +78,54 @@ std::vector<Include> ReadIncludes(const fs::path& source)
     return includes;
 }
 
+// The imports of the page's script modules, each with its target as a path from the script's
+// folder ("shared/film.js"): the static imports, those of a module run for its effect alone
+// and the dynamic ones. A target outside the folder keeps its "../" and so has no layer.
+std::vector<Include> ReadImports(const fs::path& scripts)
+{
+    const std::regex import(
+        R"((?:^|[^\w.$])import\s*(?:(?:[\w$]+\s*,?\s*)?(?:\{[^}]*\}|\*\s*as\s+[\w$]+)?\s*from\s*|\(\s*)?['"]([^'"]+)['"])");
+    std::vector<Include> imports;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scripts)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".js")
+            continue;
+        std::string file = fs::relative(entry.path(), scripts).generic_string();
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string all = text.str();
+        for (std::sregex_iterator it(all.begin(), all.end(), import), end; it != end; ++it) {
+            fs::path target = (fs::path(file).parent_path() / (*it)[1].str()).lexically_normal();
+            imports.push_back({file, target.generic_string()});
+        }
+    }
+    return imports;
+}
+
 // One finding for every include that does not run down, or names an unplaced folder.
-std::vector<std::string> WrongWays(const std::vector<Include>& includes)
+std::vector<std::string> WrongWays(const std::vector<Include>& includes,
+                                   const std::map<std::string, int>& ranks = LayerRanks,
+                                   const std::string& verb = "includes")
 {
     std::vector<std::string> findings;
     for (const Include& include : includes) {
         if (GeneratedHeaders.count(include.Target) != 0)
             continue;
-        std::string from = FolderOf(include.File), to = FolderOf(include.Target);
-        auto fromRank = LayerRanks.find(from), toRank = LayerRanks.find(to);
-        if (fromRank == LayerRanks.end() || toRank == LayerRanks.end())
-            findings.push_back(include.File + " includes " + include.Target +
+        std::string from = FolderOf(include.File, ranks), to = FolderOf(include.Target, ranks);
+        auto fromRank = ranks.find(from), toRank = ranks.find(to);
+        if (fromRank == ranks.end() || toRank == ranks.end())
+            findings.push_back(include.File + " " + verb + " " + include.Target +
                                ": a folder without a layer");
         else if (from != to && toRank->second >= fromRank->second)
-            findings.push_back(include.File + " includes " + include.Target + ": " +
+            findings.push_back(include.File + " " + verb + " " + include.Target + ": " +
                                (toRank->second == fromRank->second ? "sideways" : "upward"));
     }
     return findings;
 }
 
-// A cycle of folders, as "a -> b -> a", or the empty text when there is none.
-std::string FolderCycle(const std::vector<Include>& includes)
+// A cycle of the graph, as "a -> b -> a", or the empty text when there is none.
+std::string CycleOf(std::map<std::string, std::set<std::string>>& edges)
 {
-    std::map<std::string, std::set<std::string>> edges;
-    for (const Include& include : includes) {
-        std::string from = FolderOf(include.File), to = FolderOf(include.Target);
-        if (!from.empty() && !to.empty() && from != to)
-            edges[from].insert(to);
-    }
     std::map<std::string, int> state; // 1: on the current path, 2: done
     std::vector<std::string> path;
     std::string cycle;
@@ -126,6 +153,28 @@ std::string FolderCycle(const std::vector<Include>& includes)
     return cycle;
 }
 
+// A cycle of folders, or the empty text when there is none.
+std::string FolderCycle(const std::vector<Include>& includes,
+                        const std::map<std::string, int>& ranks = LayerRanks)
+{
+    std::map<std::string, std::set<std::string>> edges;
+    for (const Include& include : includes) {
+        std::string from = FolderOf(include.File, ranks), to = FolderOf(include.Target, ranks);
+        if (!from.empty() && !to.empty() && from != to)
+            edges[from].insert(to);
+    }
+    return CycleOf(edges);
+}
+
+// A cycle of the files themselves, which the page's modules may not form inside a folder either.
+std::string FileCycle(const std::vector<Include>& includes)
+{
+    std::map<std::string, std::set<std::string>> edges;
+    for (const Include& include : includes)
+        edges[include.File].insert(include.Target);
+    return CycleOf(edges);
+}
+
 TEST(IncludeLayers, EveryIncludeOfTheSourcesRunsDown)
 {
     std::vector<Include> includes = ReadIncludes(fs::path(LENSMITH_SOURCE_DIR) / "src");
@@ -133,6 +182,47 @@ TEST(IncludeLayers, EveryIncludeOfTheSourcesRunsDown)
     for (const std::string& finding : WrongWays(includes))
         ADD_FAILURE() << finding;
     EXPECT_EQ(FolderCycle(includes), "");
+}
+
+TEST(IncludeLayers, EveryImportOfThePageScriptRunsDown)
+{
+    std::vector<Include> imports =
+        ReadImports(fs::path(LENSMITH_SOURCE_DIR) / "src" / "map" / "page" / "script");
+    ASSERT_GT(imports.size(), 50u) << "the page's script was not found";
+    for (const std::string& finding : WrongWays(imports, ScriptRanks, "imports"))
+        ADD_FAILURE() << finding;
+    EXPECT_EQ(FolderCycle(imports, ScriptRanks), "");
+    EXPECT_EQ(FileCycle(imports), "");
+}
+
+TEST(IncludeLayers, TheImportsAreReadInEveryForm)
+{
+    fs::path scripts = fs::path(testing::TempDir()) / "layer_imports";
+    fs::remove_all(scripts);
+    fs::create_directories(scripts / "studio");
+    std::ofstream(scripts / "studio" / "a.js")
+        << "// import nothing from here\n"
+           "import * as film from '../shared/film.js';\n"
+           "import { a, b as c } from \"./b.js\";\n"
+           "import {\n    d,\n    e,\n} from '../map/d.js';\n"
+           "import './start.js';\n"
+           "const later = () => import('../shared/later.js');\n"
+           "import('../../outside.js');\n"
+           "const x = y.import('not.js');\n";
+    std::vector<Include> imports = ReadImports(scripts);
+    fs::remove_all(scripts);
+    std::vector<std::string> targets;
+    for (const Include& include : imports)
+        targets.push_back(include.Target);
+    EXPECT_EQ(targets, (std::vector<std::string>{"shared/film.js", "studio/b.js", "map/d.js",
+                                                 "studio/start.js", "shared/later.js", "../outside.js"}));
+    EXPECT_EQ(WrongWays(imports, ScriptRanks, "imports"),
+              (std::vector<std::string>{"studio/a.js imports map/d.js: sideways",
+                                        "studio/a.js imports ../outside.js: a folder without a layer"}));
+    EXPECT_EQ(WrongWays({{"shared/film.js", "studio/studio_page.js"}}, ScriptRanks, "imports"),
+              std::vector<std::string>{"shared/film.js imports studio/studio_page.js: upward"});
+    EXPECT_EQ(FileCycle({{"shared/a.js", "shared/b.js"}, {"shared/b.js", "shared/a.js"}}),
+              "shared/a.js -> shared/b.js -> shared/a.js");
 }
 
 TEST(IncludeLayers, TheCheckFindsWhatRunsTheWrongWay)

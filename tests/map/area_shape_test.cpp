@@ -1,6 +1,6 @@
 // Where lensmith, the SVG and the page must say the same of an area's shape: whether a point
 // is inside a sphere, the empty sphere of a radius not above 0 among them. The cases are in
-// sphere_cases.txt, which the page's own test (tests/page/shapes.test.js) reads too.
+// sphere_cases.txt, which the page's own test (tests/page/shapes.test.mjs) reads too.
 #include "map_fixture.h"
 
 #include "areas/area_lookup.h"

@@ -54,7 +54,8 @@ TEST(StudioFile, HoldsTheRunsDataOnlyWhenWrittenForARun)
         EXPECT_EQ(page->rfind(PageFileMarker, 0), 0u);
         EXPECT_NE(page->find("<script id=\"studio-script\">"), std::string::npos);
         EXPECT_NE(page->find("<script type=\"application/octet-stream\" id=\"lensmith-module\">"), std::string::npos);
-        EXPECT_NE(page->find("Lensmap.need('studio_page')"), std::string::npos);
+        // The bundle names each module it holds, the studio's start among them.
+        EXPECT_NE(page->find("// src/map/page/script/studio/studio_start.js"), std::string::npos);
     }
     EXPECT_NE(written.find("<title>Lensmith Studio: demo.ls with level.zdf</title>"), std::string::npos);
     EXPECT_NE(written.find("<script type=\"application/json\" id=\"lensmap-data\">{\"lsName\":\"demo.ls\""), std::string::npos);
