@@ -469,3 +469,20 @@ test('the studio by keys, handles that overlap, typing undone and files it canno
         assert.match(await errorText(), /^Error: Line feed in line 1/);
     });
 });
+
+test('a studio built without lensmith.wasm says so as it opens', async (t) => {
+    const browser = await openBrowser();
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-test-'));
+    t.after(async () => {
+        await browser.close();
+        fs.rmSync(folder, { recursive: true, force: true });
+    });
+    const page = fs.readFileSync(studioPage, 'latin1').replace(/(id="lensmith-module">\n)[A-Za-z0-9+/=\n]*(<\/script>)/, '$1$2');
+    const without = path.join(folder, 'lensmith-studio.html');
+    fs.writeFileSync(without, page, 'latin1');
+    const loaded = browser.event('Page.loadEventFired');
+    await browser.page('Page.navigate', { url: 'file://' + without });
+    await loaded;
+    await waitFor(browser, "document.body.dataset.studio === 'cannot-cut'");
+    assert.match(await evaluate(browser, "document.getElementById('error').textContent"), /^This studio cannot cut a script: it was built without lensmith\.wasm, since its build found no Emscripten\./);
+});

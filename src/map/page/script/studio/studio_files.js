@@ -22,7 +22,7 @@ function startWorker() {
     const script = document.getElementById('studio-script');
     const module = document.getElementById('lensmith-module');
     if (!script || !module || !module.textContent.trim()) {
-        failure = 'This page was built without lensmith.wasm, so it cannot cut the script.';
+        failure = 'This studio cannot cut a script: it was built without lensmith.wasm, since its build found no Emscripten. Lensmith itself cuts the files it saves.';
         return;
     }
     made.url = URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' }));
@@ -76,6 +76,8 @@ function receive(worker, message) {
         if (worker.role === 'main')
             document.body.dataset.studio = 'ready';
     } else if (message.kind === 'demo') {
+        // Whether the worker holds the whole LS file in memory, for whatever drives the page.
+        document.body.dataset.held = String(message.kept);
         worker.demoWaiters.shift()(message);
     } else if (message.kind === 'held') {
         worker.holding = true;

@@ -37,8 +37,12 @@ function makeProgress(onStop) {
 
     // read of size bytes of the LS file read by the cut; blocks, the demo's count.
     function cutting(read, size, blocks) {
-        const done = size > 0 && read >= size;
-        const about = blocks > 0 && size > 0 ? ', about ' + countText((blocks * Math.min(read, size)) / size) + ' of ' + countText(blocks) + ' blocks' : '';
+        if (size === 0) {
+            show('cutting', 'Cutting: lensmith.wasm starts on the LS file', 0, 0);
+            return;
+        }
+        const done = read >= size;
+        const about = blocks > 0 ? ', about ' + countText((blocks * Math.min(read, size)) / size) + ' of ' + countText(blocks) + ' blocks' : '';
         show('cutting', done ? 'Cutting: the LS file is read (' + countText(blocks) + ' blocks); writing the script'
             : 'Cutting: ' + sizeText(read) + ' of ' + sizeText(size) + ' read' + about, read, size);
     }
