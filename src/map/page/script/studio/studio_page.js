@@ -537,6 +537,7 @@ function listenToView(view) {
         player.show();
     }, { passive: false });
     let drag = null;
+    let hoverAt = null;
     canvas.addEventListener('pointerdown', (event) => {
         canvas.setPointerCapture(event.pointerId);
         const [x, y] = [event.offsetX * ratio(), event.offsetY * ratio()];
@@ -555,7 +556,14 @@ function listenToView(view) {
     });
     canvas.addEventListener('pointermove', (event) => {
         if (!drag) {
-            showHover(view, event.offsetX * ratio(), event.offsetY * ratio());
+            // The handle under the pointer is found once a frame, however fast it moves.
+            const waiting = hoverAt !== null;
+            hoverAt = [event.offsetX * ratio(), event.offsetY * ratio()];
+            if (!waiting)
+                requestAnimationFrame(() => {
+                    showHover(view, ...hoverAt);
+                    hoverAt = null;
+                });
             return;
         }
         if (drag.kind === 'pan') {
@@ -749,7 +757,13 @@ listen();
 player.show();
 files.startWorker();
 showCannotCut();
-files.listen('opening', (read, size) => progress.opening(state.lsName || 'the LS file', read, size));
+// The LS file read, as it opens or for another focus entity: the progress goes once it is read.
+files.listen('opening', (read, size) => {
+    if (read < size)
+        progress.opening(state.lsName || 'the LS file', read, size);
+    else if (progress.kind() === 'opening')
+        progress.hide();
+});
 cuts.start(showRun, () => [state.lsName, state.areaName], progress, () => (state.demo ? state.demo.blocks : 0));
 
 export { state, views, openFiles };
