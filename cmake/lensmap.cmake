@@ -1,7 +1,7 @@
 # lensmap, the companion that draws a run as an SVG picture or an interactive page, over the
-# library lensmith_core; the host build and the Windows build of x86-64 both make it. The
-# page's script and style are built into lensmap from their own files: the script's ES
-# modules (src/map/page/script/) bundled by esbuild from the page's entry into one script.
+# library lensmith_core; the host build, the Windows build of x86-64 and the WebAssembly
+# build all make it. The page's script and style are built into lensmap from their own
+# files: the script's ES modules (src/map/page/script/) bundled by esbuild from the page's entry into one script.
 # esbuild is needed to build lensmap: without it a lensmap with no page would write pages
 # that do nothing, so its build stops at the bundling step, saying why, while lensmith and
 # the rest build as usual.
@@ -72,8 +72,8 @@ add_custom_command(
     DEPENDS ${LENSMITH_STUDIO_SCRIPTS} ${LENSMITH_STUDIO_STYLE} ${studio_module}
             ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
     COMMENT "Embedding the studio's script, style and lensmith.wasm")
-if(NOT LENSMITH_STUDIO_MODULE AND TARGET lensmith-wasm)
-    set(studio_module_target lensmith-wasm)
+if(NOT LENSMITH_STUDIO_MODULE AND LENSMITH_WASM_TARGET)
+    set(studio_module_target ${LENSMITH_WASM_TARGET})
 endif()
 set(LENSMAP_SOURCES
     src/map/model/map_areas.cpp
@@ -95,9 +95,11 @@ set(LENSMAP_SOURCES
     src/map/page/page_data.cpp
     src/map/page/page_json.cpp
     src/map/page/page_writer.cpp
+    src/map/page/run_record.cpp
     src/map/page/studio_writer.cpp
     ${CMAKE_BINARY_DIR}/generated/page_assets.cpp
     ${CMAKE_BINARY_DIR}/generated/studio_assets.cpp
+    src/map/map_record.cpp
     src/map/map_run.cpp
 )
 # The generated sources are made by one target that both libraries wait for, so that two

@@ -1,10 +1,11 @@
-# lensmith.wasm, built with Emscripten beside the host build, in a build directory of its own
-# under this one (see cmake/wasm_program.cmake). The target `wasm` builds it. Sets
-# LENSMITH_WASM_MODULE to the module's path when it is built.
+# lensmith.wasm and lensmap.wasm, built with Emscripten beside the host build, in a build
+# directory of its own under this one (see cmake/wasm_program.cmake). The target `wasm` builds them. Sets
+# LENSMITH_WASM_MODULE and LENSMAP_WASM_MODULE to the modules' paths when they are built.
 include(ExternalProject)
 
 option(LENSMITH_REQUIRE_WASM "Stop when lensmith.wasm cannot be built" OFF)
 set(LENSMITH_WASM_MODULE "")
+set(LENSMAP_WASM_MODULE "")
 
 if(LENSMITH_SANITIZE OR LENSMITH_FUZZ)
     message(STATUS "lensmith.wasm is not built in a sanitizer or fuzzing build")
@@ -44,7 +45,9 @@ ExternalProject_Add(lensmith-wasm
         -DLENSMITH_WERROR=${LENSMITH_WERROR}
         -DLENSMITH_TESTS=OFF
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${dir}/lensmith.wasm
+    BUILD_BYPRODUCTS ${dir}/lensmith.wasm ${dir}/lensmap.wasm
     INSTALL_COMMAND "")
 add_dependencies(wasm lensmith-wasm)
 set(LENSMITH_WASM_MODULE ${dir}/lensmith.wasm)
+set(LENSMITH_WASM_TARGET lensmith-wasm)
+set(LENSMAP_WASM_MODULE ${dir}/lensmap.wasm)

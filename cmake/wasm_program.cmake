@@ -1,4 +1,4 @@
-# The WebAssembly build: lensmith.wasm, a module that imports the WASI system interface alone
+# The WebAssembly build: lensmith.wasm and lensmap.wasm, modules that imports the WASI system interface alone
 # and nothing else, with the C++ exceptions of WebAssembly itself. Emscripten's libc++ lacks
 # the floating-point to_chars and from_chars, so the number texts go through the C library.
 # WebAssembly's 128-bit SIMD stands in for SSE2, whose intrinsics Emscripten maps onto it, so
@@ -22,3 +22,10 @@ list(APPEND wasm_link_options -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-fu
 lensmith_program(lensmith
     COMPILE_OPTIONS ${wasm_compile_options} LINK_OPTIONS ${wasm_link_options})
 set_target_properties(lensmith PROPERTIES SUFFIX .wasm)
+
+# lensmap.wasm, from lensmap's own sources over the same library. Its studio holds the
+# lensmith.wasm built beside it, as the host build's studio does.
+set(LENSMITH_WASM_MODULE $<TARGET_FILE:lensmith>)
+set(LENSMITH_WASM_TARGET lensmith)
+include(cmake/lensmap.cmake)
+set_target_properties(lensmap PROPERTIES SUFFIX .wasm)

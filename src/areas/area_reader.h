@@ -3,6 +3,7 @@
 #pragma once
 
 #include "areas/area_list.h"
+#include "areas/area_rows.h"
 #include "text/line_reader.h"
 
 #include <cstdint>
@@ -10,5 +11,7 @@
 #include <vector>
 
 // Reads the whole file; a data error ends the run through FailWith. When stayLines is given,
-// it receives the line number of every P line, in file order.
-void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLines = nullptr);
+// it receives the line number of every P line, in file order; when rows is given, every row
+// as the reader reads it, up to the one the run ends on.
+void ReadAreaFile(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLines = nullptr,
+                  AreaRows* rows = nullptr);

@@ -14,6 +14,12 @@ void StartCamEventList(CamSink& sink, std::vector<TimedCamEvent>& events)
     sink.Events = &events;
 }
 
+void AlsoListCamEvents(CamSink& sink, std::vector<TimedCamEvent>& events)
+{
+    sink.Kind = CamSinkKind::Both;
+    sink.Events = &events;
+}
+
 void SetCamTime(CamSink& sink, Real time, std::string_view timeText)
 {
     sink.Time = time;
@@ -24,7 +30,7 @@ void SetCamTime(CamSink& sink, Real time, std::string_view timeText)
 void StartCamScript(CamSink& sink, std::uint16_t focusEntity, std::string_view defaultView)
 {
     SetCamTime(sink, 0, "0");
-    if (sink.Kind == CamSinkKind::CamText) {
+    if (WritesCamText(sink)) {
         sink.Text.DefaultView = defaultView;
         WriteCamMarker(sink.Text);
     }
@@ -39,6 +45,10 @@ void EmitCamEvent(CamSink& sink, const CamEvent& event)
         WriteCamEvent(sink.Text, sink.TimeText, event);
         break;
     case CamSinkKind::EventList:
+        sink.Events->push_back(TimedCamEvent{event, sink.Time, sink.TimeText});
+        break;
+    case CamSinkKind::Both:
+        WriteCamEvent(sink.Text, sink.TimeText, event);
         sink.Events->push_back(TimedCamEvent{event, sink.Time, sink.TimeText});
         break;
     }

@@ -1,6 +1,6 @@
 // The camera's sinks: the camera steps tell a sink the time and each change they make to the
 // camera. The CAM file's text writer is one sink; a list that lensmap reads after every block
-// is the other.
+// is the other; a run may feed both at once.
 #pragma once
 
 #include "base/real.h"
@@ -22,6 +22,7 @@ struct TimedCamEvent {
 enum class CamSinkKind : std::uint8_t {
     CamText,   // the CAM file, through Text
     EventList, // the list at Events
+    Both,      // the CAM file and the list
 };
 
 struct CamSink {
@@ -35,6 +36,15 @@ struct CamSink {
 // A sink into the CAM file, or into the list; either at time "0".
 void StartCamFileSink(CamSink& sink, PlatformFile file, std::string location);
 void StartCamEventList(CamSink& sink, std::vector<TimedCamEvent>& events);
+
+// A sink into the CAM file that puts every event into the list as well.
+void AlsoListCamEvents(CamSink& sink, std::vector<TimedCamEvent>& events);
+
+// Whether the sink writes the CAM file.
+inline bool WritesCamText(const CamSink& sink)
+{
+    return sink.Kind != CamSinkKind::EventList;
+}
 
 // The time event: the events from now on come at this time.
 void SetCamTime(CamSink& sink, Real time, std::string_view timeText);

@@ -2,9 +2,18 @@
 // name ending in .html or .htm the page (the studio for one ending in studio.html).
 #pragma once
 
+#include "run/program_texts.h"
+
 #include <span>
 #include <string>
 
 // arguments are the command line without the program's name: the LS file, the area file,
 // the picture, then lensmith's switches. Answers the exit status.
 int RunLensmap(std::span<const std::string> arguments);
+
+// Writes a picture in one piece: a write or close that fails takes it back (removed when the
+// run made it, else emptied) and ends the run.
+void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text);
+
+// The switches as typed, "none" without any.
+std::string SwitchText(std::span<const std::string> arguments);

@@ -50,6 +50,11 @@ int InjectedFault(PlatformOperation operation, std::size_t& room)
         return 0;
     if (count != Armed.Nth && !(Armed.Sticky && count > Armed.Nth))
         return 0;
+    if (Armed.Action != nullptr) {
+        Fired = true;
+        Armed.Action();
+        return 0;
+    }
     if (Armed.Signal != 0) {
         Fired = true;
         RaiseStopRequest(Armed.Signal);

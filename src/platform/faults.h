@@ -28,6 +28,8 @@ struct PlatformFault {
     bool Sticky = false;  // every later operation of the kind fails the same way
     int Signal = 0;       // not 0: the n-th operation raises this signal and then runs
                           // as without a fault
+    void (*Action)() = nullptr; // not null: the n-th operation calls it first (another
+                                // process at work meanwhile) and then runs as without a fault
 };
 
 // Both reset the counts of every kind; ArmFault then waits for its operation.

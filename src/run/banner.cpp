@@ -2,10 +2,30 @@
 // both programs share.
 #include "run/banner.h"
 
+#include "camera/cam_writer.h"
 #include "lensmith_version.h"
 #include "run/console_line.h"
 
 #include <string>
+
+namespace {
+
+const char* const LensmithUsageLines[] = {
+    "USAGE: LENSMITH <infile.ls> <camfile.cam> <datafile.zdf> [switches]",
+    "",
+    "infile.ls    - the decompiled demo file",
+    "camfile.cam  - the output camera instructions file for ReMaic",
+    "datafile.zdf - the area definition file for the level in the demo",
+    "",
+    "Switches:",
+};
+
+} // namespace
+
+const ProgramTexts LensmithTexts = {
+    "Lensmith", " for ReMaic", LensmithUsageLines, 2, 1, "CAM file", CamFileMarker,
+    "Writing CAM file",
+};
 
 void WriteBanner(const ProgramTexts& texts)
 {

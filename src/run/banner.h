@@ -4,5 +4,8 @@
 
 #include "run/program_texts.h"
 
+// lensmith's texts; lensmap's run for the studio gives lensmith's console with them.
+extern const ProgramTexts LensmithTexts;
+
 void WriteBanner(const ProgramTexts& texts);
 void WriteUsage(const ProgramTexts& texts);

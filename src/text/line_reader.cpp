@@ -19,9 +19,14 @@ bool FillBuffer(LineReader& reader)
 {
     if (reader.FileDrained)
         return false;
+    reader.BufferOffset += reader.End;
     std::size_t got = 0;
-    int code = ReadSome(reader.File, reader.Buffer, reader.BufferSize, got);
-    if (code != 0)
+    if (reader.Bytes != nullptr) {
+        got = std::min(reader.BytesLeft, reader.BufferSize);
+        std::memcpy(reader.Buffer, reader.Bytes, got);
+        reader.Bytes += got;
+        reader.BytesLeft -= got;
+    } else if (int code = ReadSome(reader.File, reader.Buffer, reader.BufferSize, got); code != 0)
         AbortRun(code, reader.Location);
     MarkLineEnds(reader.Buffer, got, reader.Marks.data());
     // The stop behind the text: a byte that ends no line, marked, so that every search for a
@@ -63,6 +68,7 @@ std::size_t FindLineEnd(const LineReader& reader)
 // stays unread.
 void PassLineEnd(LineReader& reader, std::size_t end)
 {
+    reader.LineEndOffset = reader.BufferOffset + end;
     if (reader.Buffer[end] != '\r') {
         reader.Next = reader.End = end;
         reader.FileDrained = true;
@@ -93,10 +99,11 @@ std::string_view ReadSpilledLine(LineReader& reader)
         Spill(reader, reader.Buffer + reader.Next, end - reader.Next);
         if (end < reader.End) {
             PassLineEnd(reader, end);
-            break;
+            return std::string_view(reader.Spill, reader.SpillLength);
         }
         reader.Next = reader.End;
     }
+    reader.LineEndOffset = reader.BufferOffset + reader.End; // the file ended the line
     return std::string_view(reader.Spill, reader.SpillLength);
 }
 
@@ -116,6 +123,25 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
     reader.Next = reader.End = 0;
     reader.FileDrained = reader.Stopped = reader.LineFeedPending = false;
     reader.SpillLength = 0;
+    reader.BufferOffset = reader.LineEndOffset = 0;
+    reader.Bytes = nullptr;
+    reader.BytesLeft = 0;
+}
+
+void StartLineReaderOnBytes(LineReader& reader, std::string_view bytes, std::string location,
+                            std::size_t bufferSize)
+{
+    StartLineReader(reader, PlatformFile{}, std::move(location), bufferSize);
+    // Never null, so that an empty text is read as an empty file rather than from File.
+    reader.Bytes = bytes.data() != nullptr ? bytes.data() : "";
+    reader.BytesLeft = bytes.size();
+}
+
+std::uint64_t NextLineOffset(LineReader& reader)
+{
+    if (reader.LineFeedPending)
+        SkipPendingLineFeed(reader);
+    return reader.BufferOffset + reader.Next;
 }
 
 std::string_view ReadLineSlowly(LineReader& reader)

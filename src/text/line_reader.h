@@ -30,10 +30,21 @@ struct LineReader {
     bool LineFeedPending = false;   // the last line ended in a carriage return at End
     char Spill[MaxTextLength] = {}; // the kept characters of a line that ran past the buffer
     std::size_t SpillLength = 0;
+    std::uint64_t BufferOffset = 0; // where Buffer[0] lies in the file
+    std::uint64_t LineEndOffset = 0; // set by the general path alone: where the line it read
+                                     // ended in the file (its carriage return, its Ctrl-Z or
+                                     // the file's end)
+    const char* Bytes = nullptr;    // a text held in memory read in place of File, when set
+    std::size_t BytesLeft = 0;
 };
 
 void StartLineReader(LineReader& reader, PlatformFile file, std::string location,
                      std::size_t bufferSize);
+
+// The same over a text held in memory, which must outlive the reader: a page or a module
+// hands over the bytes of a file it holds, and they are read as the file would be.
+void StartLineReaderOnBytes(LineReader& reader, std::string_view bytes, std::string location,
+                            std::size_t bufferSize);
 
 // The next line, valid until the next call on the reader; the empty text at the end.
 inline std::string_view ReadLine(LineReader& reader);
@@ -43,6 +54,11 @@ inline bool EndOfFile(LineReader& reader);
 
 // EndOfFile, and when that says no, ReadLine: false at the end of the readable text.
 inline bool ReadLineBeforeEnd(LineReader& reader, std::string_view& line);
+
+// Where the next line begins in the file, for a reader of the file that records where each
+// line lies: a line feed left behind by the last line's carriage return is passed first, as
+// the next read would pass it.
+std::uint64_t NextLineOffset(LineReader& reader);
 
 // The general paths of these, out of line: refills, a line that runs past the buffer, a
 // pending line feed, a Ctrl-Z, the end of the file.

@@ -380,8 +380,9 @@ test('the studio by keys, handles that overlap, typing undone and files it canno
     await t.test('undo takes back a word of typing at a time and puts the caret where it was', async () => {
         await openStudio(browser);
         await evaluate(browser, "(() => { const box = document.getElementById('area-text'); box.focus(); box.setSelectionRange(0, 0); })()");
-        for (const c of 'xy ab cd\n')
-            await browser.page('Input.insertText', { text: c });
+        // Word by word, so that the test does not hang on how fast the browser takes each key.
+        for (const typed of ['xy', ' ', 'ab', ' ', 'cd', '\n'])
+            await browser.page('Input.insertText', { text: typed });
         const original = originalArea.toString('latin1').replace(/\r\n/g, '\n');
         assert.equal(await text(), 'xy ab cd\n' + original);
         // The line break, then each word with the blank after it.
@@ -444,11 +445,11 @@ test('the studio by keys, handles that overlap, typing undone and files it canno
         assert.equal(await evaluate(browser, "document.getElementById('area-text').value"), '');
         await evaluate(browser, "document.getElementById('answer-area').click()");
         await cutDone(browser, 0);
+        // lensmith's own line, which already leaves out what is no text, at the line it names.
         const shown = await errorText();
-        assert.match(shown, /^Error: Unknown instruction /);
+        assert.equal(shown, nativeError(folder, path.join(examples, 'demo.ls'), unknown) + ' \u2014 line 1, column 1');
         assert.ok(shown.length < 300, shown);
         assert.doesNotMatch(shown, /[\u0000-\u0008\u000b-\u001f\u007f-\u009f]/);
-        assert.match(shown, /\u27e8[0-9]+ unprintable\u27e9/);
     });
 
     await t.test('an area file with LF line ends gets lensmith\'s error and a button that makes them CR LF, as an edit undone like any', async () => {

@@ -5,6 +5,7 @@
 #include "areas/area_shape.h"
 #include "map/model/map_areas.h"
 #include "map/model/map_text.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,6 +53,7 @@ void CheckStayPoints(MapModel& map)
     std::vector<bool> inside(map.Cameras.size(), false);
     std::vector<bool> fromAbove(map.Cameras.size(), false);
     for (const MapArea& area : map.Areas) {
+        StopPoint();
         const Vec3& stay = map.Cameras[area.Camera].Stay;
         if (!inside[area.Camera] && MapPointInArea(stay, *area.Record))
             inside[area.Camera] = true;
@@ -60,6 +62,7 @@ void CheckStayPoints(MapModel& map)
     }
     std::vector<std::string> findings;
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        StopPoint();
         const MapCamera& camera = map.Cameras[c];
         if (inside[c])
             continue;
@@ -97,6 +100,7 @@ void CheckOverlaps(MapModel& map)
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         for (std::size_t j = i + 1; j < spans.size() && spans[j].Low <= spans[i].High; ++j) {
+            StopPoint();
             const MapArea& a = map.Areas[spans[i].Area];
             const MapArea& b = map.Areas[spans[j].Area];
             if (a.Camera != b.Camera && AreasOverlap(*a.Record, *b.Record))
@@ -108,6 +112,7 @@ void CheckOverlaps(MapModel& map)
 
     std::vector<std::string> findings;
     for (auto [first, later] : pairs) {
+        StopPoint();
         std::string a = std::to_string(map.Areas[first].Record->Line);
         std::string b = std::to_string(map.Areas[later].Record->Line);
         findings.push_back("areas at lines " + a + " and " + b +
@@ -150,6 +155,7 @@ void CheckStayLines(MapModel& map)
     std::vector<std::string> findings;
     std::size_t area = 0;
     for (std::size_t p = 0; p < map.StayLines.size(); ++p) {
+        StopPoint();
         std::uint32_t line = map.StayLines[p];
         std::uint32_t next = p + 1 < map.StayLines.size() ? map.StayLines[p + 1]
                                                           : std::numeric_limits<std::uint32_t>::max();

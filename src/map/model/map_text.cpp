@@ -2,6 +2,9 @@
 #include "map/model/map_text.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -14,6 +17,51 @@ std::string WithoutNegativeZero(std::string_view text)
 }
 
 } // namespace
+
+std::string ShortNumberByPrintf(Real value)
+{
+    char buffer[400];
+    if (!std::isfinite(value) || value == 0) {
+        int length = std::snprintf(buffer, sizeof buffer, "%g", value);
+        return std::string(buffer, static_cast<std::size_t>(length));
+    }
+    std::string sign = std::signbit(value) ? "-" : "";
+    double magnitude = std::fabs(value);
+    // The fewest significant digits that read back as the value, correctly rounded.
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, magnitude);
+        if (std::strtod(buffer, nullptr) == magnitude)
+            break;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, magnitude);
+    std::string text = buffer;
+    std::size_t e = text.find('e');
+    int exponent = std::atoi(text.c_str() + e + 1);
+    std::string mantissa;
+    for (std::size_t i = 0; i < e; ++i)
+        if (text[i] != '.')
+            mantissa += text[i];
+    // The scientific form as to_chars writes it: at least two exponent digits.
+    std::string scientific = mantissa.substr(0, 1);
+    if (mantissa.size() > 1)
+        scientific += "." + mantissa.substr(1);
+    int shown = std::abs(exponent);
+    scientific += exponent < 0 ? "e-" : "e+";
+    scientific += (shown < 10 ? "0" : "") + std::to_string(shown);
+    // The fixed form; a whole number is written exactly, the closest text of its length.
+    std::string fixed;
+    if (exponent >= digits - 1) {
+        int length = std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+        fixed.assign(buffer, static_cast<std::size_t>(length));
+    } else if (exponent >= 0) {
+        auto whole = static_cast<std::size_t>(exponent) + 1;
+        fixed = mantissa.substr(0, whole) + "." + mantissa.substr(whole);
+    } else {
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+    }
+    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
 
 std::size_t Utf8Length(std::string_view text)
 {
@@ -34,17 +82,27 @@ std::size_t Utf8Length(std::string_view text)
 
 std::string ShortNumber(Real value)
 {
+#ifdef LENSMITH_NO_FLOAT_CHARCONV
+    return WithoutNegativeZero(ShortNumberByPrintf(value));
+#else
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return WithoutNegativeZero(std::string_view(buffer, result.ptr - buffer));
+#endif
 }
 
 std::string RoundedNumber(Real value, int decimals)
 {
     char buffer[400];
+#ifdef LENSMITH_NO_FLOAT_CHARCONV
+    // printf's fixed form is correctly rounded, as to_chars's is.
+    int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string_view text(buffer, static_cast<std::size_t>(length));
+#else
     auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string_view text(buffer, result.ptr - buffer);
+#endif
     if (text.find('.') != text.npos) {
         text = text.substr(0, text.find_last_not_of('0') + 1);
         if (text.back() == '.')

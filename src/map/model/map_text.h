@@ -12,6 +12,10 @@
 // The shortest text that reads back as the same value: 256, 12.5, -0.1.
 std::string ShortNumber(Real value);
 
+// The same through the C library's printf and strtod, for a standard library without the
+// floating-point to_chars; the tests hold it equal to ShortNumber where both are built.
+std::string ShortNumberByPrintf(Real value);
+
 // The value rounded to the given decimals, trailing zeros dropped: 12.5 with 2 is "12.5".
 std::string RoundedNumber(Real value, int decimals);
 

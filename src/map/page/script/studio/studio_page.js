@@ -192,7 +192,7 @@ function setLines(lines, how = {}) {
     state.lines = lines;
     const text = T.joinLines(lines);
     if (how.record === 'typing')
-        U.recordTyping(state.history, snapshot(), how.typing.kind, how.typing.typed, performance.now());
+        U.recordTyping(state.history, snapshot(), how.typing.kind, how.typing.typed, how.typing.at);
     else if (how.record)
         U.recordEdit(state.history, snapshot());
     if (how.from !== 'text')
@@ -397,7 +397,7 @@ function showRun(wanted, ran) {
         noteTimes(wanted);
         const lines = T.splitLines(T.bytesToText(wanted.area));
         const found = T.locateError(lines, errorLine);
-        errorBox.replaceChildren(element('strong', {}, tidyLine(errorLine)),
+        errorBox.replaceChildren(element('strong', {}, tidyLine(T.consoleLineText(errorLine))),
             found ? element('span', {}, ' \u2014 line ' + (found.index + 1) + ', column ' + found.column + (found.why ? ': ' + found.why : '')) : '');
         errorBox.dataset.line = found ? String(found.index + 1) : '';
         markLine(found);
@@ -707,7 +707,7 @@ function listen() {
         const kind = type === 'insertText' || type === 'insertLineBreak' ? 'insert' : type.startsWith('delete') ? 'delete' : 'other';
         const typed = type === 'insertLineBreak' ? '\n' : event.data || '';
         if (state.lines)
-            setLines(T.fromEditedText(state.lines, textBox.value), { record: 'typing', typing: { kind, typed }, from: 'text' });
+            setLines(T.fromEditedText(state.lines, textBox.value), { record: 'typing', typing: { kind, typed, at: event.timeStamp }, from: 'text' });
     });
     textBox.addEventListener('scroll', () => { gutter.scrollTop = textBox.scrollTop; });
     const switchChanged = () => {
