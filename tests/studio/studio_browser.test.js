@@ -7,6 +7,7 @@
 //   LENSMITH_STUDIO_PAGE  the studio to test (the blank lensmith-studio.html)
 //   LENSMITH_PROGRAM      native lensmith
 //   LENSMITH_CHROMIUM     the browser
+//   LENSMITH_DEMOGEN      the demo generator, for an LS file that takes a while to open
 'use strict';
 
 const test = require('node:test');
@@ -470,6 +471,40 @@ test('the studio by keys, handles that overlap, typing undone and files it canno
         assert.match(await errorText(), /^Error: Line feed in line 1/);
     });
 });
+
+test('the opening of a large LS file shows its progress and stops at Stop, and the studio opens files again after', { skip: !process.env.LENSMITH_DEMOGEN && 'LENSMITH_DEMOGEN names no demo generator' }, async (t) => {
+    const browser = await openBrowser();
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-test-'));
+    t.after(async () => {
+        await browser.close();
+        fs.rmSync(folder, { recursive: true, force: true });
+    });
+    const ls = path.join(folder, 'large.ls');
+    const zdf = path.join(folder, 'large.zdf');
+    execFileSync(process.env.LENSMITH_DEMOGEN, ['--seed', '3', '--size', '400M', '--areas', '20', '--ls', ls, '--zdf', zdf]);
+    const loaded = browser.event('Page.loadEventFired');
+    await browser.page('Page.navigate', { url: 'file://' + studioPage });
+    await loaded;
+    await evaluate(browser, 'localStorage.clear()');
+    await waitFor(browser, "document.body.dataset.studio === 'ready'");
+    await giveFiles(browser, [ls, zdf]);
+    await waitFor(browser, "document.getElementById('progress').dataset.kind === 'opening'");
+    assert.match(await evaluate(browser, "document.getElementById('progress-text').textContent"), /^Opening large\.ls: [0-9.]+ MB of 419\.4 MB read$/);
+    await evaluate(browser, "document.getElementById('stop').click()");
+    await waitFor(browser, "/was stopped/.test(document.getElementById('open-note').textContent)");
+    assert.match(await evaluate(browser, "document.getElementById('open-note').textContent"), /^Opening large\.ls was stopped\. \? with large\.zdf: open the LS file too\./);
+    assert.ok(await evaluate(browser, "document.getElementById('progress').hidden"));
+    assert.equal(await runs(browser), 0);
+    // The worker made anew reads and cuts the next files.
+    await giveFiles(browser, [path.join(examples, 'demo.ls'), path.join(examples, 'level.zdf')]);
+    await cutDone(browser, 0);
+    assert.equal(await errorText(browser), '');
+    assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, originalArea));
+});
+
+function errorText(browser) {
+    return evaluate(browser, "document.getElementById('error').textContent");
+}
 
 test('a studio built without lensmith.wasm says so as it opens', async (t) => {
     const browser = await openBrowser();
