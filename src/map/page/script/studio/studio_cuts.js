@@ -2,8 +2,10 @@
 // else to the spare one when that holds the LS file and is free; an edit made while both run
 // waits, and only the latest waiting one runs next, so a drag previews as fast as the cuts
 // come and the last move of a drag is mostly under way when the drag ends. A cut is shown
-// unless a newer one already is. A cut that runs longer than a moment shows its progress;
-// a new edit makes it obsolete and stops it, and so does the user.
+// unless a newer one already is. A cut that runs longer than a moment shows its progress,
+// and a new edit makes it obsolete: it is not shown, and the new edit's cut runs after it
+// (ending it would cost more, since the worker made anew must read the LS file again). The
+// user's Stop ends every cut.
 import * as files from './studio_files.js';
 import { ShowAfter } from './studio_progress.js';
 
@@ -36,8 +38,9 @@ function ask(wanted) {
     state.wanted = wanted;
     for (const role of ['main', 'spare'])
         if (isLong(state.running[role]))
-            stopRun(role);
+            state.running[role].obsolete = true;
     dispatch();
+    showProgress();
 }
 
 function isLong(run) {
@@ -74,13 +77,14 @@ function dispatch() {
 function runOn(role) {
     const wanted = state.wanted;
     state.wanted = null;
-    const run = { wanted, since: performance.now(), read: 0, size: 0, stopped: false };
+    const run = { wanted, since: performance.now(), read: 0, size: 0, stopped: false, obsolete: false };
     state.running[role] = run;
     files.run(wanted, ...names(), role).then((ran) => {
         if (run.stopped || ran.stopped)
             return;
         state.running[role] = null;
-        shown(wanted, ran);
+        if (!run.obsolete)
+            shown(wanted, ran);
         dispatch();
     });
 }
@@ -91,7 +95,7 @@ function showProgress() {
     const long = runs.filter(isLong).sort((a, b) => a.since - b.since)[0];
     clearTimeout(state.timer);
     if (long)
-        progress.cutting(long.read, long.size, blocks());
+        progress.cutting(long.read, long.size, blocks(), long.obsolete);
     else if (progress.isShown() && progress.kind() === 'cutting')
         progress.hide();
     if (runs.length && !long)

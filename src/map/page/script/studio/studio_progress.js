@@ -35,8 +35,13 @@ function makeProgress(onStop) {
         show('opening', 'Opening ' + name + ': ' + sizeText(read) + ' of ' + sizeText(size) + ' read', read, size);
     }
 
-    // read of size bytes of the LS file read by the cut; blocks, the demo's count.
-    function cutting(read, size, blocks) {
+    // read of size bytes of the LS file read by the cut; blocks, the demo's count;
+    // obsolete, whether a newer edit waits to be cut after it.
+    function cutting(read, size, blocks, obsolete) {
+        if (obsolete) {
+            show('cutting', 'Cutting an older edit; the latest is cut next', read, size);
+            return;
+        }
         if (size === 0) {
             show('cutting', 'Cutting: lensmith.wasm starts on the LS file', 0, 0);
             return;
