@@ -33,7 +33,7 @@ const state = {
     lsName: data.lsName || '', areaName: data.areaName || '',
     demo: null, opened: null, lines: null, history: null, selected: -1,
     areas: [], runs: 0, lastShots: null, cam: null, dragEnded: null,
-    openedSwitches: [], picked: -1, hover: null, asking: null,
+    openedSwitches: [], picked: -1, hover: null,
 };
 
 const viewKeys = '; \u2191 \u2193 select an area, \u2190 \u2192 pick a handle, Shift and an arrow move it by the grid step';
@@ -388,6 +388,7 @@ function noteTimes(wanted) {
 
 function showRun(wanted, ran) {
     state.runs += 1;
+    delete runNote.dataset.stopped;
     const consoleText = T.bytesToText(ran.console) + T.bytesToText(ran.errors);
     const errorLine = consoleText.split('\r\n').find((line) => line.startsWith('Error: '));
     runNote.dataset.runs = String(state.runs);
