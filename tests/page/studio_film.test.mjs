@@ -73,7 +73,8 @@ test('the shots read back from the CAM text are the shots of lensmap\'s page', (
     assert.ok(data.shotChecks.some((c) => c.text === 'the default view (eyes) comes back at 6.00000000 after one shot of 1 s'));
     // The example's cameras keep the player in frame, the rocket's shot included.
     assert.deepEqual(data.shotChecks.filter((c) => c.frame), []);
-    assert.deepEqual(data.areaChecks, ['The player stays in frame of the camera at (8, 504, 120) (area line 5, 6).',
+    assert.deepEqual(data.areaChecks, []);
+    assert.deepEqual(data.confirmations, ['The player stays in frame of the camera at (8, 504, 120) (area line 5, 6).',
         'The player stays in frame of the camera at (1020, 200, 90) (area line 10).',
         'The player stays in frame of the camera at (-480, 240, -8) (area line 14).']);
 });
@@ -87,10 +88,12 @@ test('a camera that sees the player throughout passes the frame check; the chang
     const data = S.plan(setting, areas, demo, cam, [1]);
     const outside = 'stay point (50, -400, 0) of P line 1 lies inside none of its areas (line 2)';
     assert.deepEqual(data.shotChecks, []);
-    assert.deepEqual(data.areaChecks, [outside, 'The player stays in frame of the camera at (50, -400, 0) (area line 2).']);
+    assert.deepEqual(data.areaChecks, [outside]);
+    assert.deepEqual(data.confirmations, ['The player stays in frame of the camera at (50, -400, 0) (area line 2).']);
     const turned = S.plan(setting, areas, demo, cam.replace('view 50.00000 0.00000', 'view 50.00000 -800.00000'), [1]);
     assert.equal(turned.shotChecks[0].text, 'shot 1 at 0.00000000 has the focus entity out of frame 100% of its 10 s: the camera at (50, -400, 0) (area line 2)');
     assert.deepEqual(turned.areaChecks, [outside]);
+    assert.deepEqual(turned.confirmations, []);
     assert.deepEqual(S.changedShots(data.shots, turned.shots), [true]);
     assert.deepEqual(S.changedShots(data.shots, data.shots), [false]);
     assert.deepEqual(S.changedShots(null, data.shots), [false]);

@@ -216,7 +216,7 @@ function plan(setting, areas, demo, camText, stayLines = []) {
     addKind(data.shotChecks, comebacks(data.shots, cameras, setting), 'comebacks');
     addKind(data.shotChecks, cutsWhileTimeGoesBack(made.cuts, data.shots), 'cuts written while the time goes back');
     addKind(data.shotChecks, frame.found, 'shots that lose the focus entity');
-    data.areaChecks.push(...frame.keeping);
+    data.confirmations = frame.keeping;
     data.summary = areas.length + ' areas, ' + demo.blocks + ' blocks, ' + secondsText(end - data.start) + ', ' + (data.shots.length - 1) + ' cuts';
     return data;
 }
