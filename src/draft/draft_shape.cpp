@@ -1,7 +1,7 @@
 // Splitting the focus entity's cells: a region wider than AreaSpan (or higher than
-// AreaHeight) is cut across its longer side in its middle half, where the cells on both
-// sides of the cut hold the least time, so that cuts fall in doorways and passages rather
-// than where the entity lingers. Each region ends as the box of its cells, a cell wider where
+// AreaHeight) is cut across its longer side in its middle half, where the slabs within
+// CutReach on both sides of the cut hold the least time, so that cuts fall in doorways and
+// passages rather than where the entity lingers or turns back. Each region ends as the box of its cells, a cell wider where
 // the region has room and where other entities stood beside them, never reaching into
 // another region.
 #include "draft/draft_shape.h"
@@ -16,6 +16,11 @@ namespace {
 
 // Cells so far out hold every position beyond them: a coordinate far beyond any level.
 constexpr Real CellLimit = 0x1p40;
+
+// The slabs on each side of a cut whose time counts against it: 160 units, about how far a
+// running entity gets in half of ShortVisit, so that a cut stays clear of the places where
+// the entity waits, turns or passes along, and a step across it and back is no short visit.
+constexpr std::int64_t CutReach = 5;
 
 std::int64_t CellIndex(Real value)
 {
@@ -68,7 +73,7 @@ int AxisToCut(const CellRange& tight)
     return Span(tight, 2) > AreaHeight ? 2 : -1;
 }
 
-// The first cell index of the far side: in the middle half, least time next to the cut,
+// The first cell index of the far side: in the middle half, least time near the cut,
 // nearest the middle, then the lower.
 std::int64_t CutPlace(const std::vector<TimedCell>& cells, const CellRange& tight, int axis)
 {
@@ -86,7 +91,9 @@ std::int64_t CutPlace(const std::vector<TimedCell>& cells, const CellRange& tigh
     std::int64_t best = first;
     Real bestTime = 0;
     for (std::int64_t s = first; s <= last; ++s) {
-        Real time = timeAt(s - 1) + timeAt(s);
+        Real time = 0;
+        for (std::int64_t w = 1; w <= CutReach; ++w)
+            time += timeAt(s - w) + timeAt(s + w - 1);
         bool better = s == first || time < bestTime ||
                       (time == bestTime && std::llabs(2 * s - middle2) < std::llabs(2 * best - middle2));
         if (better) {

@@ -119,9 +119,8 @@ TEST_P(GeneratedLevel, TheDraftCoversTheRoomsEnteredMeetsTheGoalsAndLensmithRuns
     EXPECT_EQ(map.Output.find("inside none of its areas"), std::string::npos) << map.Output;
 }
 
-// The goal of at most a tenth of the shots under 1 s: the draft gives 11 to 14 % on some of
-// these levels, so this stays off until the boxes are cut where fewer visits are short.
-TEST_P(GeneratedLevel, DISABLED_AtMostATenthOfTheShotsLastUnderOneSecond)
+// At most a tenth of the shots under 1 s.
+TEST_P(GeneratedLevel, AtMostATenthOfTheShotsLastUnderOneSecond)
 {
     DemoPlan plan;
     plan.Seed = GetParam().Seed;
