@@ -12,6 +12,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -262,6 +265,48 @@ TEST(Lensdraft, KeepsAnExistingFileWithoutForceAndReplacesItWithForce)
     ChildEnd usage = RunLensdraftIn(scratch, {"demo.ls"});
     EXPECT_EQ(usage.Status, 2);
     EXPECT_NE(usage.Output.find("USAGE: LENSDRAFT"), std::string::npos);
+}
+
+// lensdraft takes the lock lensmith and lensmap take on their outputs, so a draft another
+// run holds is left as it is.
+TEST(Lensdraft, LeavesADraftAnotherRunHoldsLocked)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", ExampleFile("demo.ls"));
+    WriteFile(scratch / "draft.zdf", "held\r\n");
+    int held = open((scratch / "draft.zdf").c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    ChildEnd locked = RunLensdraftIn(scratch, {"demo.ls", "draft.zdf", "--force"});
+    close(held);
+    EXPECT_EQ(locked.Status, 1);
+    EXPECT_EQ(LastLine(locked.Output), "Error: draft file draft.zdf is being written by another run");
+    EXPECT_EQ(ReadFile(scratch / "draft.zdf"), "held\r\n");
+}
+
+// A write cut short by the file size limit leaves no torn draft: a new file is removed, one
+// written over with --force is left empty.
+TEST(Lensdraft, AFailedWriteLeavesNoTornDraft)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", ExampleFile("demo.ls"));
+    for (bool existing : {false, true}) {
+        if (existing)
+            WriteFile(scratch / "draft.zdf", "old areas\r\n");
+        std::vector<std::string> arguments = {"demo.ls", "draft.zdf"};
+        if (existing)
+            arguments.push_back("--force");
+        ChildRun run{.Program = LENSDRAFT_PROGRAM, .Arguments = arguments, .Directory = scratch.Path};
+        run.Limits.FileSize = 100;
+        ChildEnd cut = RunChild(run);
+        EXPECT_EQ(cut.Status, 101) << cut.Output;
+        EXPECT_EQ(LastLine(cut.Output), "Runtime error 101 at writing draft file draft.zdf.");
+        std::optional<std::string> left = ReadFile(scratch / "draft.zdf");
+        if (existing)
+            EXPECT_EQ(left, "");
+        else
+            EXPECT_FALSE(left.has_value()) << *left;
+    }
 }
 
 } // namespace
