@@ -1,6 +1,6 @@
 // Splitting the focus entity's cells: a region wider than AreaSpan (or higher than
-// AreaHeight) is cut across its longer side in its middle half, where the slabs within
-// CutReach on both sides of the cut hold the least time, so that cuts fall in doorways and
+// AreaHeight) is cut across its longer side in its middle half, where the slabs within a
+// reach on both sides of the cut hold the least time, so that cuts fall in doorways and
 // passages rather than where the entity lingers or turns back. Each region ends as the box of its cells, a cell wider where
 // the region has room and where other entities stood beside them, never reaching into
 // another region.
@@ -16,11 +16,6 @@ namespace {
 
 // Cells so far out hold every position beyond them: a coordinate far beyond any level.
 constexpr Real CellLimit = 0x1p40;
-
-// The slabs on each side of a cut whose time counts against it: 160 units, about how far a
-// running entity gets in half of ShortVisit, so that a cut stays clear of the places where
-// the entity waits, turns or passes along, and a step across it and back is no short visit.
-constexpr std::int64_t CutReach = 5;
 
 std::int64_t CellIndex(Real value)
 {
@@ -75,7 +70,8 @@ int AxisToCut(const CellRange& tight)
 
 // The first cell index of the far side: in the middle half, least time near the cut,
 // nearest the middle, then the lower.
-std::int64_t CutPlace(const std::vector<TimedCell>& cells, const CellRange& tight, int axis)
+std::int64_t CutPlace(const std::vector<TimedCell>& cells, const CellRange& tight, int axis,
+                      std::int64_t reach)
 {
     std::int64_t count = tight.High[axis] - tight.Low[axis] + 1;
     std::map<std::int64_t, Real> slab;
@@ -92,7 +88,7 @@ std::int64_t CutPlace(const std::vector<TimedCell>& cells, const CellRange& tigh
     Real bestTime = 0;
     for (std::int64_t s = first; s <= last; ++s) {
         Real time = 0;
-        for (std::int64_t w = 1; w <= CutReach; ++w)
+        for (std::int64_t w = 1; w <= reach; ++w)
             time += timeAt(s - w) + timeAt(s + w - 1);
         bool better = s == first || time < bestTime ||
                       (time == bestTime && std::llabs(2 * s - middle2) < std::llabs(2 * best - middle2));
@@ -150,7 +146,7 @@ DraftArea BoxOf(const DemoShape& shape, const std::vector<TimedCell>& cells, con
 }
 
 void SplitCells(const DemoShape& shape, std::vector<TimedCell> cells, const CellRange& region,
-                std::vector<DraftArea>& areas)
+                std::int64_t reach, std::vector<DraftArea>& areas)
 {
     CellRange tight = BoundsOf(cells);
     int axis = AxisToCut(tight);
@@ -158,7 +154,7 @@ void SplitCells(const DemoShape& shape, std::vector<TimedCell> cells, const Cell
         areas.push_back(BoxOf(shape, cells, region));
         return;
     }
-    std::int64_t cut = CutPlace(cells, tight, axis);
+    std::int64_t cut = CutPlace(cells, tight, axis, reach);
     std::vector<TimedCell> near, far;
     for (TimedCell& c : cells)
         (Axis(c.Where, axis) < cut ? near : far).push_back(c);
@@ -167,9 +163,9 @@ void SplitCells(const DemoShape& shape, std::vector<TimedCell> cells, const Cell
     nearRegion.High[axis] = cut - 1;
     farRegion.Low[axis] = cut;
     if (!near.empty())
-        SplitCells(shape, std::move(near), nearRegion, areas);
+        SplitCells(shape, std::move(near), nearRegion, reach, areas);
     if (!far.empty())
-        SplitCells(shape, std::move(far), farRegion, areas);
+        SplitCells(shape, std::move(far), farRegion, reach, areas);
 }
 
 } // namespace
@@ -206,7 +202,7 @@ void ReadDemoShape(Run& run, std::span<const DemoSource> sources, DemoShape& sha
     }
 }
 
-std::vector<DraftArea> ShapeAreas(const DemoShape& shape)
+std::vector<DraftArea> ShapeAreas(const DemoShape& shape, std::int64_t reach)
 {
     std::vector<TimedCell> cells;
     for (const auto& [where, time] : shape.FocusTime)
@@ -219,6 +215,6 @@ std::vector<DraftArea> ShapeAreas(const DemoShape& shape)
         region.Low[a] = std::numeric_limits<std::int64_t>::min() / 2;
         region.High[a] = std::numeric_limits<std::int64_t>::max() / 2;
     }
-    SplitCells(shape, std::move(cells), region, areas);
+    SplitCells(shape, std::move(cells), region, reach, areas);
     return areas;
 }
