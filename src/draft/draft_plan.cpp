@@ -222,21 +222,34 @@ void PlaceCameras(Run& run, std::span<const DemoSource> sources, DraftPlan& plan
 
 } // namespace
 
-Draft MakeDraft(Run& run, std::span<const DemoSource> sources)
+namespace {
+
+// The slabs on each side of a cut whose time counts against it, tried in turn: the slabs
+// next to the cut alone, which find the narrowest passages, and 160 units, about how far a
+// running entity gets in half of ShortVisit, which keeps a cut clear of where the entity
+// waits, turns back or passes along.
+constexpr std::int64_t CutReaches[] = {1, 5};
+
+bool MeetsGoals(const DraftFigures& f)
+{
+    return Share(f.Inside, f.Time) >= 0.9 && Share(f.StayNear, f.StayTime) >= NearShareGoal &&
+           Share(f.StayInFrame, f.StayTime) >= InFrameShareGoal && MedianShot(f) >= 2 * ShortVisit;
+}
+
+// True when the first draft is the better: it meets the goals other than the short shots
+// where the second does not, else it has fewer short shots.
+bool Better(const DraftFigures& a, const DraftFigures& b)
+{
+    if (MeetsGoals(a) != MeetsGoals(b))
+        return MeetsGoals(a);
+    return ShareOfShotsUnder(a, ShortVisit) < ShareOfShotsUnder(b, ShortVisit);
+}
+
+Draft DraftWithReach(Run& run, std::span<const DemoSource> sources, const DemoShape& shape,
+                     std::int64_t reach)
 {
     Draft draft;
-    {
-        DemoShape shape;
-        ReadDemoShape(run, sources, shape);
-        const std::string& entity = run.Settings.FocusText;
-        if (!shape.FocusSeen)
-            FailWith("Entity " + entity + " never appears in the demo, so no area can be drafted");
-        if (!shape.FocusMoved)
-            FailWith("Entity " + entity + " never moves in the demo, so no area can be drafted");
-        if (!(shape.Time > 0))
-            FailWith("The demo's time never goes on, so no area can be drafted");
-        draft.Plan.Areas = ShapeAreas(shape);
-    }
+    draft.Plan.Areas = ShapeAreas(shape, reach);
     std::vector<AreaRecord> records = RecordsOf(draft.Plan.Areas);
     Visits visits;
     CountVisits(run, sources, draft.Plan, records, visits);
@@ -250,4 +263,29 @@ Draft MakeDraft(Run& run, std::span<const DemoSource> sources)
             break;
     }
     return draft;
+}
+
+} // namespace
+
+Draft MakeDraft(Run& run, std::span<const DemoSource> sources)
+{
+    DemoShape shape;
+    ReadDemoShape(run, sources, shape);
+    const std::string& entity = run.Settings.FocusText;
+    if (!shape.FocusSeen)
+        FailWith("Entity " + entity + " never appears in the demo, so no area can be drafted");
+    if (!shape.FocusMoved)
+        FailWith("Entity " + entity + " never moves in the demo, so no area can be drafted");
+    if (!(shape.Time > 0))
+        FailWith("The demo's time never goes on, so no area can be drafted");
+    // The better of the drafts, the first where they are as good.
+    Draft best;
+    bool first = true;
+    for (std::int64_t reach : CutReaches) {
+        Draft draft = DraftWithReach(run, sources, shape, reach);
+        if (first || Better(draft.Figures, best.Figures))
+            best = std::move(draft);
+        first = false;
+    }
+    return best;
 }

@@ -15,7 +15,8 @@ struct Draft {
     DraftFigures Figures;
 };
 
-// Reads every demo four times over (the shapes, the visits, the cameras, the figures),
-// keeping only what the level's size bounds. Ends the run through FailWith when the focus
+// Reads every demo once for the shapes, then for each way of cutting once for the visits and
+// up to three rounds of two (the cameras, the figures), keeping only what the level's size
+// bounds. Ends the run through FailWith when the focus
 // entity never appears or never moves, with lensmith's own lines for a bad LS file.
 Draft MakeDraft(Run& run, std::span<const DemoSource> sources);

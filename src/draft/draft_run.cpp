@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "run/banner.h"
 #include "run/console_line.h"
+#include "run/run_files.h"
 #include "run/run_skeleton.h"
 #include "text/numbers.h"
 
@@ -69,17 +70,30 @@ DraftCommand ReadCommand(std::span<const std::string> arguments)
     return command;
 }
 
-// The draft in one piece: a write or close that fails takes it back, removed while still
-// locked when this run made it, else emptied, so that no torn draft is left.
-void WriteDraftFile(const std::string& name, const std::string& text)
+[[noreturn]] void FailExistingDraft(const std::string& name)
+{
+    FailWith("draft file " + name + " exists; give --force to write over it");
+}
+
+// The draft in one piece, under the lock lensmith and lensmap take on their outputs. Without
+// --force a regular file found there once the file is open and locked is kept, so that one
+// put under the name after the test of the name is kept too. A write or close that fails
+// takes the draft back, removed while still locked when this run made it, else emptied, so
+// that no torn draft is left.
+void WriteDraftFile(const std::string& name, const std::string& text, bool force)
 {
     PlatformFile file;
     std::string created;
     int code = OpenOutput(name, file, &created);
     if (code == CodeFileLocked)
-        FailWith("Draft file " + name + " is being written by another run");
+        FailLockedOutput(DraftTexts, name);
     if (code != 0)
         AbortRun(code, "creating draft file " + name);
+    std::size_t got = 0;
+    if (!force && created.empty() && ReadOutputStart(file, nullptr, 0, got)) {
+        DropFile(file);
+        FailExistingDraft(name);
+    }
     code = EmptyOutput(file);
     std::size_t written = 0;
     if (code == 0)
@@ -156,7 +170,7 @@ int DraftSequence(Run& run, const DraftCommand& command)
                              return names;
                          }() + "...");
         Draft draft = MakeDraft(run, sources);
-        WriteDraftFile(command.DraftName, draft.Text);
+        WriteDraftFile(command.DraftName, draft.Text, command.Force);
         ReportDraft(command.DraftName, draft);
     } catch (const RunEnd& end) {
         if (!end.DataError && !end.Stopped)

@@ -1,7 +1,7 @@
 // Splitting the focus entity's cells: a region wider than AreaSpan (or higher than
-// AreaHeight) is cut across its longer side in its middle half, where the cells on both
-// sides of the cut hold the least time, so that cuts fall in doorways and passages rather
-// than where the entity lingers. Each region ends as the box of its cells, a cell wider where
+// AreaHeight) is cut across its longer side in its middle half, where the slabs within a
+// reach on both sides of the cut hold the least time, so that cuts fall in doorways and
+// passages rather than where the entity lingers or turns back. Each region ends as the box of its cells, a cell wider where
 // the region has room and where other entities stood beside them, never reaching into
 // another region.
 #include "draft/draft_shape.h"
@@ -68,9 +68,10 @@ int AxisToCut(const CellRange& tight)
     return Span(tight, 2) > AreaHeight ? 2 : -1;
 }
 
-// The first cell index of the far side: in the middle half, least time next to the cut,
+// The first cell index of the far side: in the middle half, least time near the cut,
 // nearest the middle, then the lower.
-std::int64_t CutPlace(const std::vector<TimedCell>& cells, const CellRange& tight, int axis)
+std::int64_t CutPlace(const std::vector<TimedCell>& cells, const CellRange& tight, int axis,
+                      std::int64_t reach)
 {
     std::int64_t count = tight.High[axis] - tight.Low[axis] + 1;
     std::map<std::int64_t, Real> slab;
@@ -86,7 +87,9 @@ std::int64_t CutPlace(const std::vector<TimedCell>& cells, const CellRange& tigh
     std::int64_t best = first;
     Real bestTime = 0;
     for (std::int64_t s = first; s <= last; ++s) {
-        Real time = timeAt(s - 1) + timeAt(s);
+        Real time = 0;
+        for (std::int64_t w = 1; w <= reach; ++w)
+            time += timeAt(s - w) + timeAt(s + w - 1);
         bool better = s == first || time < bestTime ||
                       (time == bestTime && std::llabs(2 * s - middle2) < std::llabs(2 * best - middle2));
         if (better) {
@@ -143,7 +146,7 @@ DraftArea BoxOf(const DemoShape& shape, const std::vector<TimedCell>& cells, con
 }
 
 void SplitCells(const DemoShape& shape, std::vector<TimedCell> cells, const CellRange& region,
-                std::vector<DraftArea>& areas)
+                std::int64_t reach, std::vector<DraftArea>& areas)
 {
     CellRange tight = BoundsOf(cells);
     int axis = AxisToCut(tight);
@@ -151,7 +154,7 @@ void SplitCells(const DemoShape& shape, std::vector<TimedCell> cells, const Cell
         areas.push_back(BoxOf(shape, cells, region));
         return;
     }
-    std::int64_t cut = CutPlace(cells, tight, axis);
+    std::int64_t cut = CutPlace(cells, tight, axis, reach);
     std::vector<TimedCell> near, far;
     for (TimedCell& c : cells)
         (Axis(c.Where, axis) < cut ? near : far).push_back(c);
@@ -160,9 +163,9 @@ void SplitCells(const DemoShape& shape, std::vector<TimedCell> cells, const Cell
     nearRegion.High[axis] = cut - 1;
     farRegion.Low[axis] = cut;
     if (!near.empty())
-        SplitCells(shape, std::move(near), nearRegion, areas);
+        SplitCells(shape, std::move(near), nearRegion, reach, areas);
     if (!far.empty())
-        SplitCells(shape, std::move(far), farRegion, areas);
+        SplitCells(shape, std::move(far), farRegion, reach, areas);
 }
 
 } // namespace
@@ -199,7 +202,7 @@ void ReadDemoShape(Run& run, std::span<const DemoSource> sources, DemoShape& sha
     }
 }
 
-std::vector<DraftArea> ShapeAreas(const DemoShape& shape)
+std::vector<DraftArea> ShapeAreas(const DemoShape& shape, std::int64_t reach)
 {
     std::vector<TimedCell> cells;
     for (const auto& [where, time] : shape.FocusTime)
@@ -212,6 +215,6 @@ std::vector<DraftArea> ShapeAreas(const DemoShape& shape)
         region.Low[a] = std::numeric_limits<std::int64_t>::min() / 2;
         region.High[a] = std::numeric_limits<std::int64_t>::max() / 2;
     }
-    SplitCells(shape, std::move(cells), region, areas);
+    SplitCells(shape, std::move(cells), region, reach, areas);
     return areas;
 }

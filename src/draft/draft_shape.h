@@ -28,5 +28,6 @@ Cell CellOf(const Vec3& point);
 // Reads every demo once.
 void ReadDemoShape(Run& run, std::span<const DemoSource> sources, DemoShape& shape);
 
-// The boxes, in a fixed order; they meet at most in their faces.
-std::vector<DraftArea> ShapeAreas(const DemoShape& shape);
+// The boxes, in a fixed order; they meet at most in their faces. A cut counts the time of
+// the reach slabs on each side of it.
+std::vector<DraftArea> ShapeAreas(const DemoShape& shape, std::int64_t reach);

@@ -2,6 +2,7 @@
 // demos no area can be drafted from, bad LS files, and the file it will not write over.
 #include "../map/map_fixture.h"
 #include "../support/demo_generator.h"
+#include "walked_level.h"
 
 #include "draft/draft_api.h"
 #include "draft/draft_figures.h"
@@ -12,6 +13,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,9 +123,8 @@ TEST_P(GeneratedLevel, TheDraftCoversTheRoomsEnteredMeetsTheGoalsAndLensmithRuns
     EXPECT_EQ(map.Output.find("inside none of its areas"), std::string::npos) << map.Output;
 }
 
-// The goal of at most a tenth of the shots under 1 s: the draft gives 11 to 14 % on some of
-// these levels, so this stays off until the boxes are cut where fewer visits are short.
-TEST_P(GeneratedLevel, DISABLED_AtMostATenthOfTheShotsLastUnderOneSecond)
+// At most a tenth of the shots under 1 s.
+TEST_P(GeneratedLevel, AtMostATenthOfTheShotsLastUnderOneSecond)
 {
     DemoPlan plan;
     plan.Seed = GetParam().Seed;
@@ -136,6 +139,49 @@ INSTANTIATE_TEST_SUITE_P(Levels, GeneratedLevel,
                          testing::Values(Level{"nine_rooms", 11, 9}, Level{"sixteen_rooms", 3, 16},
                                          Level{"twenty_five_rooms", 29, 25}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Levels of rooms on floors at several heights, joined by ramped corridors, walked by an
+// entity that runs, jumps and waits: every room it entered lies in some box, and the draft
+// meets every goal.
+class WalkedLevels : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(WalkedLevels, TheDraftCoversTheRoomsEnteredAndMeetsEveryGoal)
+{
+    WalkedLevel level = WalkLevel(GetParam(), 8, 600);
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", level.LsFile);
+    ChildEnd drafted = RunLensdraftIn(scratch, {"demo.ls", "draft.zdf"});
+    ASSERT_EQ(drafted.Status, 0) << drafted.Output;
+    std::string text = ReadFile(scratch / "draft.zdf").value_or("");
+    DraftFile direct = DraftFromDemo(level.LsFile, 1);
+    ASSERT_EQ(direct.Status, 0) << direct.Error;
+    EXPECT_EQ(direct.Bytes, text);
+    ExpectGoals(direct.Figures);
+    EXPECT_LE(ShareOfShotsUnder(direct.Figures, 1), 0.1);
+
+    std::vector<Box> boxes = BoxesOf(text);
+    for (const auto& p : FocusPositions(level.LsFile))
+        for (std::size_t r = 0; r < level.Rooms.size(); ++r) {
+            const WalkedRoom& room = level.Rooms[r];
+            double centre[3] = {(room.Low[0] + room.High[0]) / 2, (room.Low[1] + room.High[1]) / 2,
+                                room.Low[2] + 24};
+            bool inRoom = p[0] >= room.Low[0] + 96 && p[0] <= room.High[0] - 96 &&
+                          p[1] >= room.Low[1] + 96 && p[1] <= room.High[1] - 96;
+            if (inRoom && std::fabs(p[2] - centre[2]) < 1) {
+                ASSERT_TRUE(InSomeBox(boxes, p.data())) << "room " << r << " at " << p[0] << ", " << p[1];
+            }
+        }
+
+    ChildEnd cam = RunLensmithIn(scratch, {"demo.ls", "demo.cam", "draft.zdf"});
+    EXPECT_EQ(cam.Status, 0) << cam.Output;
+    EXPECT_EQ(cam.Output.find("Error"), std::string::npos) << cam.Output;
+    ChildEnd map = RunLensmapIn(scratch, {"demo.ls", "draft.zdf", "map.svg"});
+    EXPECT_EQ(map.Status, 0) << map.Output;
+    EXPECT_EQ(map.Output.find("never enters"), std::string::npos) << map.Output;
+    EXPECT_EQ(map.Output.find("overlap"), std::string::npos) << map.Output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WalkedLevels, testing::Values(1, 2, 3, 4));
 
 std::string ExampleFile(const std::string& name)
 {
@@ -263,6 +309,48 @@ TEST(Lensdraft, KeepsAnExistingFileWithoutForceAndReplacesItWithForce)
     ChildEnd usage = RunLensdraftIn(scratch, {"demo.ls"});
     EXPECT_EQ(usage.Status, 2);
     EXPECT_NE(usage.Output.find("USAGE: LENSDRAFT"), std::string::npos);
+}
+
+// lensdraft takes the lock lensmith and lensmap take on their outputs, so a draft another
+// run holds is left as it is.
+TEST(Lensdraft, LeavesADraftAnotherRunHoldsLocked)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", ExampleFile("demo.ls"));
+    WriteFile(scratch / "draft.zdf", "held\r\n");
+    int held = open((scratch / "draft.zdf").c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    ChildEnd locked = RunLensdraftIn(scratch, {"demo.ls", "draft.zdf", "--force"});
+    close(held);
+    EXPECT_EQ(locked.Status, 1);
+    EXPECT_EQ(LastLine(locked.Output), "Error: draft file draft.zdf is being written by another run");
+    EXPECT_EQ(ReadFile(scratch / "draft.zdf"), "held\r\n");
+}
+
+// A write cut short by the file size limit leaves no torn draft: a new file is removed, one
+// written over with --force is left empty.
+TEST(Lensdraft, AFailedWriteLeavesNoTornDraft)
+{
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", ExampleFile("demo.ls"));
+    for (bool existing : {false, true}) {
+        if (existing)
+            WriteFile(scratch / "draft.zdf", "old areas\r\n");
+        std::vector<std::string> arguments = {"demo.ls", "draft.zdf"};
+        if (existing)
+            arguments.push_back("--force");
+        ChildRun run{.Program = LENSDRAFT_PROGRAM, .Arguments = arguments, .Directory = scratch.Path};
+        run.Limits.FileSize = 100;
+        ChildEnd cut = RunChild(run);
+        EXPECT_EQ(cut.Status, 101) << cut.Output;
+        EXPECT_EQ(LastLine(cut.Output), "Runtime error 101 at writing draft file draft.zdf.");
+        std::optional<std::string> left = ReadFile(scratch / "draft.zdf");
+        if (existing)
+            EXPECT_EQ(left, "");
+        else
+            EXPECT_FALSE(left.has_value()) << *left;
+    }
 }
 
 } // namespace
