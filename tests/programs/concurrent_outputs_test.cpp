@@ -44,10 +44,12 @@ TEST(ConcurrentOutputs, LensmithAndLensmapOnOneNameHaveExactlyOneWinner)
                                " level.zdf > smith.txt; echo $? >> smith.txt";
         std::string lensmap = std::string(LENSMAP_PROGRAM) + " demo.ls level.zdf " + name +
                               " > map.txt; echo $? >> map.txt";
-        std::string command = "cd " + scratch.Path + " && rm -f " + name + " && (" +
+        // The old output goes before either starts: a name removed while one run holds it
+        // would let the other make a new file under it.
+        std::string command = "cd " + scratch.Path + " && rm -f " + name + " && { (" +
                               (lensmapFirst ? lensmap : lensmith) + ") & (" +
-                              (lensmapFirst ? lensmith : lensmap) + ") & wait";
-        ASSERT_EQ(std::system(("cd " + scratch.Path + " && { " + command + "; }").c_str()), 0);
+                              (lensmapFirst ? lensmith : lensmap) + ") & wait; }";
+        ASSERT_EQ(std::system(command.c_str()), 0);
         std::string smith = ReadFile(scratch / "smith.txt").value_or("");
         std::string map = ReadFile(scratch / "map.txt").value_or("");
         int smithStatus = StatusIn(smith), mapStatus = StatusIn(map);
