@@ -204,12 +204,40 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
 
 } // namespace
 
+namespace {
+
+struct MapRecords {
+    Run Lensmith; // the run as lensmith has it
+    MapModel Map;
+};
+
+bool NamesRecord(std::span<const std::string> arguments)
+{
+    return arguments.size() > SvgTexts.OutputArgument &&
+           IsRunRecordName(arguments[SvgTexts.OutputArgument]);
+}
+
+int RunWith(MapRecords& records, std::span<const std::string> arguments)
+{
+    Run& run = records.Lensmith;
+    return GuardRun(run, [&] { return MapSequence(run, records.Map, arguments); });
+}
+
+} // namespace
+
 int RunLensmap(std::span<const std::string> arguments)
 {
-    if (arguments.size() > SvgTexts.OutputArgument &&
-        IsRunRecordName(arguments[SvgTexts.OutputArgument]))
+    if (NamesRecord(arguments))
         return RunForRecord(arguments);
-    Run run;
-    MapModel map;
-    return GuardRun(run, [&] { return MapSequence(run, map, arguments); });
+    MapRecords records;
+    return RunWith(records, arguments);
+}
+
+int RunLensmapProgram(std::span<const std::string> arguments)
+{
+    if (NamesRecord(arguments))
+        return RunForRecord(arguments, LeaveRecords);
+    // Held here to the end, so that no tool takes them for lost.
+    static MapRecords* Left = new MapRecords;
+    return RunWith(*Left, arguments);
 }

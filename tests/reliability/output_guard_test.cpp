@@ -45,6 +45,7 @@ struct Outcome {
     std::string Console;
     bool Fired = false;
     long StopChecks = 0;
+    long Writes = 0;
 };
 
 // The file the action writes, as an editor that saves in place does.
@@ -94,6 +95,7 @@ protected:
             outcome.Status = RunLensmith(std::vector<std::string>{Scratch / "demo.ls", output, Scratch / "level.zdf"});
         outcome.Fired = FaultFired();
         outcome.StopChecks = CountedOperations(PlatformOperation::StopCheck);
+        outcome.Writes = CountedOperations(PlatformOperation::Write);
         DisarmFaults();
         StopRequest = 0;
         PrepareProcess();
@@ -183,9 +185,9 @@ TEST_F(OutputGuard, LensmithAndLensmapOnOneNameTakeTheSameLock)
     }
 }
 
-// Writing the picture fails: the file the run made is gone, and was removed before the lock
-// was let go (RemoveOutput drops the file after it). A name that is a link leading nowhere had the picture
-// made where the link leads: that file goes, the link stays.
+// Writing the picture fails: the file the run made is gone (that it goes while still locked,
+// NoOtherRunCanTakeAFailedPictureBeforeItIsRemoved). A name that is a link leading nowhere had the picture made where the
+// link leads: that file goes, the link stays.
 TEST_F(OutputGuard, AFailedPictureTheRunMadeIsRemovedWhileLockedAlsoBehindALink)
 {
     for (bool link : {false, true}) {
@@ -205,6 +207,68 @@ TEST_F(OutputGuard, AFailedPictureTheRunMadeIsRemovedWhileLockedAlsoBehindALink)
         struct stat info {};
         EXPECT_EQ(lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode), link);
         unlink(name.c_str());
+    }
+}
+
+// Another run's try at the name at the moment the picture is removed: it finds the name gone
+// or the file still locked, never a file it can take and then lose to the removal.
+long Removals = 0;
+long Takeable = 0;
+
+void TryToTakeTheName()
+{
+    ++Removals;
+    int handle = open(Target.c_str(), O_RDWR);
+    if (handle < 0)
+        return;
+    if (flock(handle, LOCK_EX | LOCK_NB) == 0)
+        ++Takeable;
+    close(handle);
+}
+
+// A picture the run made and then takes back, for a data error, a stop at the last question
+// and a failed write, of the SVG, the page and the record: at every removal the picture is
+// still locked, and after the run it is gone.
+TEST_F(OutputGuard, NoOtherRunCanTakeAFailedPictureBeforeItIsRemoved)
+{
+    enum Ending { DataError, Stop, WriteFails };
+    struct Case {
+        const char* Output;
+        Ending End;
+        int Status;
+    };
+    const Case Cases[] = {
+        {"map.svg", DataError, 1},  {"map.svg", Stop, 130},      {"map.svg", WriteFails, 101},
+        {"map.html", DataError, 1}, {"map.html", Stop, 130},     {"map.html", WriteFails, 101},
+        {"map.lensrun", Stop, 130}, {"map.lensrun", WriteFails, 101},
+    };
+    std::string goodDemo = Demo(300);
+    for (const Case& test : Cases) {
+        SCOPED_TRACE(std::string(test.Output) + (test.End == DataError ? ", a data error"
+                                                 : test.End == Stop    ? ", a stop"
+                                                                       : ", a failed write"));
+        Target = Scratch / test.Output;
+        WriteFile(Scratch / "demo.ls",
+                  test.End == DataError ? goodDemo + "block {\r\n time x;\r\n}\r\n" : goodDemo);
+        // The picture, the record above all, is the run's last write and its last question.
+        unlink(Target.c_str());
+        Outcome clean = Run(true, Target, {});
+        unlink(Target.c_str());
+        PlatformFault fault;
+        if (test.End == Stop) {
+            fault = {PlatformOperation::StopCheck, clean.StopChecks};
+            fault.Signal = SIGINT;
+        } else if (test.End == WriteFails) {
+            fault = {PlatformOperation::Write, clean.Writes, ENOSPC, 10, false};
+        }
+        Removals = 0;
+        Takeable = 0;
+        WatchOperations(PlatformOperation::Remove, TryToTakeTheName);
+        Outcome outcome = Run(true, Target, fault);
+        EXPECT_EQ(outcome.Status, test.Status) << outcome.Console;
+        EXPECT_GE(Removals, 1) << "the picture is removed through the file the run holds";
+        EXPECT_EQ(Takeable, 0) << "another run could take the picture before it went";
+        EXPECT_FALSE(ReadFile(Target));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "areas/area_shape.h"
 #include "map/model/map_areas.h"
 #include "map/model/map_text.h"
+#include "map/model/stop_sort.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -91,14 +92,16 @@ Span SpanOnX(const MapArea& area, std::size_t index)
 void CheckOverlaps(MapModel& map)
 {
     std::vector<Span> spans;
-    for (std::size_t i = 0; i < map.Areas.size(); ++i)
+    for (std::size_t i = 0; i < map.Areas.size(); ++i) {
+        StopPoint();
         if (HoldsPoints(*map.Areas[i].Record))
             spans.push_back(SpanOnX(map.Areas[i], i));
-    std::sort(spans.begin(), spans.end(),
-              [](const Span& a, const Span& b) { return a.Low < b.Low; });
+    }
+    StableSortWithStops(spans, [](const Span& a, const Span& b) { return a.Low < b.Low; });
 
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t i = 0; i < spans.size(); ++i) {
+        StopPoint();
         for (std::size_t j = i + 1; j < spans.size() && spans[j].Low <= spans[i].High; ++j) {
             StopPoint();
             const MapArea& a = map.Areas[spans[i].Area];
@@ -108,7 +111,8 @@ void CheckOverlaps(MapModel& map)
                                    std::max(spans[i].Area, spans[j].Area));
         }
     }
-    std::sort(pairs.begin(), pairs.end());
+    StableSortWithStops(pairs, [](const std::pair<std::size_t, std::size_t>& a,
+                                  const std::pair<std::size_t, std::size_t>& b) { return a < b; });
 
     std::vector<std::string> findings;
     for (auto [first, later] : pairs) {
@@ -142,10 +146,12 @@ void CheckAnyArea(MapModel& map)
 void CheckAreasEntered(MapModel& map)
 {
     std::vector<std::string> findings;
-    for (const MapArea& area : map.Areas)
+    for (const MapArea& area : map.Areas) {
+        StopPoint();
         if (!area.Entered)
             findings.push_back("the focus entity never enters the area at line " +
                                std::to_string(area.Record->Line));
+    }
     AddFindings(map, findings, "areas the focus entity never enters");
 }
 

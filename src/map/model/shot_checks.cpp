@@ -6,6 +6,7 @@
 #include "map/model/map_checks.h"
 #include "map/model/map_text.h"
 #include "map/model/shot_frame.h"
+#include "map/model/stop_sort.h"
 #include "text/numbers.h"
 #include "platform/process.h"
 
@@ -32,8 +33,7 @@ std::string ShotName(const PageShot& shot, std::size_t index)
 // One kind's findings in time order, the first MaxFindingsPerKind of them.
 void AddKind(std::vector<ShotCheck>& checks, std::vector<ShotCheck> kind, const char* rest)
 {
-    std::stable_sort(kind.begin(), kind.end(),
-                     [](const ShotCheck& a, const ShotCheck& b) { return a.Time < b.Time; });
+    StableSortWithStops(kind, [](const ShotCheck& a, const ShotCheck& b) { return a.Time < b.Time; });
     std::size_t shown = std::min(kind.size(), MaxFindingsPerKind);
     checks.insert(checks.end(), kind.begin(), kind.begin() + static_cast<long>(shown));
     if (kind.size() > shown)

@@ -253,8 +253,10 @@ void RemoveOutput(PlatformFile& file, const std::string& created)
     struct stat held {}, named {};
     if (!created.empty() && file.Handle >= 0 && fstat(file.Handle, &held) == 0 &&
         lstat(created.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino)
+        held.st_ino == named.st_ino) {
+        InjectedFault(PlatformOperation::Remove);
         unlink(created.c_str());
+    }
     DropFile(file);
 }
 
@@ -331,6 +333,7 @@ void DropFile(PlatformFile& file)
 
 void RemoveFile(const std::string& name)
 {
+    InjectedFault(PlatformOperation::Remove);
     unlink(name.c_str());
 }
 
