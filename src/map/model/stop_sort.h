@@ -13,14 +13,22 @@
 template <typename Item, typename Less>
 void StableSortWithStops(std::vector<Item>& items, Less less)
 {
-    // Runs short enough to sort in a few microseconds, then merged pass by pass.
-    constexpr std::size_t RunLength = 256;
+    // Runs short enough to sort in a few microseconds, then merged pass by pass. The runs are
+    // sorted by insertion, which takes no memory: std::stable_sort would ask for a buffer and
+    // quietly do without one when memory is short, so that an allocation that fails would not
+    // end the run as every other one does.
+    constexpr std::size_t RunLength = 32;
     std::size_t count = items.size();
     for (std::size_t start = 0; start < count; start += RunLength) {
         StopPoint();
-        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(start),
-                         items.begin() + static_cast<std::ptrdiff_t>(std::min(start + RunLength, count)),
-                         less);
+        std::size_t end = std::min(start + RunLength, count);
+        for (std::size_t i = start + 1; i < end; ++i) {
+            Item item = std::move(items[i]);
+            std::size_t j = i;
+            for (; j > start && less(item, items[j - 1]); --j)
+                items[j] = std::move(items[j - 1]);
+            items[j] = std::move(item);
+        }
     }
     if (count <= RunLength)
         return;
