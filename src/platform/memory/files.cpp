@@ -324,6 +324,7 @@ void DropFile(PlatformFile& file)
 // The name goes at once; the bytes stay while a handle has the file open.
 void RemoveFile(const std::string& name)
 {
+    InjectedFault(PlatformOperation::Remove);
     int found = FindFile(name);
     if (found < 0)
         return;
