@@ -43,6 +43,7 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
         return {{ENOMEM, 203}};
     case PlatformOperation::StopCheck: // cannot fail
     case PlatformOperation::Release:
+    case PlatformOperation::Remove:
         return {};
     }
     return {};
