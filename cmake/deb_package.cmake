@@ -4,12 +4,8 @@
 # dpkg-deb packs them owned by root, in sorted order, with fixed modes and, with
 # SOURCE_DATE_EPOCH set, that time.
 #   cmake -D INPUTS=build/linux-package/inputs.cmake -D OUT=dir -P deb_package.cmake
-foreach(variable INPUTS OUT)
-    if(NOT DEFINED ${variable})
-        message(FATAL_ERROR "${CMAKE_SCRIPT_MODE_FILE} needs -D ${variable}=...")
-    endif()
-endforeach()
-include(${INPUTS})
+include(${CMAKE_CURRENT_LIST_DIR}/script_inputs.cmake)
+ReadScriptInputs(INPUTS OUT)
 include(${CMAKE_CURRENT_LIST_DIR}/package_tree.cmake)
 
 set(work ${OUT}/deb-tree)

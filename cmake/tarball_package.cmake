@@ -2,12 +2,8 @@
 # folder of that name, every entry owned by 0:0 by number, with fixed modes, sorted by name
 # and, with SOURCE_DATE_EPOCH set, that time; gzip records no name or time.
 #   cmake -D INPUTS=build/linux-package/inputs.cmake -D OUT=dir -P tarball_package.cmake
-foreach(variable INPUTS OUT)
-    if(NOT DEFINED ${variable})
-        message(FATAL_ERROR "${CMAKE_SCRIPT_MODE_FILE} needs -D ${variable}=...")
-    endif()
-endforeach()
-include(${INPUTS})
+include(${CMAKE_CURRENT_LIST_DIR}/script_inputs.cmake)
+ReadScriptInputs(INPUTS OUT)
 include(${CMAKE_CURRENT_LIST_DIR}/package_tree.cmake)
 
 set(name lensmith-${VERSION}-Linux)

@@ -10,12 +10,8 @@
 # INPUTS sets PROGRAMS, PAGES, EXAMPLES and FILES (lists with "|" between the paths), README
 # (the README for Windows), LICENSE, MANDOC, STRIP (MinGW-w64's strip, which packs the
 # programs without their symbols) and ZIP_TOOL (Info-ZIP's zip).
-foreach(variable FOLDER ZIP INPUTS)
-    if(NOT DEFINED ${variable})
-        message(FATAL_ERROR "windows_zip.cmake needs -D ${variable}=...")
-    endif()
-endforeach()
-include(${INPUTS})
+include(${CMAKE_CURRENT_LIST_DIR}/script_inputs.cmake)
+ReadScriptInputs(FOLDER ZIP INPUTS)
 foreach(list PROGRAMS PAGES EXAMPLES FILES)
     string(REPLACE "|" ";" ${list} "${${list}}")
 endforeach()

@@ -103,3 +103,21 @@ std::string_view LastConsoleLine(std::string_view console)
     std::size_t before = console.size() >= 3 ? console.rfind("\r\n", console.size() - 3) : 0;
     return before == std::string_view::npos ? console : console.substr(before + 2);
 }
+
+void CheckLastLine(int status, std::string_view last, bool normalEnd, std::string_view console)
+{
+    switch (status) {
+    case 0:
+        FuzzCheck(normalEnd, "a normal end with another last line", console);
+        break;
+    case 1:
+        FuzzCheck(last.starts_with("Error: "), "status 1 without an error line last", console);
+        break;
+    case 205:
+        FuzzCheck(last == "Runtime error 205 at Real arithmetic.\r\n",
+                  "status 205 without its diagnostic line last", console);
+        break;
+    default:
+        FuzzCheck(false, "a run ended with an unexpected status", console);
+    }
+}

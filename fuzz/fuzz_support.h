@@ -1,5 +1,6 @@
-// What the fuzz targets share: a check that stops the fuzzer with a finding, and files made
-// in memory from the fuzzer's bytes, over the platform layer that holds files in memory.
+// What the fuzz targets share: a check that stops the fuzzer with a finding, the test of a
+// run's last console line, and files made in memory from the fuzzer's bytes, over the
+// platform layer that holds files in memory.
 #pragma once
 
 #include "platform/files.h"
@@ -64,3 +65,8 @@ std::string MemoryFileContent(const std::string& name);
 // The last console line with its CR LF; a message holds no CR, the line reader ends lines
 // there.
 std::string_view LastConsoleLine(std::string_view console);
+
+// The last console line a run's status asks for: the target's own test of a normal end's
+// (normalEnd), the error line after status 1, the diagnostic after 205; any other status is
+// a finding.
+void CheckLastLine(int status, std::string_view last, bool normalEnd, std::string_view console);

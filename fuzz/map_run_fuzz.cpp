@@ -67,21 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               console);
     FuzzCheck(console.ends_with("\r\n"), "the console ends inside a line", console);
     std::string_view last = LastConsoleLine(console);
-    switch (status) {
-    case 0:
-        FuzzCheck(last.starts_with("Map written: ") || last.starts_with("Check: "),
-                  "a normal end with another last line", console);
-        break;
-    case 1:
-        FuzzCheck(last.starts_with("Error: "), "status 1 without an error line last", console);
-        break;
-    case 205:
-        FuzzCheck(last == "Runtime error 205 at Real arithmetic.\r\n",
-                  "status 205 without its diagnostic line last", console);
-        break;
-    default:
-        FuzzCheck(false, "a run ended with an unexpected status", console);
-    }
+    CheckLastLine(status, last, last.starts_with("Map written: ") || last.starts_with("Check: "),
+                  console);
     const std::string* drawn = FindMemoryFile(picture);
     if (status == 0) {
         FuzzCheck(drawn != nullptr, "a complete run left no picture", console);

@@ -24,20 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view last = LastConsoleLine(console);
     std::string progress = "Writing CAM file " + files.OutputName + " from LS file " +
                            files.LsName + " using data from " + files.AreaName + "...\r\n";
-    switch (status) {
-    case 0:
-        FuzzCheck(last == progress, "a normal end with another last line", console);
-        break;
-    case 1:
-        FuzzCheck(last.starts_with("Error: "), "status 1 without an error line last", console);
-        break;
-    case 205:
-        FuzzCheck(last == "Runtime error 205 at Real arithmetic.\r\n",
-                  "status 205 without its diagnostic line last", console);
-        break;
-    default:
-        FuzzCheck(false, "a run ended with an unexpected status", console);
-    }
+    CheckLastLine(status, last, last == progress, console);
     std::string cam = MemoryFileContent(files.OutputName);
     FuzzCheck(WholeCrLfLines(cam), "the CAM file is not made of whole lines", cam);
     if (status == 0)

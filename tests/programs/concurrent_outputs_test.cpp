@@ -4,6 +4,7 @@
 // write, and changes nothing. The record run against lensmith on its CAM file, likewise.
 #include "child_program.h"
 #include "scratch_dir.h"
+#include "two_area_demo.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@
 #include <string>
 
 namespace {
-
-std::string Demo(int blocks)
-{
-    std::string ls;
-    for (int block = 0; block < blocks; ++block)
-        ls += "block {\r\n time " + std::to_string(block) + ".5;\r\n updateentity {\r\n"
-              "  entity 1;\r\n  origin_x " + std::to_string(block % 2 ? 100 : 850) + ";\r\n"
-              "  origin_y 260;\r\n  origin_z 60;\r\n }\r\n}\r\n";
-    return ls;
-}
 
 int StatusIn(const std::string& told)
 {
@@ -32,7 +23,7 @@ int StatusIn(const std::string& told)
 TEST(ConcurrentOutputs, LensmithAndLensmapOnOneNameHaveExactlyOneWinner)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "demo.ls", Demo(20000));
+    WriteFile(scratch / "demo.ls", TwoAreaDemo(20000));
     WriteFile(scratch / "level.zdf", "P (100,200,64)\r\nC (0,0,0) (256,512,128)\r\n");
     const char* rounds = std::getenv("LENSMITH_STRESS_ROUNDS");
     int count = rounds ? std::atoi(rounds) : 12;
@@ -78,7 +69,7 @@ TEST(ConcurrentOutputs, LensmithAndLensmapOnOneNameHaveExactlyOneWinner)
 TEST(ConcurrentOutputs, LensmithAndTheRecordRunOnOneCamFileLeaveItWhole)
 {
     ScratchDir scratch;
-    WriteFile(scratch / "demo.ls", Demo(20000));
+    WriteFile(scratch / "demo.ls", TwoAreaDemo(20000));
     WriteFile(scratch / "level.zdf", "P (100,200,64)\r\nC (0,0,0) (256,512,128)\r\n");
     const char* rounds = std::getenv("LENSMITH_STRESS_ROUNDS");
     int count = rounds ? std::atoi(rounds) : 6;

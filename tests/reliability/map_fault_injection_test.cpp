@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/faults.h"
 #include "scratch_dir.h"
+#include "two_area_demo.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,6 @@
 
 namespace {
 
-const std::string Level = "P (100,200,64) V (100,400,0)\r\nC (0,0,0) (256,512,128)\r\n"
-                          "P (800,260,120)\r\nO (900,260,40) 150\r\n";
-
-std::string Demo()
-{
-    std::string ls;
-    for (int block = 0; block < 40; ++block)
-        ls += "block {\r\n time " + std::to_string(block) + ".5;\r\n updateentity {\r\n"
-              "  entity 1;\r\n  origin_x " + std::to_string(block % 2 ? 100 : 850) + ";\r\n"
-              "  origin_y 260;\r\n  origin_z 60;\r\n }\r\n}\r\n";
-    return ls;
-}
 
 struct MapOutcome {
     int Status = 0;
@@ -45,8 +34,8 @@ protected:
 
     void SetUp() override
     {
-        WriteFile(Scratch / "demo.ls", Demo());
-        WriteFile(Scratch / "level.zdf", Level);
+        WriteFile(Scratch / "demo.ls", TwoAreaDemo(40));
+        WriteFile(Scratch / "level.zdf", TwoAreaLevel);
     }
     void TearDown() override { DisarmFaults(); }
 

@@ -10,6 +10,7 @@
 #include "platform/faults.h"
 #include "platform/process.h"
 #include "scratch_dir.h"
+#include "two_area_demo.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,7 @@
 
 namespace {
 
-const std::string Level = "P (100,200,64) V (100,400,0)\r\nC (0,0,0) (256,512,128)\r\n"
-                          "P (800,260,120)\r\nO (900,260,40) 150\r\n";
 const std::string HandMade = "hand-made, keep me\r\n";
-
-std::string Demo(int blocks)
-{
-    std::string ls;
-    for (int block = 0; block < blocks; ++block)
-        ls += "block {\r\n time " + std::to_string(block) + ".5;\r\n updateentity {\r\n"
-              "  entity 1;\r\n  origin_x " + std::to_string(block % 2 ? 100 : 850) + ";\r\n"
-              "  origin_y 260;\r\n  origin_z 60;\r\n }\r\n}\r\n";
-    return ls;
-}
 
 struct Outcome {
     int Status = 0;
@@ -74,8 +63,8 @@ protected:
 
     void SetUp() override
     {
-        WriteFile(Scratch / "demo.ls", Demo(300));
-        WriteFile(Scratch / "level.zdf", Level);
+        WriteFile(Scratch / "demo.ls", TwoAreaDemo(300));
+        WriteFile(Scratch / "level.zdf", TwoAreaLevel);
         ActionHolds = 0;
     }
     void TearDown() override { DisarmFaults(); }
@@ -242,7 +231,7 @@ TEST_F(OutputGuard, NoOtherRunCanTakeAFailedPictureBeforeItIsRemoved)
         {"map.html", DataError, 1}, {"map.html", Stop, 130},     {"map.html", WriteFails, 101},
         {"map.lensrun", Stop, 130}, {"map.lensrun", WriteFails, 101},
     };
-    std::string goodDemo = Demo(300);
+    std::string goodDemo = TwoAreaDemo(300);
     for (const Case& test : Cases) {
         SCOPED_TRACE(std::string(test.Output) + (test.End == DataError ? ", a data error"
                                                  : test.End == Stop    ? ", a stop"
@@ -276,7 +265,7 @@ TEST_F(OutputGuard, NoOtherRunCanTakeAFailedPictureBeforeItIsRemoved)
 // ends with the Stopped line, no "Map written" line, and no picture.
 TEST_F(OutputGuard, AStopWhileLensmapChecksAndDrawsLeavesNoPicture)
 {
-    WriteFile(Scratch / "demo.ls", Demo(20000));
+    WriteFile(Scratch / "demo.ls", TwoAreaDemo(20000));
     for (const char* output : {"map.svg", "map.html"}) {
         std::string name = Scratch / output;
         unlink(name.c_str());

@@ -49,9 +49,9 @@ double RandomBetween(Random& random, double low, double high)
 }
 
 struct Point {
-    double x = 0;
-    double y = 0;
-    double z = 0;
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
 };
 
 // Output gathered in memory and, when it has a file, written to it in large pieces.
@@ -129,7 +129,7 @@ Point RoomCorner(const Level& level, long room)
 Point RoomCentre(const Level& level, long room)
 {
     Point corner = RoomCorner(level, room);
-    return Point{corner.x + RoomSize / 2, corner.y + RoomSize / 2, FloorHeight};
+    return Point{corner.X + RoomSize / 2, corner.Y + RoomSize / 2, FloorHeight};
 }
 
 // A room next to this one on the grid, or the room itself in a level of one room.
@@ -184,7 +184,7 @@ std::string TripleText(AreaWriter& areas, const Point& p)
     bool parentheses = !areas.Plan.Boundaries || RandomBelow(areas.Dice, 10) != 0;
     if (parentheses)
         Put(text, "(");
-    double values[] = {p.x, p.y, p.z};
+    double values[] = {p.X, p.Y, p.Z};
     for (int axis = 0; axis < 3; ++axis) {
         if (axis > 0)
             Put(text, ",");
@@ -203,8 +203,8 @@ std::string TripleText(AreaWriter& areas, const Point& p)
 void PutStayLine(AreaWriter& areas, const Point& corner)
 {
     Random& random = areas.Dice;
-    Point stay{corner.x + RandomBetween(random, 16, 96), corner.y + RandomBetween(random, 16, 96),
-               corner.z + RoomHeight - RandomBetween(random, 16, 64)};
+    Point stay{corner.X + RandomBetween(random, 16, 96), corner.Y + RandomBetween(random, 16, 96),
+               corner.Z + RoomHeight - RandomBetween(random, 16, 64)};
     bool longName = areas.Plan.Boundaries && RandomBelow(random, 7) == 0;
     Put(areas.Out, longName ? "point " : "P ");
     if (areas.Plan.Boundaries && !areas.LastStay.empty() && RandomBelow(random, 4) == 0)
@@ -214,8 +214,8 @@ void PutStayLine(AreaWriter& areas, const Point& corner)
         Put(areas.Out, areas.LastStay);
     }
     if (RandomBelow(random, 3) != 0) {
-        Point view{corner.x + RandomBetween(random, 128, 384),
-                   corner.y + RandomBetween(random, 128, 384), corner.z};
+        Point view{corner.X + RandomBetween(random, 128, 384),
+                   corner.Y + RandomBetween(random, 128, 384), corner.Z};
         Put(areas.Out, RandomBelow(random, 4) == 0 ? " view " : " V ");
         Put(areas.Out, TripleText(areas, view));
     }
@@ -225,7 +225,7 @@ void PutStayLine(AreaWriter& areas, const Point& corner)
 void PutSphere(AreaWriter& areas, const Point& corner)
 {
     Output& out = areas.Out;
-    Point centre{corner.x + RoomSize / 2, corner.y + RoomSize / 2, corner.z + RoomHeight / 2};
+    Point centre{corner.X + RoomSize / 2, corner.Y + RoomSize / 2, corner.Z + RoomHeight / 2};
     Put(out, RandomBelow(areas.Dice, 2) ? "O " : "orb ");
     long radius = 200 + RandomBelow(areas.Dice, 120);
     if (!areas.Plan.Boundaries) {
@@ -235,13 +235,13 @@ void PutSphere(AreaWriter& areas, const Point& corner)
         return;
     }
     radius -= radius % 5;
-    Point exact{AreaCoordinate(areas, centre.x), AreaCoordinate(areas, centre.y),
-                AreaCoordinate(areas, centre.z)};
-    PutNumber(out, exact.x, 3);
+    Point exact{AreaCoordinate(areas, centre.X), AreaCoordinate(areas, centre.Y),
+                AreaCoordinate(areas, centre.Z)};
+    PutNumber(out, exact.X, 3);
     Put(out, ",");
-    PutNumber(out, exact.y, 3);
+    PutNumber(out, exact.Y, 3);
     Put(out, ",");
-    PutNumber(out, exact.z, 3);
+    PutNumber(out, exact.Z, 3);
     Put(out, " ");
     PutWhole(out, radius);
     areas.Spheres.push_back({exact, radius});
@@ -264,9 +264,9 @@ void PutAcrossRooms(AreaWriter& areas, const Point& corner)
         return;
     if (RandomBelow(areas.Dice, 2) == 0)
         PutStayLine(areas, corner);
-    Point low{corner.x + RoomSize / 2, corner.y + RoomSize / 4, corner.z};
-    Point high{corner.x + RoomSize / 2 + RoomPitch, corner.y + RoomSize * 3 / 4,
-               corner.z + RoomHeight / 2};
+    Point low{corner.X + RoomSize / 2, corner.Y + RoomSize / 4, corner.Z};
+    Point high{corner.X + RoomSize / 2 + RoomPitch, corner.Y + RoomSize * 3 / 4,
+               corner.Z + RoomHeight / 2};
     Put(areas.Out, RandomBelow(areas.Dice, 5) ? "C " : "cube ");
     PutBox(areas, low, high);
     EndLine(areas.Out);
@@ -297,7 +297,7 @@ void WriteAreaFile(AreaWriter& areas, const Level& level)
         if (RandomBelow(random, 4) == 0)
             PutSphere(areas, corner);
         else {
-            Point far{corner.x + RoomSize, corner.y + RoomSize, corner.z + RoomHeight};
+            Point far{corner.X + RoomSize, corner.Y + RoomSize, corner.Z + RoomHeight};
             Put(out, RandomBelow(random, 5) ? "C " : "cube ");
             PutBox(areas, corner, far);
         }
@@ -306,8 +306,8 @@ void WriteAreaFile(AreaWriter& areas, const Level& level)
         // Now and then an alcove inside the room with a camera of its own.
         if (written < plan.Areas && RandomBelow(random, 10) == 0) {
             PutStayLine(areas, corner);
-            Point low{corner.x + 32, corner.y + 32, corner.z};
-            Point high{corner.x + 160, corner.y + 160, corner.z + 128};
+            Point low{corner.X + 32, corner.Y + 32, corner.Z};
+            Point high{corner.X + 160, corner.Y + 160, corner.Z + 128};
             Put(out, "C ");
             Put(out, TripleText(areas, low));
             Put(out, " ");
@@ -380,10 +380,10 @@ void PutCoordinate(Output& out, const char* name, double value)
 
 void PutOrigin(Output& out, const Point& p, bool withZ)
 {
-    PutCoordinate(out, "  origin_x ", p.x);
-    PutCoordinate(out, "  origin_y ", p.y);
+    PutCoordinate(out, "  origin_x ", p.X);
+    PutCoordinate(out, "  origin_y ", p.Y);
     if (withZ)
-        PutCoordinate(out, "  origin_z ", p.z);
+        PutCoordinate(out, "  origin_z ", p.Z);
 }
 
 void PutEntityLine(Output& out, long entity)
@@ -407,8 +407,8 @@ Point Offset(Random& random, const Point& centre, double fifth)
     double d[3];
     for (int axis = 0; axis < 3; ++axis)
         d[axis] = step[(axis + turn) % 3] * (RandomBelow(random, 2) ? 1 : -1);
-    return {WholeThousandths(centre.x + d[0]), WholeThousandths(centre.y + d[1]),
-            WholeThousandths(centre.z + d[2])};
+    return {WholeThousandths(centre.X + d[0]), WholeThousandths(centre.Y + d[1]),
+            WholeThousandths(centre.Z + d[2])};
 }
 
 // Steps the focus entity towards the centre of its target room, through the gaps between rooms.
@@ -416,19 +416,19 @@ void MoveFocus(Demo& demo)
 {
     Walker& focus = demo.Focus;
     Point target = RoomCentre(demo.Map, focus.TargetRoom);
-    double dx = target.x - focus.Position.x;
-    double dy = target.y - focus.Position.y;
+    double dx = target.X - focus.Position.X;
+    double dy = target.Y - focus.Position.Y;
     double distance = std::sqrt(dx * dx + dy * dy);
     if (distance <= focus.Speed) {
-        focus.Position.x = target.x;
-        focus.Position.y = target.y;
+        focus.Position.X = target.X;
+        focus.Position.Y = target.Y;
         focus.TargetRoom = NeighbourRoom(demo.Map, focus.TargetRoom, demo.Dice);
         focus.Speed = RandomBetween(demo.Dice, 6, 24);
         return;
     }
-    focus.Position.x += dx / distance * focus.Speed;
-    focus.Position.y += dy / distance * focus.Speed;
-    focus.Position.z = FloorHeight + RandomBetween(demo.Dice, -0.5, 0.5);
+    focus.Position.X += dx / distance * focus.Speed;
+    focus.Position.Y += dy / distance * focus.Speed;
+    focus.Position.Z = FloorHeight + RandomBetween(demo.Dice, -0.5, 0.5);
 }
 
 // With Boundaries the focus entity stands on whole thousandths, and now and then exactly on
@@ -443,7 +443,7 @@ Point FocusShown(Demo& demo)
             RandomBelow(demo.Dice, static_cast<long>(demo.Spheres.size())))];
         return Offset(demo.Dice, sphere.Centre, static_cast<double>(sphere.Radius) / 5);
     }
-    return {WholeThousandths(shown.x), WholeThousandths(shown.y), WholeThousandths(shown.z)};
+    return {WholeThousandths(shown.X), WholeThousandths(shown.Y), WholeThousandths(shown.Z)};
 }
 
 Projectile* FreeShot(Demo& demo)
@@ -465,8 +465,8 @@ void FireShot(Demo& demo, Projectile& shot, const Point& from)
     demo.NextShot = (demo.NextShot + 1) % ProjectileEntities;
     shot.Grenade = RandomBelow(dice, 3) == 0;
     shot.BlocksLeft = static_cast<int>(3 + RandomBelow(dice, 8));
-    shot.Position = Point{from.x + std::cos(angle) * distance, from.y + std::sin(angle) * distance,
-                          from.z + 22};
+    shot.Position = Point{from.X + std::cos(angle) * distance, from.Y + std::sin(angle) * distance,
+                          from.Z + 22};
     shot.Velocity = Point{std::cos(angle) * speed, std::sin(angle) * speed,
                           shot.Grenade ? 20.0 : 0.0};
     shot.ModelLine = 0;
@@ -514,10 +514,10 @@ void PutShotRecord(Output& out, Projectile& shot)
         Put(out, shot.ModelLine == 1 ? ";\r\n" : "\r\n");
     }
     Put(out, " }\r\n");
-    shot.Position.x += shot.Velocity.x;
-    shot.Position.y += shot.Velocity.y;
-    shot.Position.z += shot.Velocity.z;
-    shot.Velocity.z -= 8;
+    shot.Position.X += shot.Velocity.X;
+    shot.Position.Y += shot.Velocity.Y;
+    shot.Position.Z += shot.Velocity.Z;
+    shot.Velocity.Z -= 8;
     if (--shot.BlocksLeft == 0)
         shot.Flying = false;
 }
@@ -526,13 +526,13 @@ void PutOtherRecord(Output& out, Demo& demo, long index)
 {
     Wanderer& other = demo.Others[static_cast<std::size_t>(index)];
     Random& dice = demo.Dice;
-    other.Position.x += other.Velocity.x;
-    other.Position.y += other.Velocity.y;
+    other.Position.X += other.Velocity.X;
+    other.Position.Y += other.Velocity.Y;
     // Walls at the level's edges turn the wanderers back.
-    if (other.Position.x < LevelX || other.Position.x > LevelX + demo.Width)
-        other.Velocity.x = -other.Velocity.x;
-    if (other.Position.y < LevelY || other.Position.y > LevelY + demo.Depth)
-        other.Velocity.y = -other.Velocity.y;
+    if (other.Position.X < LevelX || other.Position.X > LevelX + demo.Width)
+        other.Velocity.X = -other.Velocity.X;
+    if (other.Position.Y < LevelY || other.Position.Y > LevelY + demo.Depth)
+        other.Velocity.Y = -other.Velocity.Y;
     if (RandomBelow(dice, 20) == 0)
         other.Velocity = Point{RandomBetween(dice, -16, 16), RandomBetween(dice, -16, 16), 0};
     // With Boundaries entity 2 fires too, for runs that follow it.

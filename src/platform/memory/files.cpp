@@ -2,11 +2,13 @@
 // them as it does the system's, and none of it makes a system call. Names are taken as they
 // are written (no links, no "." or ".." parts); a directory is there when a file was put in
 // it. The failures a test build injects are POSIX error numbers, turned into the codes the
-// POSIX layer gives for them.
+// POSIX layer gives for them (platform/posix/error_codes.h).
 #include "platform/files.h"
 
 #include "platform/faults.h"
 #include "platform/memory_files.h"
+#include "platform/name_parts.h"
+#include "platform/posix/error_codes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,16 +62,6 @@ int NewFile(const std::string& name)
     return static_cast<int>(free - Files.begin());
 }
 
-std::string DirectoryOf(const std::string& name)
-{
-    std::size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return name.substr(0, slash);
-}
-
 // The current directory and the root are always there, any other once it holds a file.
 bool IsDirectory(const std::string& path)
 {
@@ -89,22 +81,7 @@ int CodeForMissing(const std::string& name)
 // name is empty where the failing operation names no file.
 int CodeFor(int error, const std::string& name)
 {
-    switch (error) {
-    case ENOENT:
-        return name.empty() ? CodeFileMissing : CodeForMissing(name);
-    case ENOTDIR:
-        return CodePathMissing;
-    case EMFILE:
-    case ENFILE:
-        return CodeTooManyFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return CodeAccessDenied;
-    default:
-        return error >= 1 && error <= 255 ? error : 255;
-    }
+    return error == ENOENT && !name.empty() ? CodeForMissing(name) : CodeForError(error);
 }
 
 MemoryHandle* HandleOf(std::intptr_t handle)
@@ -229,14 +206,6 @@ int EmptyOutput(PlatformFile& file)
     return 0;
 }
 
-int CreateEmpty(const std::string& name, PlatformFile& file)
-{
-    int code = OpenOutput(name, file);
-    if (code == 0 && (code = EmptyOutput(file)) != 0)
-        DropFile(file);
-    return code;
-}
-
 // Removed only while the name still leads to the file the run holds, so that a file put
 // there since stays.
 void RemoveOutput(PlatformFile& file, const std::string& created)
@@ -251,10 +220,10 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
 {
     got = 0;
     if (int error = InjectedFault(PlatformOperation::Read))
-        return CodeFor(error, "");
+        return CodeForError(error);
     MemoryHandle* open = HandleOf(file.Handle);
     if (open == nullptr || !open->Reads)
-        return CodeFor(EBADF, "");
+        return CodeForError(EBADF);
     const std::string& bytes = Files[static_cast<std::size_t>(open->File)].Bytes;
     if (open->Position < bytes.size()) {
         got = std::min(capacity, bytes.size() - open->Position);
@@ -287,7 +256,7 @@ int CutFile(PlatformFile& file, std::uint64_t size)
 {
     MemoryHandle* open = HandleOf(file.Handle);
     if (open == nullptr || !open->Writes)
-        return CodeFor(open == nullptr ? EBADF : EINVAL, "");
+        return CodeForError(open == nullptr ? EBADF : EINVAL);
     Files[static_cast<std::size_t>(open->File)].Bytes.resize(static_cast<std::size_t>(size));
     open->Position = static_cast<std::size_t>(size);
     return 0;
@@ -306,12 +275,7 @@ int CloseFile(PlatformFile& file)
     // The handle is gone whatever the close answers, so a test fault comes after it.
     if (int injected = InjectedFault(PlatformOperation::Close))
         error = injected;
-    if (error == 0 || error == EINTR)
-        return 0;
-    // A close that reports a lost write is a write that did not complete.
-    if (error == ENOSPC || error == EDQUOT || error == EIO)
-        return CodeWriteFailed;
-    return CodeFor(error, "");
+    return CodeForCloseError(error);
 }
 
 void DropFile(PlatformFile& file)

@@ -2,6 +2,8 @@
 #include "platform/files.h"
 
 #include "platform/faults.h"
+#include "platform/name_parts.h"
+#include "platform/posix/error_codes.h"
 #include "platform/process.h"
 
 #include <cerrno>
@@ -30,30 +32,28 @@ bool IsLiveDirectory(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
 }
 
-// The directory a name lives in, as a path that stat understands.
-std::string DirectoryOf(const std::string& name)
+// The target of a symbolic link, empty where it cannot be read; false when the name is no link.
+bool ReadLink(const std::string& name, std::string& target)
 {
-    std::size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return name.substr(0, slash);
+    struct stat info {};
+    if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return false;
+    target.assign(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    ssize_t length = readlink(name.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+        target.clear();
+        return true;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    return true;
 }
 
 // Whether a file that open did not find is missing itself or lacks a directory of its path.
 // The directory that counts is that of the file a symbolic link leads to, not of the link.
 int CodeForMissing(std::string name)
 {
-    for (int links = 0; links < 40; ++links) {
-        struct stat info {};
-        if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            break;
-        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        ssize_t length = readlink(name.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
-            return CodePathMissing;
-        target.resize(static_cast<std::size_t>(length));
+    std::string target;
+    for (int links = 0; links < 40 && ReadLink(name, target); ++links) {
         if (target.empty())
             return CodePathMissing;
         name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
@@ -64,22 +64,7 @@ int CodeForMissing(std::string name)
 // name is empty where the failing operation names no file.
 int CodeFor(int error, const std::string& name)
 {
-    switch (error) {
-    case ENOENT:
-        return name.empty() ? CodeFileMissing : CodeForMissing(name);
-    case ENOTDIR:
-        return CodePathMissing;
-    case EMFILE:
-    case ENFILE:
-        return CodeTooManyFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return CodeAccessDenied;
-    default:
-        return error >= 1 && error <= 255 ? error : 255;
-    }
+    return error == ENOENT && !name.empty() ? CodeForMissing(name) : CodeForError(error);
 }
 
 int OpenCodeFor(int error, const std::string& name, PlatformOperation operation)
@@ -108,14 +93,9 @@ int OpenHandle(const std::string& name, int flags)
 std::string LinkTarget(std::string name)
 {
     for (int links = 0; links < 40; ++links) {
-        struct stat info {};
-        if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        std::string target;
+        if (!ReadLink(name, target) || target.empty())
             break;
-        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
-        ssize_t length = readlink(name.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
-            break;
-        target.resize(static_cast<std::size_t>(length));
         name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
     }
     return name;
@@ -234,16 +214,8 @@ bool ReadOutputStart(PlatformFile& file, char* buffer, std::size_t count, std::s
 int EmptyOutput(PlatformFile& file)
 {
     if (IsRegularFile(file) && ftruncate(file.Handle, 0) != 0)
-        return CodeFor(errno, "");
+        return CodeForError(errno);
     return 0;
-}
-
-int CreateEmpty(const std::string& name, PlatformFile& file)
-{
-    int code = OpenOutput(name, file);
-    if (code == 0 && (code = EmptyOutput(file)) != 0)
-        DropFile(file);
-    return code;
 }
 
 // Removed only while the name still leads to the file the run holds, so that a file put
@@ -264,7 +236,7 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
 {
     if (int error = InjectedFault(PlatformOperation::Read)) {
         got = 0;
-        return CodeFor(error, "");
+        return CodeForError(error);
     }
     ssize_t count;
     do
@@ -276,7 +248,7 @@ int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t
     }
     if (count < 0) {
         got = 0;
-        return CodeFor(errno, "");
+        return CodeForError(errno);
     }
     got = static_cast<std::size_t>(count);
     return 0;
@@ -300,9 +272,9 @@ int WriteAllToConsole(std::intptr_t handle, const char* data, std::size_t size, 
 int CutFile(PlatformFile& file, std::uint64_t size)
 {
     if (ftruncate(file.Handle, static_cast<off_t>(size)) != 0)
-        return CodeFor(errno, "");
+        return CodeForError(errno);
     if (lseek(file.Handle, static_cast<off_t>(size), SEEK_SET) < 0)
-        return CodeFor(errno, "");
+        return CodeForError(errno);
     return 0;
 }
 
@@ -316,12 +288,7 @@ int CloseFile(PlatformFile& file)
     int error = close(handle) == 0 ? 0 : errno;
     if (int injected = InjectedFault(PlatformOperation::Close))
         error = injected;
-    if (error == 0 || error == EINTR)
-        return 0;
-    // A close that reports a lost write is a write that did not complete.
-    if (error == ENOSPC || error == EDQUOT || error == EIO)
-        return CodeWriteFailed;
-    return CodeFor(error, "");
+    return CodeForCloseError(error);
 }
 
 void DropFile(PlatformFile& file)

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include "platform/faults.h"
+#include "platform/name_parts.h"
 #include "platform/wasi/preopens.h"
 
 #include <wasi/api.h>
@@ -56,16 +57,6 @@ bool IsLiveDirectory(const std::string& path)
     __wasi_filestat_t info {};
     return StatName(path, true, info) && info.filetype == __WASI_FILETYPE_DIRECTORY &&
            info.nlink > 0;
-}
-
-std::string DirectoryOf(const std::string& name)
-{
-    std::size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return name.substr(0, slash);
 }
 
 // The target of a symbolic link; false when the name is no link.
@@ -369,14 +360,6 @@ int EmptyOutput(PlatformFile& file)
             __wasi_fd_filestat_set_size(static_cast<__wasi_fd_t>(file.Handle), 0))
         return CodeFor(error, "");
     return 0;
-}
-
-int CreateEmpty(const std::string& name, PlatformFile& file)
-{
-    int code = OpenOutput(name, file);
-    if (code == 0 && (code = EmptyOutput(file)) != 0)
-        DropFile(file);
-    return code;
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)

@@ -253,14 +253,6 @@ int EmptyOutput(PlatformFile& file)
     return IsDiskFile(HandleOf(file)) ? SetSize(HandleOf(file), 0) : 0;
 }
 
-int CreateEmpty(const std::string& name, PlatformFile& file)
-{
-    int code = OpenOutput(name, file);
-    if (code == 0 && (code = EmptyOutput(file)) != 0)
-        DropFile(file);
-    return code;
-}
-
 // Through the handle, which is the file's and not a link's; by its name when the handle may
 // not remove it.
 void RemoveOutput(PlatformFile& file, const std::string& created)
