@@ -22,9 +22,9 @@ const lensmith = process.env.LENSMITH_PROGRAM;
 const originalArea = fs.readFileSync(path.join(examples, 'level.zdf'));
 // The example's area file with the hall's camera where it loses the player.
 const misplacedHall = path.join(__dirname, 'misplaced_hall.zdf');
-const hasModule = studioPage && /id="lensmith-module">\n[A-Za-z0-9+/]/.test(fs.readFileSync(studioPage, 'latin1'));
+const hasModule = studioPage && /id="lensmap-module">\n[A-Za-z0-9+/]/.test(fs.readFileSync(studioPage, 'latin1'));
 const skip = !studioPage || !lensmith ? 'LENSMITH_STUDIO_PAGE and LENSMITH_PROGRAM name the studio and lensmith'
-    : !hasModule ? 'the studio was built without lensmith.wasm' : false;
+    : !hasModule ? 'the studio was built without lensmap.wasm' : false;
 
 // A fresh studio with the example's files opened (or the example's demo and the area file
 // given), through the picker or dropped on the page, and cut once; with keep, the edits the
@@ -118,7 +118,7 @@ test('the studio in a browser', async (t) => {
 
     await t.test('dragging a box corner rewrites that line alone, and the CAM file is lensmith\'s', async () => {
         await openStudio(browser);
-        await evaluate(browser, "document.querySelector('#area-list li[data-index=\"4\"]').click()");
+        await evaluate(browser, "document.querySelector('#area-list [data-row=\"4\"]').click()");
         const handles = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
         const corner = handles.filter((h) => h.kind === 'corner')[3];
         const before = await runs(browser);
@@ -141,7 +141,7 @@ test('the studio in a browser', async (t) => {
         await cutDone(browser, before);
         const error = await evaluate(browser, "document.getElementById('error').textContent");
         assert.match(error, /^Error: Number expected - /);
-        assert.match(error, /line 5, column \d+: blanks after the commas: a point is one word/);
+        assert.match(error, /line 5, column \d+$/);
         assert.equal(await evaluate(browser, "document.querySelector('#gutter .error-line').dataset.line"), '5');
         // The last good script stays: the shots are still the example's.
         assert.ok(await evaluate(browser, "document.querySelectorAll('.shot-list [data-index]').length") > 1);
@@ -152,18 +152,17 @@ test('the studio in a browser', async (t) => {
         assert.deepEqual(await save(browser, folder, 'save-zdf'), originalArea);
     });
 
-    await t.test('the example\'s cameras keep the player in frame', async () => {
+    await t.test('the example\'s checks are lensmap\'s, and no camera loses the player', async () => {
         await openStudio(browser);
         const checks = await evaluate(browser, "document.getElementById('checks').textContent");
         assert.doesNotMatch(checks, /out of frame/);
-        for (const camera of ['(8, 504, 120) (area line 5, 6)', '(1020, 200, 90) (area line 10)', '(-480, 240, -8) (area line 14)'])
-            assert.ok(checks.includes('The player stays in frame of the camera at ' + camera + '.'), checks);
+        assert.match(checks, /comes back at/);
     });
 
     await t.test('a new user drops the files, moves the hall\'s misplaced camera until the player stays in frame, and gets that CAM file from lensmith', async () => {
         const misplaced = fs.readFileSync(misplacedHall);
         await openStudio(browser, true, false, misplacedHall);
-        await evaluate(browser, "document.querySelector('#area-list li[data-index=\"4\"]').click()");
+        await evaluate(browser, "document.querySelector('#area-list [data-row=\"4\"]').click()");
         const checks = () => evaluate(browser, "document.getElementById('checks').textContent");
         assert.match(await checks(), /has the focus entity out of frame [0-9]+% of its [0-9.]+ s: the camera at \(100, 200, 64\) \(area line 5, 6\)/);
         const handles = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
@@ -173,7 +172,7 @@ test('the studio in a browser', async (t) => {
         const before = await runs(browser);
         await drag(browser, stay, { x: 0, y: ((stay.y - view.y) * 620) / 200 });
         await cutDone(browser, before);
-        assert.match(await checks(), /The player stays in frame of the camera at \([0-9]+, -4[0-9]+, 64\) \(area line 5, 6\)\./);
+        assert.match(await checks(), /stay point \([0-9]+, -4[0-9]+, 64\) of P line 4/);
         assert.doesNotMatch(await checks(), /out of frame/);
         if (process.env.LENSMITH_STUDIO_SCREENSHOT) {
             await evaluate(browser, "document.getElementById('fit').click()");

@@ -1,7 +1,8 @@
-// The studio's files: the workers that hold the LS file and run lensmith.wasm, the files
-// the user opens, the edits kept in the browser's storage under the files' names, and the
-// downloads that save them.
+// The studio's files: the workers that hold the LS file and run lensmap.wasm, the files the
+// user opens, the edits kept in the browser's storage under the opened area file's content,
+// and the downloads that save them.
 import * as T from './studio_text.js';
+import { hashOf } from './studio_hash.js';
 
 const StoragePrefix = 'lensmith-studio:';
 // An LS file up to this size is also held by the spare worker.
@@ -13,19 +14,21 @@ const workers = { main: null, spare: null };
 const runs = new Map();
 let nextRun = 1;
 let failure = '';
+const NoModule = 'This page was built without lensmap.wasm, so it cannot cut the script.';
 
 // The workers run this page's own script, which starts the worker's part off the page.
 function startWorker() {
     const script = document.getElementById('studio-script');
-    const module = document.getElementById('lensmith-module');
+    const module = document.getElementById('lensmap-module');
     if (!script || !module || !module.textContent.trim()) {
-        failure = 'This page was built without lensmith.wasm, so it cannot cut the script.';
+        failure = module ? module.dataset.missing || NoModule : NoModule;
+        document.body.dataset.failure = failure;
         return;
     }
     const url = URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' }));
     const bytes = Uint8Array.from(atob(module.textContent.trim()), (c) => c.charCodeAt(0));
     for (const role of ['main', 'spare']) {
-        const worker = { role, port: new Worker(url), ready: false, busy: false, holding: false, demoWaiters: [] };
+        const worker = { role, port: new Worker(url), ready: false, busy: false, holding: false, opened: [] };
         worker.port.onmessage = (event) => receive(worker, event.data);
         worker.port.postMessage({ kind: 'module', bytes: bytes.slice() });
         workers[role] = worker;
@@ -37,12 +40,13 @@ function receive(worker, message) {
         worker.ready = true;
         if (worker.role === 'main')
             document.body.dataset.studio = 'ready';
-    } else if (message.kind === 'demo') {
-        worker.demoWaiters.shift()(message);
+    } else if (message.kind === 'opened') {
+        worker.opened.shift()(message);
     } else if (message.kind === 'held') {
         worker.holding = true;
-    } else if (message.kind === 'ran') {
-        worker.busy = false;
+    } else if (message.kind === 'ran' || message.kind === 'probed') {
+        if (message.kind === 'ran')
+            worker.busy = false;
         runs.get(message.id)(message);
         runs.delete(message.id);
     } else if (message.kind === 'progress') {
@@ -55,6 +59,10 @@ function receive(worker, message) {
 
 function ready() {
     return workers.main !== null && workers.main.ready;
+}
+
+function failed() {
+    return failure;
 }
 
 // Whether the spare worker can cut at once.
@@ -71,15 +79,7 @@ function isAreaFile(file, head) {
     return !/\r\nblock \{\r\n|^block \{\r\n/.test(head);
 }
 
-function askDemo(kind, payload) {
-    const main = workers.main;
-    return new Promise((resolve) => {
-        main.demoWaiters.push(resolve);
-        main.port.postMessage({ kind, ...payload });
-    });
-}
-
-// Answers what was opened: the area file's text, the LS file's demo, a note for the user.
+// Answers what was opened: the area file's bytes and text, a note for the user.
 // named(field, name) gives the studio the name of each file as soon as it is known.
 async function open(list, state, named) {
     if (!list.length)
@@ -89,14 +89,19 @@ async function open(list, state, named) {
         const head = T.bytesToText(new Uint8Array(await file.slice(0, 65536).arrayBuffer()));
         if (isAreaFile(file, head)) {
             named('areaName', file.name);
-            result.area = T.bytesToText(new Uint8Array(await file.arrayBuffer()));
+            result.areaBytes = new Uint8Array(await file.arrayBuffer());
+            result.area = T.bytesToText(result.areaBytes);
+            result.hash = await hashOf(result.areaBytes);
         } else if (workers.main) {
             named('lsName', file.name);
             workers.spare.holding = false;
             if (file.size <= SpareLimit)
                 workers.spare.port.postMessage({ kind: 'hold', file });
-            const answer = await askDemo('open', { file, focus: state.focus || '1' });
-            result.demo = answer.demo;
+            await new Promise((resolve) => {
+                workers.main.opened.push(resolve);
+                workers.main.port.postMessage({ kind: 'open', file });
+            });
+            result.demo = true;
         }
     }
     const missing = !state.lsName ? 'the LS file' : state.lines === null && result.area === undefined ? 'the area file' : '';
@@ -106,69 +111,90 @@ async function open(list, state, named) {
     return result;
 }
 
-// The demo read again for another focus entity.
-async function demoFor(focus) {
-    return (await askDemo('focus', { focus })).demo;
-}
-
 function hasWorker() {
     return Boolean(workers.main);
 }
 
-// A cut on the main worker, or on the spare one.
+// A cut on the main worker, or on the spare one: the record run on the area bytes and the
+// switches as typed.
 function run(wanted, lsName, areaName, role = 'main') {
     const worker = workers[role];
     const id = nextRun++;
-    const names = distinctNames(lsName, areaName);
     worker.busy = true;
     return new Promise((resolve) => {
         runs.set(id, resolve);
-        worker.port.postMessage({ kind: 'run', id, area: wanted.area, args: [...names, ...wanted.args] });
+        worker.port.postMessage({ kind: 'run', id, area: wanted.area, names: distinctNames(lsName, areaName), switches: wanted.args });
     });
 }
 
-// The run's three names: the files' own, unless two of them would be one file.
+// The reader's answer to an area text of one row, on the main worker, after its cuts.
+function probe(area) {
+    const id = nextRun++;
+    return new Promise((resolve) => {
+        runs.set(id, resolve);
+        workers.main.port.postMessage({ kind: 'probe', id, area });
+    });
+}
+
+// The run's three names, in the record run's order (LS file, area file, CAM file): the
+// files' own, unless two of them would be one file.
 function distinctNames(lsName, areaName) {
     const ls = lsName || 'demo.ls';
     const area = areaName && areaName !== ls ? areaName : 'areas.zdf';
     let cam = ls.replace(/\.[^.]*$/, '') + '.cam';
-    if (cam === ls || cam === area)
+    if (cam === ls || cam === area || cam + '.lensrun' === area)
         cam = 'studio.cam';
-    return [ls, cam, area];
+    return [ls, area, cam];
 }
 
 function camName(state) {
-    return distinctNames(state.lsName, state.areaName)[1];
+    return distinctNames(state.lsName, state.areaName)[2];
 }
 
+// The edits are kept under the area file's name and the hash of its bytes as opened, so
+// that they come back only onto those bytes.
 function storageKey(state) {
-    return StoragePrefix + state.lsName + '\n' + state.areaName;
+    return StoragePrefix + state.areaName + '\n' + state.openedHash;
 }
 
-// The edits are kept while they differ from the file as opened.
+// The edits are kept while they differ from the file as opened, switches included.
 function store(state, text, switches) {
+    if (!state.openedHash)
+        return;
     try {
         if (text === state.opened && !switches.length)
             localStorage.removeItem(storageKey(state));
         else
-            localStorage.setItem(storageKey(state), JSON.stringify({ area: text, switches }));
+            localStorage.setItem(storageKey(state), JSON.stringify({ area: text, switches, lsName: state.lsName }));
     } catch (error) {
         // A browser without room or leave to store keeps the edits for this visit only.
     }
 }
 
+// The edits kept for these bytes, and those kept for other bytes of the same name (an
+// earlier version of the file), the latest of them.
 function restore(state) {
+    const found = { kept: null, other: null, otherKey: null };
     try {
         const kept = localStorage.getItem(storageKey(state));
-        return kept ? JSON.parse(kept) : null;
+        found.kept = kept ? JSON.parse(kept) : null;
+        const prefix = StoragePrefix + state.areaName + '\n';
+        for (let k = 0; k < localStorage.length; ++k) {
+            const key = localStorage.key(k);
+            if (key.startsWith(prefix) && key !== storageKey(state)) {
+                found.other = JSON.parse(localStorage.getItem(key));
+                found.otherKey = key;
+            }
+        }
     } catch (error) {
-        return null;
+        // Nothing readable was kept.
     }
+    return found;
 }
 
-function forget(state) {
+function forget(state, key = storageKey(state)) {
     try {
-        localStorage.removeItem(storageKey(state));
+        localStorage.removeItem(key);
     } catch (error) {
         // Nothing was kept.
     }
@@ -183,4 +209,4 @@ function download(name, bytes) {
     link.remove();
 }
 
-export { startWorker, ready, spareIdle, open, hasWorker, demoFor, run, camName, store, restore, forget, download };
+export { startWorker, ready, failed, spareIdle, open, hasWorker, run, probe, camName, store, restore, forget, download };
