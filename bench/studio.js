@@ -66,7 +66,7 @@ async function main() {
         await browser.page('DOM.setFileInputFiles', { nodeId, files: [ls, zdf] });
         await waitFor(browser, "Number(document.getElementById('run-note').dataset.runs || 0) >= 1 && document.body.dataset.cutting === 'no'");
         const opened = performance.now() - opening;
-        await evaluate(browser, "document.querySelector('#area-list li').click()");
+        await evaluate(browser, "document.querySelector('#area-list .area-row').click()");
         await evaluate(browser, "document.getElementById('snap').checked = false");
         const afterDrag = [];
         const module = [];
