@@ -184,7 +184,7 @@ test('the studio in a browser', async (t) => {
         assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, area));
     });
 
-    await t.test('edits survive a reload under the files\' names, and discard edits goes back to the file', async () => {
+    await t.test('edits survive a reload onto the same bytes, and discard edits goes back to the file', async () => {
         await openStudio(browser);
         const before = await runs(browser);
         await evaluate(browser, "(() => { const box = document.getElementById('area-text'); box.focus(); box.setSelectionRange(0, 0); })()");
@@ -216,5 +216,50 @@ test('the studio in a browser', async (t) => {
         await cutDone(browser, afterSwitch);
         assert.equal(await evaluate(browser, "document.getElementById('switch-T').checked"), false);
         assert.deepEqual(await save(browser, folder, 'save-cam'), plain);
+    });
+
+    await t.test('a runtime error shows lensmith\'s line, keeps the last script marked not current, and Save CAM says why it saves nothing', async () => {
+        await openStudio(browser);
+        const before = await runs(browser);
+        await evaluate(browser, "(() => { const box = document.getElementById('area-text'); box.focus(); box.setSelectionRange(box.value.length, box.value.length); })()");
+        await browser.page('Input.insertText', { text: '\nO (1e38,0,0) 5' });
+        await cutDone(browser, before);
+        assert.match(await evaluate(browser, "document.getElementById('error').textContent"), /^Runtime error 205 at Real arithmetic\./);
+        assert.equal(await evaluate(browser, 'document.body.dataset.current'), 'no');
+        assert.ok(await evaluate(browser, "document.querySelectorAll('.shot-list [data-index]').length") > 1);
+        assert.ok(await evaluate(browser, "document.getElementById('save-cam').disabled"));
+        assert.match(await evaluate(browser, "document.getElementById('save-cam').title"), /Runtime error 205/);
+    });
+
+    await t.test('edits kept for other bytes of the same name are not applied, but offered; switches set before opening count', async () => {
+        await openStudio(browser);
+        const before = await runs(browser);
+        await evaluate(browser, "document.getElementById('switch-P').click()");
+        await cutDone(browser, before);
+        // The same name, other bytes: the file opens as it is, and says so.
+        const other = path.join(folder, 'other', 'level.zdf');
+        fs.mkdirSync(path.dirname(other), { recursive: true });
+        fs.copyFileSync(misplacedHall, other);
+        await openStudio(browser, false, true, other);
+        assert.match(await evaluate(browser, "document.getElementById('stored-note').textContent"), /edits kept for an earlier version of level\.zdf were not applied/);
+        assert.equal(await evaluate(browser, "document.getElementById('switch-P').checked"), false);
+        assert.deepEqual(await save(browser, folder, 'save-zdf'), fs.readFileSync(misplacedHall));
+        const offered = await runs(browser);
+        await evaluate(browser, "document.getElementById('apply-kept').click()");
+        await cutDone(browser, offered);
+        assert.equal(await evaluate(browser, "document.getElementById('switch-P').checked"), true);
+        assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, originalArea, ['/P']));
+        // /E2 typed before the files are opened gives what /E2 typed after gives.
+        const loaded = browser.event('Page.loadEventFired');
+        await browser.page('Page.navigate', { url: 'file://' + studioPage });
+        await loaded;
+        await evaluate(browser, 'localStorage.clear()');
+        await waitFor(browser, "document.body.dataset.studio === 'ready'");
+        await evaluate(browser, "(() => { const e = document.getElementById('switch-E'); e.value = '2'; e.dispatchEvent(new Event('change')); })()");
+        const { root } = await browser.page('DOM.getDocument');
+        const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#open-files' });
+        await browser.page('DOM.setFileInputFiles', { nodeId, files: [path.join(examples, 'demo.ls'), path.join(examples, 'level.zdf')] });
+        await cutDone(browser, 0);
+        assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, originalArea, ['/E2']));
     });
 });
