@@ -5,6 +5,7 @@
 #include "areas/area_lookup.h"
 #include "areas/area_shape.h"
 #include "map/model/map_text.h"
+#include "platform/process.h"
 
 #include <cmath>
 
@@ -89,6 +90,7 @@ std::string CameraName(const MapModel& map, int camera)
 void CollectAreas(MapModel& map, const AreaList& list)
 {
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next) {
+        StopPoint();
         int camera = CameraFor(map, area->Stay);
         map.Cameras[camera].AreaLineNumbers.push_back(area->Line);
         AddView(map.Cameras[camera], area->View);

@@ -5,6 +5,8 @@
 #include "areas/area_shape.h"
 #include "map/model/map_areas.h"
 #include "map/model/map_text.h"
+#include "map/model/stop_sort.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,6 +54,7 @@ void CheckStayPoints(MapModel& map)
     std::vector<bool> inside(map.Cameras.size(), false);
     std::vector<bool> fromAbove(map.Cameras.size(), false);
     for (const MapArea& area : map.Areas) {
+        StopPoint();
         const Vec3& stay = map.Cameras[area.Camera].Stay;
         if (!inside[area.Camera] && MapPointInArea(stay, *area.Record))
             inside[area.Camera] = true;
@@ -60,6 +63,7 @@ void CheckStayPoints(MapModel& map)
     }
     std::vector<std::string> findings;
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        StopPoint();
         const MapCamera& camera = map.Cameras[c];
         if (inside[c])
             continue;
@@ -88,15 +92,18 @@ Span SpanOnX(const MapArea& area, std::size_t index)
 void CheckOverlaps(MapModel& map)
 {
     std::vector<Span> spans;
-    for (std::size_t i = 0; i < map.Areas.size(); ++i)
+    for (std::size_t i = 0; i < map.Areas.size(); ++i) {
+        StopPoint();
         if (HoldsPoints(*map.Areas[i].Record))
             spans.push_back(SpanOnX(map.Areas[i], i));
-    std::sort(spans.begin(), spans.end(),
-              [](const Span& a, const Span& b) { return a.Low < b.Low; });
+    }
+    StableSortWithStops(spans, [](const Span& a, const Span& b) { return a.Low < b.Low; });
 
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t i = 0; i < spans.size(); ++i) {
+        StopPoint();
         for (std::size_t j = i + 1; j < spans.size() && spans[j].Low <= spans[i].High; ++j) {
+            StopPoint();
             const MapArea& a = map.Areas[spans[i].Area];
             const MapArea& b = map.Areas[spans[j].Area];
             if (a.Camera != b.Camera && AreasOverlap(*a.Record, *b.Record))
@@ -104,10 +111,12 @@ void CheckOverlaps(MapModel& map)
                                    std::max(spans[i].Area, spans[j].Area));
         }
     }
-    std::sort(pairs.begin(), pairs.end());
+    StableSortWithStops(pairs, [](const std::pair<std::size_t, std::size_t>& a,
+                                  const std::pair<std::size_t, std::size_t>& b) { return a < b; });
 
     std::vector<std::string> findings;
     for (auto [first, later] : pairs) {
+        StopPoint();
         std::string a = std::to_string(map.Areas[first].Record->Line);
         std::string b = std::to_string(map.Areas[later].Record->Line);
         findings.push_back("areas at lines " + a + " and " + b +
@@ -137,10 +146,12 @@ void CheckAnyArea(MapModel& map)
 void CheckAreasEntered(MapModel& map)
 {
     std::vector<std::string> findings;
-    for (const MapArea& area : map.Areas)
+    for (const MapArea& area : map.Areas) {
+        StopPoint();
         if (!area.Entered)
             findings.push_back("the focus entity never enters the area at line " +
                                std::to_string(area.Record->Line));
+    }
     AddFindings(map, findings, "areas the focus entity never enters");
 }
 
@@ -150,6 +161,7 @@ void CheckStayLines(MapModel& map)
     std::vector<std::string> findings;
     std::size_t area = 0;
     for (std::size_t p = 0; p < map.StayLines.size(); ++p) {
+        StopPoint();
         std::uint32_t line = map.StayLines[p];
         std::uint32_t next = p + 1 < map.StayLines.size() ? map.StayLines[p + 1]
                                                           : std::numeric_limits<std::uint32_t>::max();

@@ -5,6 +5,7 @@
 #include "map/model/map_areas.h"
 #include "run/block_loop.h"
 #include "run/run.h"
+#include "platform/process.h"
 
 #include <algorithm>
 
@@ -35,6 +36,7 @@ bool MarkAreasEntered(MapModel& map, const Vec3& focus)
 {
     bool inside = false;
     for (MapArea& area : map.Areas) {
+        StopPoint();
         if (MapPointInArea(focus, *area.Record)) {
             area.Entered = true;
             inside = true;
