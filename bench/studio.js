@@ -3,24 +3,38 @@
 // off, so that every move is an edit; the last move comes once the previews are done, and the
 // end of the drag just after it. It gives the time from the end of each drag to the new
 // script drawn on the page, and from the drag's last move (the edit whose script that is),
-// the whole time of that cut; next to the time of lensmith.wasm alone in
+// the whole time of that cut; next to the time of lensmap.wasm's record run alone in
 // the worker and of native lensmith on the same files. It also gives the time from picking
 // the files to the first script, whether the opening showed its progress and the LS file
 // stayed in memory, and, for a cut long enough to show its progress, when the progress came
 // and how long Stop took to end the cut. SIZES_MIB is one size or several with commas
-// (100,2048 for 100 MiB and 2 GiB).
-//   node bench/studio.js BUILD [SIZES_MIB] [DRAGS]
+// (100,2048 for 100 MiB and 2 GiB). With AREAS, the area file has that many areas (the LS
+// file then as small as SIZES_MIB asks): the time to open to the first script, and of each
+// drag, with the area file's size, not the demo's, deciding. A step that takes more than two
+// minutes is reported as not done.
+//   node bench/studio.js BUILD [SIZES_MIB] [DRAGS] [AREAS]
 'use strict';
 
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { openBrowser, evaluate, waitFor } = require('../tests/studio/browser.js');
+const { openBrowser, evaluate, waitFor: waitForever } = require('../tests/studio/browser.js');
+
+// Waits as the tests do, but gives up after Patience milliseconds.
+function waitFor(browser, expression) {
+    let timer = null;
+    const late = new Promise((resolve, reject) => {
+        timer = setTimeout(() => reject(new Error('not done within ' + Patience / 1000 + ' s: ' + expression)), Patience);
+    });
+    return Promise.race([waitForever(browser, expression), late]).finally(() => clearTimeout(timer));
+}
 
 const build = path.resolve(process.argv[2] || 'build');
 const sizes = String(process.argv[3] || 100).split(',').map(Number);
 const drags = Number(process.argv[4] || 9);
+const areas = Number(process.argv[5] || 50);
+const Patience = 120000;
 
 function median(values) {
     const sorted = values.slice().sort((a, b) => a - b);
@@ -44,7 +58,7 @@ async function measure(sizeMiB) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-bench-'));
     const ls = path.join(folder, 'bench.ls');
     const zdf = path.join(folder, 'bench.zdf');
-    execFileSync(path.join(build, 'lensmith-demogen'), ['--seed', '1', '--size', sizeMiB + 'M', '--areas', '50', '--ls', ls, '--zdf', zdf]);
+    execFileSync(path.join(build, 'lensmith-demogen'), ['--seed', '1', '--size', sizeMiB + 'M', '--areas', String(areas), '--ls', ls, '--zdf', zdf]);
     const native = [];
     for (let k = 0; k < 5; ++k) {
         const begin = process.hrtime.bigint();
@@ -60,14 +74,14 @@ async function measure(sizeMiB) {
         await waitFor(browser, "document.body.dataset.studio === 'ready'");
         const { root } = await browser.page('DOM.getDocument');
         const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#open-files' });
-        const opening = Date.now();
+        const opening = performance.now();
         await browser.page('DOM.setFileInputFiles', { nodeId, files: [ls, zdf] });
         await waitFor(browser, ProgressKind + " === 'opening' || Number(document.getElementById('run-note').dataset.runs || 0) >= 1");
         const openingShown = await evaluate(browser, ProgressKind + " === 'opening'");
         await waitFor(browser, "Number(document.getElementById('run-note').dataset.runs || 0) >= 1 && document.body.dataset.cutting === 'no'");
-        const opened = Date.now() - opening;
+        const opened = performance.now() - opening;
         const held = await evaluate(browser, 'document.body.dataset.held');
-        await evaluate(browser, "document.querySelector('#area-list li').click()");
+        await evaluate(browser, "document.querySelector('#area-list .area-row').click()");
         await evaluate(browser, "document.getElementById('snap').checked = false");
         const afterDrag = [];
         const module = [];
@@ -91,13 +105,13 @@ async function measure(sizeMiB) {
             lastMove.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.ms")));
         }
         const stop = await stopOfLongCut(browser);
-        console.log('LS file: ' + sizeMiB + ' MiB, 50 areas, ' + drags + ' drags');
+        console.log('LS file: ' + sizeMiB + ' MiB, ' + areas + ' areas (' + (fs.statSync(zdf).size / 1048576).toFixed(1) + ' MiB), ' + drags + ' drags');
         console.log('picking the files to the first script on show:                ' + opened.toFixed(0) + ' ms (progress shown while opening: ' +
             (openingShown ? 'yes' : 'no') + '; the LS file held in memory: ' + held + ')');
         console.log('a long cut: its progress shown after, and Stop to no cut:     ' + stop);
         console.log('end of drag to the new script on show (median, least to most): ' + spread(afterDrag));
         console.log('the last move of a drag to its script on show:                ' + spread(lastMove));
-        console.log('lensmith.wasm in the worker, one run:                         ' + spread(module));
+        console.log('lensmap.wasm's record run in the worker, one run:          ' + spread(module));
         console.log('native lensmith, one run (5 runs):                            ' + spread(native));
     } finally {
         await browser.close();

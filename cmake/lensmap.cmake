@@ -46,19 +46,20 @@ add_custom_command(
     DEPENDS ${LENSMAP_PAGE_SCRIPTS} ${LENSMAP_PAGE_STYLE} ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
     COMMENT "Embedding the page's script and style")
 # The studio is a page of the shared modules and its own, with the page's style and its own,
-# and lensmith.wasm, which it runs on the files the user opens. The same script runs as the
-# studio's worker.
+# and lensmap.wasm, whose record run it runs on the files the user opens. The same script
+# runs as the studio's worker. lensmap.wasm cannot hold itself, so the studio that it writes
+# has no module and says so on opening; so has the studio of a build without Emscripten.
 set(LENSMITH_STUDIO_SCRIPTS ${CMAKE_BINARY_DIR}/generated/studio_script.js)
 bundle_page_script(${LENSMITH_STUDIO_SCRIPTS} studio/studio_start.js)
 set(LENSMITH_STUDIO_STYLE ${LENSMAP_PAGE_STYLE} ${PROJECT_SOURCE_DIR}/src/map/page/style/studio.css)
 set(LENSMITH_STUDIO_MODULE "" CACHE FILEPATH
-    "The lensmith.wasm built into the studio (empty: the one this build makes, if it makes one)")
+    "The lensmap.wasm built into the studio (empty: the one this build makes, if it makes one)")
 set(studio_module "${LENSMITH_STUDIO_MODULE}")
 if(NOT studio_module)
-    set(studio_module "${LENSMITH_WASM_MODULE}")
+    set(studio_module "${LENSMAP_WASM_MODULE}")
 endif()
 if(NOT studio_module)
-    message(STATUS "No lensmith.wasm: the studio is built without it and cannot cut a script")
+    message(STATUS "No lensmap.wasm: the studio is built without it and cannot cut a script")
 endif()
 string(REPLACE ";" "," studio_scripts_argument "${LENSMITH_STUDIO_SCRIPTS}")
 string(REPLACE ";" "," studio_style_argument "${LENSMITH_STUDIO_STYLE}")
@@ -71,9 +72,9 @@ add_custom_command(
             -P ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
     DEPENDS ${LENSMITH_STUDIO_SCRIPTS} ${LENSMITH_STUDIO_STYLE} ${studio_module}
             ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
-    COMMENT "Embedding the studio's script, style and lensmith.wasm")
-if(NOT LENSMITH_STUDIO_MODULE AND LENSMITH_WASM_TARGET)
-    set(studio_module_target ${LENSMITH_WASM_TARGET})
+    COMMENT "Embedding the studio's script, style and lensmap.wasm")
+if(NOT LENSMITH_STUDIO_MODULE AND LENSMAP_WASM_TARGET)
+    set(studio_module_target ${LENSMAP_WASM_TARGET})
 endif()
 set(LENSMAP_SOURCES
     src/map/model/map_areas.cpp

@@ -50,4 +50,5 @@ ExternalProject_Add(lensmith-wasm
 add_dependencies(wasm lensmith-wasm)
 set(LENSMITH_WASM_MODULE ${dir}/lensmith.wasm)
 set(LENSMITH_WASM_TARGET lensmith-wasm)
+set(LENSMAP_WASM_TARGET lensmith-wasm)
 set(LENSMAP_WASM_MODULE ${dir}/lensmap.wasm)

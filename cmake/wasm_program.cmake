@@ -23,9 +23,8 @@ lensmith_program(lensmith
     COMPILE_OPTIONS ${wasm_compile_options} LINK_OPTIONS ${wasm_link_options})
 set_target_properties(lensmith PROPERTIES SUFFIX .wasm)
 
-# lensmap.wasm, from lensmap's own sources over the same library. Its studio holds the
-# lensmith.wasm built beside it, as the host build's studio does.
-set(LENSMITH_WASM_MODULE $<TARGET_FILE:lensmith>)
-set(LENSMITH_WASM_TARGET lensmith)
+# lensmap.wasm, from lensmap's own sources over the same library. A module cannot hold
+# itself, so the studio lensmap.wasm writes has no module and says so.
+set(LENSMAP_WASM_MODULE "")
 include(cmake/lensmap.cmake)
 set_target_properties(lensmap PROPERTIES SUFFIX .wasm)

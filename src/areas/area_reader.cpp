@@ -224,6 +224,7 @@ void ReadRows(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLi
     PendingPoints pending; // (0, 0, 0) for areas before the first P line
     std::uint32_t lineNumber = 0; // messages show it as the 16-bit counter, which wraps
     bool lineAfterStayLine = false;
+    std::uint32_t stayRow = 0; // the row of the P line that set the pending points, from 1
 
     while (lineAfterStayLine || !EndOfFile(in)) {
         lineAfterStayLine = false;
@@ -267,6 +268,8 @@ void ReadRows(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLi
         switch (letter) {
         case 'P':
             ReadStayLine(words, pending, recording);
+            if (row != nullptr)
+                stayRow = static_cast<std::uint32_t>(rows->Rows.size());
             if (stayLines != nullptr)
                 stayLines->push_back(lineNumber);
             lineAfterStayLine = true; // a P line is always followed by one more line
@@ -286,6 +289,8 @@ void ReadRows(LineReader& in, AreaList& list, std::vector<std::uint32_t>* stayLi
             UnknownInstruction(first, static_cast<std::uint16_t>(lineNumber));
         }
 
+        if (row != nullptr)
+            row->StayRow = stayRow;
         open->Stay = pending.Stay;
         open->View = pending.View;
         open->Line = lineNumber;

@@ -33,7 +33,8 @@ inline constexpr std::size_t RowValues = 6;
 // span again where a missing number repeats the one before), and for a sphere its radius.
 // A row with values has RowValues of them from FirstValue on: a P row its stay and view
 // points (the view UNSET without one), a C row its two corners as written, an O row its
-// centre and radius.
+// centre and radius. A C or O row takes its stay and view points from the P row StayRow
+// (counted from 1; 0: none before it, the points (0, 0, 0)).
 struct AreaRow {
     std::uint32_t Start = 0;
     std::uint32_t ContentEnd = 0;
@@ -43,6 +44,7 @@ struct AreaRow {
     std::uint8_t SpanCount = 0;
     std::uint8_t Spare = 0;
     std::uint8_t Spans[MaxRowSpans][2] = {};
+    std::uint32_t StayRow = 0;
 };
 
 struct AreaRows {

@@ -53,7 +53,7 @@ TEST(StudioFile, HoldsTheRunsDataOnlyWhenWrittenForARun)
     for (const std::string* page : {&written, &blank}) {
         EXPECT_EQ(page->rfind(PageFileMarker, 0), 0u);
         EXPECT_NE(page->find("<script id=\"studio-script\">"), std::string::npos);
-        EXPECT_NE(page->find("<script type=\"application/octet-stream\" id=\"lensmith-module\">"), std::string::npos);
+        EXPECT_NE(page->find("<script type=\"application/octet-stream\" id=\"lensmap-module\""), std::string::npos);
         // The bundle names each module it holds, the studio's start among them.
         EXPECT_NE(page->find("// src/map/page/script/studio/studio_start.js"), std::string::npos);
     }

@@ -25,6 +25,7 @@ struct Row {
     std::uint32_t Start, ContentEnd, FirstValue;
     int Kind, Flags;
     std::vector<std::pair<int, int>> Spans;
+    std::uint32_t StayRow;
 };
 
 struct RecordParts {
@@ -39,6 +40,7 @@ RecordParts ReadRecord(const std::string& bytes)
 {
     RecordParts record;
     EXPECT_EQ(bytes.substr(0, 16), "LensmapRunRecord");
+    EXPECT_EQ(U32(bytes, 16), 2u);
     record.Status = U32(bytes, 20);
     auto part = [&](int i) { return bytes.substr(U32(bytes, 32 + 8 * i), U32(bytes, 36 + 8 * i)); };
     record.Run = part(0);
@@ -47,15 +49,16 @@ RecordParts ReadRecord(const std::string& bytes)
     std::uint32_t rows = U32(table, 0), values = U32(table, 4);
     record.End = U32(table, 8);
     for (std::uint32_t r = 0; r < rows; ++r) {
-        std::size_t at = 16 + 36 * std::size_t{r};
+        std::size_t at = 16 + 40 * std::size_t{r};
         Row row{U32(table, at), U32(table, at + 4), U32(table, at + 8),
-                static_cast<unsigned char>(table[at + 12]), static_cast<unsigned char>(table[at + 13]), {}};
+                static_cast<unsigned char>(table[at + 12]), static_cast<unsigned char>(table[at + 13]), {},
+                U32(table, at + 36)};
         for (int s = 0; s < static_cast<unsigned char>(table[at + 14]); ++s)
             row.Spans.emplace_back(static_cast<unsigned char>(table[at + 16 + 2 * s]),
                                    static_cast<unsigned char>(table[at + 17 + 2 * s]));
         record.Rows.push_back(row);
     }
-    std::size_t at = 16 + 36 * std::size_t{rows};
+    std::size_t at = 16 + 40 * std::size_t{rows};
     at += (8 - at % 8) % 8;
     for (std::uint32_t v = 0; v < values; ++v) {
         double value;
@@ -150,6 +153,14 @@ TEST(RunRecord, RowsHoldTheSpansAndValuesTheReaderTook)
     EXPECT_EQ(values(4), (std::vector<double>{5, 5, 5, 7, 0, 0}));
     EXPECT_EQ(values(5), (std::vector<double>{9, 9, 9, 9457864, 9457864, 9457864}));
     EXPECT_EQ(record.Rows[2].FirstValue, 0xFFFFFFFFu);
+    // The areas' P rows: row 2 takes row 1's points, row 5 too (row 4 is a comment).
+    const std::uint32_t stayRows[] = {0, 1, 0, 0, 1, 0, 0};
+    for (std::size_t i = 0; i < std::size(stayRows); ++i)
+        EXPECT_EQ(record.Rows[i].StayRow, stayRows[i]) << "row " << i + 1;
+    Ran first = RunBoth("C (0,0,0) (1,1,1)\r\nP (1)\r\nP (2)\r\nO (0) 1\r\n", Demo, {});
+    ASSERT_EQ(first.Record.Rows.size(), 4u);
+    EXPECT_EQ(first.Record.Rows[0].StayRow, 0u);
+    EXPECT_EQ(first.Record.Rows[3].StayRow, 3u);
     EXPECT_NE(record.Run.find("\"status\":0,\"endedIn\":\"\",\"areaErrorRow\":0"), std::string::npos)
         << record.Run;
 }

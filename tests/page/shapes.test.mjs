@@ -7,7 +7,6 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { shapeOf } from '../../src/map/page/script/shared/shapes.js';
-import * as T from '../../src/map/page/script/studio/studio_text.js';
 import * as edit from '../../src/map/page/script/studio/studio_edit.js';
 
 const Here = path.dirname(fileURLToPath(import.meta.url));
@@ -65,7 +64,9 @@ test('an area of a kind the table lacks is an error', () => {
 test('the studio picks and outlines a sphere by the same table: an empty one is its centre', () => {
     const view = { canvas: { width: 200, height: 200 }, axes: [0, 1], scale: 1, centre: [0, 0] };
     for (const radius of ['10', '-10']) {
-        const { areas } = T.readAreas(T.splitLines('P (0,0,50)\r\nO (0,0,0) ' + radius + '\r\n'));
+        // The sphere as the run record gives it (studio_areas.js).
+        const r = Number(radius);
+        const areas = [{ index: 1, number: 2, kind: 'sphere', centre: [0, 0, 0], radius: r, a: [0, 0, 0], b: [r, 0, 0], stayIndex: -1 }];
         const inside = radius === '10';
         // (103, 100) on the screen is the level's (3, 0): inside the sphere of radius 10 only.
         assert.equal(edit.areaAt(view, areas, 103, 100) !== null, inside, 'radius ' + radius);

@@ -1,9 +1,8 @@
-// The studio's film equals lensmap's page for the same files and switches: the cameras and
-// their colours, the areas entered, the area checks, the shots and the shot checks that the
-// studio makes from lensmith's CAM text and its own reading of the LS file, against the data
-// lensmap writes into its page, for the example, for an area file of every area finding and
-// for generated demos under several switches.
-//   LENSMITH_PROGRAM, LENSMAP_PROGRAM, LENSMITH_DEMOGEN: the programs (skipped without them)
+// The studio's record run under node, through the page's own host of the module: its CAM
+// bytes are native lensmith's and its page data native lensmap's for the example and for
+// generated demos under several switches, and a number the studio writes into a row's span
+// is read back by the next run as the value written, the row's other bytes kept.
+//   LENSMAP_WASM_MODULE, LENSMITH_PROGRAM, LENSMAP_PROGRAM, LENSMITH_DEMOGEN (skipped without)
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -11,153 +10,110 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import * as D from '../../src/map/page/script/studio/studio_demo.js';
+import * as host from '../../src/map/page/script/shared/wasi_host.js';
+import * as R from '../../src/map/page/script/studio/studio_record.js';
+import * as A from '../../src/map/page/script/studio/studio_areas.js';
 import * as T from '../../src/map/page/script/studio/studio_text.js';
-import * as S from '../../src/map/page/script/studio/studio_plan.js';
 
 const Here = path.dirname(fileURLToPath(import.meta.url));
-
-const lensmith = process.env.LENSMITH_PROGRAM;
-const lensmap = process.env.LENSMAP_PROGRAM;
-const demogen = process.env.LENSMITH_DEMOGEN;
-if (!lensmith || !lensmap || !demogen) {
-    console.log('LENSMITH_PROGRAM, LENSMAP_PROGRAM and LENSMITH_DEMOGEN are needed: skipped');
+const { LENSMAP_WASM_MODULE: moduleFile, LENSMITH_PROGRAM: lensmith, LENSMAP_PROGRAM: lensmap, LENSMITH_DEMOGEN: demogen } = process.env;
+if (!moduleFile || !fs.existsSync(moduleFile) || !lensmith || !lensmap || !demogen) {
+    console.log('LENSMAP_WASM_MODULE, LENSMITH_PROGRAM, LENSMAP_PROGRAM and LENSMITH_DEMOGEN are needed: skipped');
     process.exit(77);
 }
-
+const module = new WebAssembly.Module(fs.readFileSync(moduleFile));
 const examples = path.join(Here, '..', '..', 'examples');
 
-// The switches as the studio's page gives them to the plan.
-function setting(switches) {
-    const entity = (switches.find((s) => s.startsWith('/E')) || '/E1').slice(2);
-    const focus = String(Number(entity) & 0xffff || 1);
-    const chase = switches.includes('/C');
-    return {
-        lsName: 'demo.ls', areaName: 'areas.zdf', switches: switches.join(' ') || 'none', focus,
-        defaultView: chase ? 'stay e' + focus + '~0.3 e' + focus + '~0.3 e' + focus + '+30' : 'eyes', chaseCamera: chase,
-    };
+// The studio's run: the record run on the bytes, as the worker makes it.
+function studioRun(ls, area, switches = []) {
+    const ran = host.run(module, ['demo.ls', 'level.zdf', 'demo.cam.lensrun', ...switches], { 'demo.ls': ls, 'level.zdf': area }, 'lensmap');
+    return { ...ran, cam: ran.files['demo.cam'], record: R.readRecord(ran.files['demo.cam.lensrun']) };
 }
 
-// lensmap's page data and the studio's film for one run.
-function bothFilms(folder, ls, zdf, switches) {
-    const cam = path.join(folder, 'run.cam');
-    const page = path.join(folder, 'run.html');
-    fs.rmSync(cam, { force: true });
-    execFileSync(lensmith, [ls, cam, zdf, ...switches], { stdio: 'ignore' });
-    execFileSync(lensmap, [ls, zdf, page, ...switches], { stdio: 'ignore' });
-    const html = fs.readFileSync(page, 'utf8');
-    const json = html.slice(html.indexOf('id="lensmap-data">') + 'id="lensmap-data">'.length, html.indexOf('</script>'));
-    const written = JSON.parse(json);
-    const reader = D.newDemoReader(setting(switches).focus);
-    D.readSlice(reader, new Uint8Array(fs.readFileSync(ls)));
-    const read = T.readAreas(T.splitLines(T.bytesToText(fs.readFileSync(zdf))));
-    const stayLines = read.rows.filter((row) => row.kind === 'stay').map((row) => row.number);
-    const studio = S.plan(setting(switches), read.areas, D.finish(reader), T.bytesToText(fs.readFileSync(cam)), stayLines);
-    return { written, studio };
-}
-
-// What the two must share, in one form: the written shots come in columns.
-function lensmapParts(data) {
-    const shots = data.shots.start.map((start, i) => {
-        const next = i + 1 < data.shots.start.length ? data.shots.start[i + 1] : data.end;
-        return {
-            time: data.shots.time[i], start, length: Math.max(next - start, 0), camera: data.shots.camera[i],
-            cameraText: data.cameraTexts[data.shots.cameraText[i]], look: data.looks[data.shots.look[i]].text,
-        };
-    });
-    return {
-        cameras: data.cameras.map((c) => ({ stay: c.stay, views: c.views, lines: c.lines, colour: c.colour, label: c.label })),
-        areas: data.areas.map((a) => ({ line: a.line, camera: a.camera, entered: a.entered })),
-        areaChecks: data.areaChecks,
-        shots,
-        shotChecks: data.shotChecks.map((c) => ({ shot: c.shot, time: c.time, text: c.text })),
-        start: data.start, end: data.end,
-    };
-}
-
-function studioParts(data) {
-    return {
-        cameras: data.cameras.map((c) => ({ stay: c.stay, views: c.views, lines: c.lines, colour: c.colour, label: c.label })),
-        areas: data.areas.map((a) => ({ line: a.line, camera: a.camera, entered: a.entered })),
-        // Without the cameras that keep the player in frame, the studio's own finding.
-        areaChecks: data.areaChecks.filter((text) => !text.startsWith('The player stays in frame of ')),
-        shots: data.shots.map((s) => ({ time: s.time, start: s.start, length: s.length, camera: s.camera, cameraText: s.cameraText, look: s.look })),
-        shotChecks: data.shotChecks.map((c) => ({ shot: c.shot, time: c.time, text: c.text })),
-        start: data.start, end: data.end,
-    };
-}
-
-// The written numbers carry at most 17 digits; both sides come from the same doubles.
-function assertAgree(written, studio, what, cuts = true) {
-    const a = lensmapParts(written);
-    const b = studioParts(studio);
-    assert.ok(a.shots.length > 1 || !cuts, what + ': the run makes cuts');
-    for (const key of Object.keys(a))
-        assert.deepEqual(b[key], a[key], what + ': ' + key);
-}
-
-// Each generated demo under two sets of switches; the demos made with --boundaries hold the
-// rare forms, times that go back among them.
-const Demos = [
-    { seed: 1, blocks: 1500, areas: 16, runs: [['/T'], ['/P']] },
-    { seed: 2, blocks: 1500, areas: 26, runs: [['/T', '/C'], ['/T', '/L2']] },
-    { seed: 3, blocks: 1500, areas: 36, runs: [['/V'], []] },
-    { seed: 4, blocks: 6000, areas: 50, runs: [['/T'], ['/E2']] },
-    { seed: 5, blocks: 1500, areas: 20, boundaries: true, runs: [['/T'], ['/C', '/P']] },
-    { seed: 6, blocks: 1500, areas: 30, boundaries: true, runs: [[], ['/T', '/V']] },
-];
-
-test('the studio\'s film is lensmap\'s page for the example and for generated demos', async (t) => {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-agreement-'));
+function natively(folder, ls, area, switches) {
+    fs.writeFileSync(path.join(folder, 'demo.ls'), ls);
+    fs.writeFileSync(path.join(folder, 'level.zdf'), area);
+    fs.rmSync(path.join(folder, 'native.cam'), { force: true });
+    let status = 0;
     try {
-        for (const switches of [['/T'], [], ['/P']]) {
-            await t.test('the example with ' + (switches.join(' ') || 'no switch'), () => {
-                const { written, studio } = bothFilms(folder, path.join(examples, 'demo.ls'), path.join(examples, 'level.zdf'), switches);
-                assertAgree(written, studio, 'the example');
+        execFileSync(lensmith, ['demo.ls', 'native.cam', 'level.zdf', ...switches], { cwd: folder, stdio: 'ignore' });
+    } catch (error) {
+        status = error.status;
+    }
+    const cam = fs.readFileSync(path.join(folder, 'native.cam'));
+    if (status !== 0)
+        return { status, cam, data: null };
+    execFileSync(lensmap, ['demo.ls', 'level.zdf', 'page.html', ...switches], { cwd: folder, stdio: 'ignore' });
+    const html = fs.readFileSync(path.join(folder, 'page.html'), 'utf8');
+    const from = html.indexOf('id="lensmap-data">') + 'id="lensmap-data">'.length;
+    return { status, cam, data: JSON.parse(html.slice(from, html.indexOf('</script>', from))) };
+}
+
+
+test('the record run gives native lensmith\'s CAM file and native lensmap\'s page data', (t) => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-agree-'));
+    t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    const inputs = [[fs.readFileSync(path.join(examples, 'demo.ls')), fs.readFileSync(path.join(examples, 'level.zdf'))]];
+    for (const seed of [3, 4]) {
+        const ls = path.join(folder, 'gen.ls');
+        const zdf = path.join(folder, 'gen.zdf');
+        execFileSync(demogen, ['--seed', String(seed), '--blocks', '1500', '--areas', '30', '--others', '6', '--boundaries', '--force', '--ls', ls, '--zdf', zdf]);
+        inputs.push([fs.readFileSync(ls), fs.readFileSync(zdf)]);
+    }
+    for (const [ls, area] of inputs)
+        for (const switches of [[], ['/T', '/P'], ['/C', '/E2', '/V']]) {
+            const ran = studioRun(ls, area, switches);
+            const native = natively(folder, ls, area, switches);
+            assert.equal(ran.status, native.status);
+            assert.deepEqual(Buffer.from(ran.cam), native.cam, switches.join(' '));
+            native.data.pageName = 'demo.cam.lensrun';
+            const written = JSON.parse(new TextDecoder().decode(rawRecordPart(ran.files['demo.cam.lensrun'], 1)));
+            assert.deepEqual(written, native.data, switches.join(' '));
+        }
+});
+
+function rawRecordPart(bytes, k) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset);
+    const at = view.getUint32(32 + 8 * k, true);
+    return bytes.subarray(at, at + view.getUint32(36 + 8 * k, true));
+}
+
+// Every number of every row of a generated area file, and of rows of every form the reader
+// takes (missing numbers, repeated words, no view point, parentheses inside), moved by a
+// dragged value: the next run reads that value, and only that row changed.
+test('a number written into its span is read back as written, the rest of the file kept', () => {
+    const ls = fs.readFileSync(path.join(examples, 'demo.ls'));
+    const forms = [
+        'P (1,2,3) V (4,5,6)', 'C (0,0,0) (10,(20),30)', 'O (5) 7', 'P (9)', 'C (1,2) (3)', 'P (1,1,1) V (2)', 'O (2,2,2) 40.000000E$0',
+        'P (8,8,8) x (1,2,3)', '   C ((1),2,3) (4,5,6)', 'P (1,2,3)', 'c (0,0,0) (1,1,1)',
+    ];
+    const area = T.textToBytes(forms.join('\r\n') + '\r\n');
+    const first = studioRun(ls, area).record;
+    const lines = T.splitLines(T.bytesToText(area));
+    for (let r = 0; r < first.rows.count; ++r) {
+        const values = R.rowValues(first.rows, r);
+        if (!values)
+            continue;
+        const slots = R.rowKind(first.rows, r) === R.RowKind.Sphere ? 4 : 6;
+        for (let slot = 0; slot < slots; ++slot) {
+            const wanted = [];
+            wanted[slot] = (values[slot] === A.Unset ? 0 : values[slot]) + 0.125;
+            const edited = A.writeValues(lines, first.rows, r, wanted);
+            const again = studioRun(ls, T.textToBytes(T.joinLines(edited.lines))).record;
+            const what = 'row ' + (r + 1) + ' "' + forms[r] + '" slot ' + slot + ': ' + edited.text;
+            assert.equal(again.run.areaErrorRow, 0, what);
+            const read = R.rowValues(again.rows, r);
+            assert.equal(read[slot], wanted[slot], what);
+            // A view point added to a P row without one takes the stay point's other numbers.
+            const added = R.rowKind(first.rows, r) === R.RowKind.Stay && slot >= 3 && values[3] === A.Unset;
+            values.forEach((v, k) => {
+                if (k !== slot)
+                    assert.equal(read[k], added && k >= 3 ? values[k - 3] : v, what + ' (slot ' + k + ')');
+            });
+            edited.lines.forEach((line, k) => {
+                if (k !== r)
+                    assert.equal(line.text + line.end, lines[k].text + lines[k].end);
             });
         }
-        await t.test('an area file of every area finding', () => {
-            const zdf = path.join(folder, 'findings.zdf');
-            fs.writeFileSync(zdf, [
-                'C (-1000,-1000,-1000) (-900,-900,-900)', // before any P line, never entered
-                'P (100,200,64) V (100,400,0)', 'C (0,0,0) (256,512,128)', 'O (300,250,40) 120',
-                'P (5000,5000,5000)', // used by no area
-                'P (280,250,40) V (900,260,40)', 'O (300,250,40) 100', 'C (250,240,30) (260,260,50)',
-                'P (-300,50,500)', 'C (-512,0,-128) (-256,256,0)', 'O (-400,100,-50) 0',
-                '',
-            ].join('\r\n'));
-            // Entity 999 never appears, and the camera never cuts.
-            for (const switches of [['/T'], ['/P'], ['/E999']]) {
-                const { written, studio } = bothFilms(folder, path.join(examples, 'demo.ls'), zdf, switches);
-                assertAgree(written, studio, 'every area finding ' + switches.join(' '), switches[0] !== '/E999');
-            }
-            const { studio } = bothFilms(folder, path.join(examples, 'demo.ls'), zdf, ['/E999']);
-            assert.match(studio.areaChecks.join('\n'), /the focus entity 999 never appears/);
-        });
-        await t.test('a cut written while the time goes back starts when the film gets back there', () => {
-            const block = (t, x) => 'block {\r\n time ' + t + ';\r\n updateentity {\r\n  entity 1;\r\n  origin_x ' + x +
-                '.000000;\r\n  origin_y 0.000000;\r\n  origin_z 0.000000;\r\n }\r\n}\r\n';
-            const ls = path.join(folder, 'back.ls');
-            const zdf = path.join(folder, 'back.zdf');
-            fs.writeFileSync(ls, block('0.000000', 500) + block('5.000000', 500) + block('3.000000', 50) + block('6.000000', 50) + block('7.000000', 500));
-            fs.writeFileSync(zdf, 'P (50,-400,0) V (50,0,0)\r\nC (-10,-10,-10) (110,10,10)\r\n');
-            const { written, studio } = bothFilms(folder, ls, zdf, []);
-            assertAgree(written, studio, 'the time going back');
-            assert.match(studio.shotChecks.map((c) => c.text).join('\n'), /the CAM lines at 3\.00000000 are written while the time goes back, after 5\.00000000/);
-        });
-        for (const demo of Demos) {
-            const ls = path.join(folder, 'gen' + demo.seed + '.ls');
-            const zdf = path.join(folder, 'gen' + demo.seed + '.zdf');
-            execFileSync(demogen, ['--seed', String(demo.seed), '--blocks', String(demo.blocks), '--areas', String(demo.areas),
-                ...(demo.boundaries ? ['--boundaries'] : []), '--ls', ls, '--zdf', zdf]);
-            for (const run of demo.runs) {
-                await t.test('generated demo ' + demo.seed + ' with ' + (run.join(' ') || 'no switch'), () => {
-                    const { written, studio } = bothFilms(folder, ls, zdf, run);
-                    assertAgree(written, studio, 'demo ' + demo.seed + ' ' + run.join(' '));
-                });
-            }
-        }
-    } finally {
-        fs.rmSync(folder, { recursive: true, force: true });
     }
 });

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t RecordVersion = 1;
+constexpr std::uint32_t RecordVersion = 2;
 constexpr std::uint32_t RecordParts = 3;
 
 void AppendU32(std::string& out, std::uint32_t value)
@@ -75,7 +75,7 @@ std::string RunJson(const RecordedRun& run)
 std::string RowTable(const AreaRows& rows)
 {
     std::string out;
-    out.reserve(16 + rows.Rows.size() * 36 + rows.Values.size() * 8 + 8);
+    out.reserve(16 + rows.Rows.size() * 40 + rows.Values.size() * 8 + 8);
     AppendU32(out, static_cast<std::uint32_t>(rows.Rows.size()));
     AppendU32(out, static_cast<std::uint32_t>(rows.Values.size()));
     AppendU32(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(rows.End, 0xFFFFFFFFu)));
@@ -92,6 +92,7 @@ std::string RowTable(const AreaRows& rows)
             out += static_cast<char>(span[0]);
             out += static_cast<char>(span[1]);
         }
+        AppendU32(out, row.StayRow);
     }
     PadTo8(out);
     for (Real value : rows.Values)

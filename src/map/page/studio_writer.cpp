@@ -1,6 +1,7 @@
 // The studio's frame: the page's head with the studio's style, the run's data when there is
-// a run, lensmith.wasm as base64 text, and the script, which the studio also starts as its
-// worker from the element's own text.
+// a run, lensmap.wasm as base64 text, and the script, which the studio also starts as its
+// worker from the element's own text. A lensmap built without lensmap.wasm (lensmap.wasm
+// itself among them, which cannot hold itself) writes the element empty, saying why.
 #include "map/page/studio_writer.h"
 
 #include "map/model/map_text.h"
@@ -45,7 +46,13 @@ std::string Frame(const std::string& title, const std::string& data)
         out += data;
         out += "</script>\n";
     }
-    out += "<script type=\"application/octet-stream\" id=\"lensmith-module\">\n";
+    if (StudioModule().empty())
+        out += "<script type=\"application/octet-stream\" id=\"lensmap-module\" data-missing=\""
+               "This studio was written by a lensmap that holds no lensmap.wasm (lensmap.wasm "
+               "itself, which cannot hold itself, or a build without Emscripten), so it cannot "
+               "cut the script. Write it with a native lensmap built with Emscripten.\">\n";
+    else
+        out += "<script type=\"application/octet-stream\" id=\"lensmap-module\">\n";
     AppendBase64(out, StudioModule());
     out += "\n</script>\n<script id=\"studio-script\">\n";
     out += StudioScript();

@@ -10,7 +10,7 @@ function emptyFilm() {
         defaultColour: '#8c8c8c', summary: '', start: 0, end: 0, cameras: [], areas: [],
         path: { t: [], x: [], y: [], z: [], camera: [] },
         shots: [{ time: '0', start: 0, length: 0, camera: -1, cameraText: 'eyes', look: 'e1', lookPoint: null, lookEntity: 1, lines: '' }],
-        flights: [], areaChecks: [], shotChecks: [], confirmations: [],
+        flights: [], areaChecks: [], shotChecks: [],
     };
 }
 

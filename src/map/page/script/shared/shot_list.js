@@ -48,7 +48,6 @@ function fillCheckRow(row, i) {
     row.title = check.text;
     row.classList.toggle('shot-check', check.time !== null);
     row.classList.toggle('warning', check.kind === 'warning');
-    row.classList.toggle('confirmation', check.kind === 'confirmation');
 }
 
 const shotList = makeVirtualList({
@@ -70,12 +69,11 @@ function build(seek) {
     state.seek = seek;
     // The line that counts the rest of a kind has no shot and no time.
     state.flagged = new Set(data.shotChecks.filter((check) => check.shot !== null).map((check) => check.shot));
-    // A finding warns; the studio's cameras that keep the player in frame confirm.
+    // Every finding warns.
     state.checks = data.shotChecks.map((check) => (check.shot === null
         ? { text: check.text, time: null, kind: 'warning' }
         : { text: timeText(check.time) + ': ' + check.text, time: check.time, kind: 'warning' }))
-        .concat(data.areaChecks.map((text) => ({ text, time: null, kind: 'warning' })))
-        .concat((data.confirmations || []).map((text) => ({ text, time: null, kind: 'confirmation' })));
+        .concat(data.areaChecks.map((text) => ({ text, time: null, kind: 'warning' })));
     if (!state.checks.length)
         state.checks.push({ text: 'No findings.', time: null });
     state.current = Math.min(state.current, data.shots.length - 1);

@@ -1,4 +1,4 @@
-// The host of lensmith.wasm in a page, a Web Worker or node: the WASI system calls the
+// The host of lensmith.wasm and lensmap.wasm in a page, a Web Worker or node: the WASI system calls the
 // module makes, over files held in memory, so that one call runs lensmith once on the
 // arguments that follow the program's name:
 //
@@ -95,12 +95,12 @@ function normalise(path) {
 // The run-wide record of one run: the arguments, the files by path ({ source } as given,
 // { data } once the run has written it), the open files by descriptor (a directory's entry
 // is null), standard output and error, and the module's memory once it is made.
-function newHost(args, files) {
+function newHost(args, files, program) {
     const encoder = new TextEncoder();
     const host = {
         encoder, decoder: new TextDecoder(),
         // The module finds its own name first, as a program does.
-        argBytes: ['lensmith', ...args].map((arg) => encoder.encode(arg + '\0')),
+        argBytes: [program, ...args].map((arg) => encoder.encode(arg + '\0')),
         entries: new Map(), directoryInodes: new Map([['', 1]]),
         nextInode: 2, // 1 is the working directory's
         open: new Map([[WorkingDirectory, { path: '', entry: null, position: 0 }]]),
@@ -405,8 +405,8 @@ function changedFiles(host) {
     return changed;
 }
 
-function run(module, args, files) {
-    const host = newHost(args, files);
+function run(module, args, files, program = 'lensmith') {
+    const host = newHost(args, files, program);
     const instance = new WebAssembly.Instance(module, importsFor(module, systemOf(host)));
     host.memory = instance.exports.memory;
     const status = exitStatus(instance);

@@ -12,17 +12,15 @@ import { ShowAfter } from './studio_progress.js';
 // running: per worker, the cut it runs and when it began, or null.
 const state = { wanted: null, running: { main: null, spare: null }, asked: 0, shown: 0, timer: 0 };
 // show(wanted, ran) puts a cut on the page; names() gives the LS and area file's names;
-// progress is the page's progress line; blocks() the demo's count of blocks.
+// progress is the page's progress line.
 let show = null;
 let names = null;
 let progress = null;
-let blocks = () => 0;
 
-function start(showCut, fileNames, progressLine, blockCount) {
+function start(showCut, fileNames, progressLine) {
     show = showCut;
     names = fileNames;
     progress = progressLine;
-    blocks = blockCount;
     files.listen('cutting', (id, read, size) => {
         const run = Object.values(state.running).find((r) => r && r.wanted.id === id);
         if (run) {
@@ -95,7 +93,7 @@ function showProgress() {
     const long = runs.filter(isLong).sort((a, b) => a.since - b.since)[0];
     clearTimeout(state.timer);
     if (long)
-        progress.cutting(long.read, long.size, blocks(), long.obsolete);
+        progress.cutting(long.read, long.size, long.obsolete);
     else if (progress.isShown() && progress.kind() === 'cutting')
         progress.hide();
     if (runs.length && !long)

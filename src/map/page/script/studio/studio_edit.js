@@ -3,7 +3,7 @@
 // P line; what a press in a view grabs, and the area file's lines after each move of a drag
 // or nudge. A view shows two axes; the third coordinate of whatever is dragged stays as it
 // is, and so does one of the two that the drag has not moved along.
-import * as T from './studio_text.js';
+import * as A from './studio_areas.js';
 import { toScreen, toWorld } from '../shared/plan_view.js';
 import { shapeOf, drawnRadius } from '../shared/shapes.js';
 
@@ -15,9 +15,7 @@ function snapped(value, snap) {
     return snap ? Math.round(value / Grid) * Grid : Math.round(value * 100) / 100;
 }
 
-function isSet(point) {
-    return point && !point.some((v) => v === T.Unset);
-}
+const isSet = A.isSet;
 
 // The handles of an area in a view: each a place on the screen, its point in the view's
 // two axes, and how a drag of it rewrites the lines: edit(lines, u, v, snap, moved) puts
@@ -54,11 +52,11 @@ function handlesOf(view, area) {
                 centre[a] = snapped(u, snap);
             if (moved[1])
                 centre[b] = snapped(v, snap);
-            return T.setSphere(lines, area.index, centre, undefined);
+            return A.writeValues(lines, area.rows, area.index, [...centre, undefined, undefined, undefined]);
         } }, area.centre);
         add({ kind: 'radius', place: at(rim), edit: (lines, u, v, snap) => {
             const radius = Math.hypot(u - area.centre[a], v - area.centre[b]);
-            return T.setSphere(lines, area.index, undefined, Math.max(snapped(radius, snap), 0));
+            return A.writeValues(lines, area.rows, area.index, [undefined, undefined, undefined, Math.max(snapped(radius, snap), 0)]);
         } }, rim);
     } else {
         throw new Error('the studio has no handles for an area of kind ' + area.kind);
@@ -81,7 +79,7 @@ function boxEdit(area, lowIn, across, bounds) {
             const word = high ? 1 - lowIn[axis] : lowIn[axis];
             words[word][axis] = snapped(axis === across ? u : v, snap);
         }
-        return T.setBoxWords(lines, area.index, words[0], words[1]);
+        return A.writeValues(lines, area.rows, area.index, [...words[0], ...words[1]]);
     };
 }
 
@@ -92,7 +90,8 @@ function pointEdit(area, a, b, which) {
             point[a] = snapped(u, snap);
         if (moved[1])
             point[b] = snapped(v, snap);
-        return which === 'stay' ? T.setStay(lines, area.stayIndex, point, undefined) : T.setStay(lines, area.stayIndex, undefined, point);
+        const none = [undefined, undefined, undefined];
+        return A.writeValues(lines, area.rows, area.stayIndex, which === 'stay' ? [...point, ...none] : [...none, ...point]);
     };
 }
 

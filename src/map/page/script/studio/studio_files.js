@@ -1,7 +1,8 @@
-// The studio's files: the workers that hold the LS file and run lensmith.wasm (and are made
+// The studio's files: the workers that hold the LS file and run lensmap.wasm (and are made
 // again when a run is stopped), the files the user opens, the edits kept in the browser's
-// storage under the files' names, and the downloads that save them.
+// storage under the opened area file's content, and the downloads that save them.
 import * as T from './studio_text.js';
+import { hashOf } from './studio_hash.js';
 
 const StoragePrefix = 'lensmith-studio:';
 // An LS file up to this size is also held by the spare worker.
@@ -13,6 +14,7 @@ const workers = { main: null, spare: null };
 const runs = new Map();
 let nextRun = 1;
 let failure = '';
+const NoModule = 'This studio cannot cut a script: it was built without lensmap.wasm, since its build found no Emscripten. Lensmith itself cuts the files it saves.';
 // What the workers are made from, the LS file they hold, and who hears of their progress.
 const made = { url: null, bytes: null, file: null };
 const listeners = { opening: () => {}, cutting: () => {} };
@@ -20,9 +22,10 @@ const listeners = { opening: () => {}, cutting: () => {} };
 // The workers run this page's own script, which starts the worker's part off the page.
 function startWorker() {
     const script = document.getElementById('studio-script');
-    const module = document.getElementById('lensmith-module');
+    const module = document.getElementById('lensmap-module');
     if (!script || !module || !module.textContent.trim()) {
-        failure = 'This studio cannot cut a script: it was built without lensmith.wasm, since its build found no Emscripten. Lensmith itself cuts the files it saves.';
+        failure = module ? module.dataset.missing || NoModule : NoModule;
+        document.body.dataset.failure = failure;
         return;
     }
     made.url = URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' }));
@@ -34,7 +37,7 @@ function startWorker() {
 // A worker of the role; again is true for one that replaces a stopped one, which holds
 // the LS file again and counts as ready, its messages waiting in order for the module.
 function makeWorker(role, again) {
-    const worker = { role, port: new Worker(made.url), ready: again, busy: false, holding: false, demoWaiters: [], runs: new Set() };
+    const worker = { role, port: new Worker(made.url), ready: again, busy: false, holding: false, openWaiters: [], runs: new Set() };
     worker.port.onmessage = (event) => receive(worker, event.data);
     worker.port.postMessage({ kind: 'module', bytes: made.bytes.slice() });
     workers[role] = worker;
@@ -42,8 +45,8 @@ function makeWorker(role, again) {
         worker.port.postMessage({ kind: 'hold', file: made.file });
 }
 
-// Whatever the worker of the role does ends at once: its runs answer stopped, a demo it
-// reads answers none, and a new worker takes its place.
+// Whatever the worker of the role does ends at once: its runs answer stopped, a file it
+// opens answers stopped, and a new worker takes its place.
 function stop(role) {
     const worker = workers[role];
     if (!worker)
@@ -54,10 +57,10 @@ function stop(role) {
         runs.delete(id);
     }
     // A file stopped while it opens is not held again.
-    if (worker.demoWaiters.length)
+    if (worker.openWaiters.length)
         made.file = null;
-    for (const waiter of worker.demoWaiters)
-        waiter({ demo: null, stopped: true });
+    for (const waiter of worker.openWaiters)
+        waiter({ stopped: true });
     makeWorker(role, true);
 }
 
@@ -75,14 +78,15 @@ function receive(worker, message) {
         worker.ready = true;
         if (worker.role === 'main')
             document.body.dataset.studio = 'ready';
-    } else if (message.kind === 'demo') {
+    } else if (message.kind === 'opened') {
         // Whether the worker holds the whole LS file in memory, for whatever drives the page.
         document.body.dataset.held = String(message.kept);
-        worker.demoWaiters.shift()(message);
+        worker.openWaiters.shift()(message);
     } else if (message.kind === 'held') {
         worker.holding = true;
-    } else if (message.kind === 'ran') {
-        worker.busy = false;
+    } else if (message.kind === 'ran' || message.kind === 'probed') {
+        if (message.kind === 'ran')
+            worker.busy = false;
         worker.runs.delete(message.id);
         runs.get(message.id)(message);
         runs.delete(message.id);
@@ -116,15 +120,7 @@ function kindByName(name) {
     return null;
 }
 
-function askDemo(kind, payload) {
-    const main = workers.main;
-    return new Promise((resolve) => {
-        main.demoWaiters.push(resolve);
-        main.port.postMessage({ kind, ...payload });
-    });
-}
-
-// Answers what was opened: the area file's text, the LS file's demo, a note for the user.
+// Answers what was opened: the area file's bytes and text, a note for the user.
 // named(field, name) gives the studio the name of each file as soon as it is known;
 // ask(file) answers what a file is whose name does not tell: 'ls', 'area', or null to
 // leave it unopened.
@@ -136,21 +132,27 @@ async function open(list, state, named, ask) {
         const kind = kindByName(file.name) || await ask(file);
         if (kind === 'area') {
             named('areaName', file.name);
-            result.area = T.bytesToText(new Uint8Array(await file.arrayBuffer()));
+            result.areaBytes = new Uint8Array(await file.arrayBuffer());
+            result.area = T.bytesToText(result.areaBytes);
+            result.hash = await hashOf(result.areaBytes);
         } else if (kind === 'ls' && workers.main) {
             named('lsName', file.name);
             made.file = file;
             workers.spare.holding = false;
             if (file.size <= SpareLimit)
                 workers.spare.port.postMessage({ kind: 'hold', file });
-            const answer = await askDemo('open', { file, focus: state.focus || '1' });
+            const answer = await new Promise((resolve) => {
+                workers.main.openWaiters.push(resolve);
+                workers.main.port.postMessage({ kind: 'open', file });
+            });
             if (answer.stopped) {
                 named('lsName', '');
                 made.file = null;
                 workers.spare.holding = false;
                 result.stopped = file.name;
+            } else {
+                result.demo = true;
             }
-            result.demo = answer.demo;
         }
     }
     const missing = !state.lsName ? 'the LS file' : state.lines === null && result.area === undefined ? 'the area file' : '';
@@ -162,72 +164,93 @@ async function open(list, state, named, ask) {
     return result;
 }
 
-// The demo read again for another focus entity; null when the reading was stopped.
-async function demoFor(focus) {
-    const answer = await askDemo('focus', { focus });
-    return answer.stopped ? null : answer.demo;
-}
-
 function hasWorker() {
     return Boolean(workers.main);
 }
 
-// A cut on the main worker, or on the spare one; wanted.id names it to the progress.
+// A cut on the main worker, or on the spare one: the record run on the area bytes and the
+// switches as typed; wanted.id names it to the progress.
 function run(wanted, lsName, areaName, role = 'main') {
     const worker = workers[role];
     const id = nextRun++;
     wanted.id = id;
-    const names = distinctNames(lsName, areaName);
     worker.busy = true;
     worker.runs.add(id);
     return new Promise((resolve) => {
         runs.set(id, resolve);
-        worker.port.postMessage({ kind: 'run', id, area: wanted.area, args: [...names, ...wanted.args] });
+        worker.port.postMessage({ kind: 'run', id, area: wanted.area, names: distinctNames(lsName, areaName), switches: wanted.args });
     });
 }
 
-// The run's three names: the files' own, unless two of them would be one file.
+// The reader's answer to an area text of one row, on the main worker, after its cuts.
+function probe(area) {
+    const id = nextRun++;
+    return new Promise((resolve) => {
+        runs.set(id, resolve);
+        workers.main.runs.add(id);
+        workers.main.port.postMessage({ kind: 'probe', id, area });
+    });
+}
+
+// The run's three names, in the record run's order (LS file, area file, CAM file): the
+// files' own, unless two of them would be one file.
 function distinctNames(lsName, areaName) {
     const ls = lsName || 'demo.ls';
     const area = areaName && areaName !== ls ? areaName : 'areas.zdf';
     let cam = ls.replace(/\.[^.]*$/, '') + '.cam';
-    if (cam === ls || cam === area)
+    if (cam === ls || cam === area || cam + '.lensrun' === area)
         cam = 'studio.cam';
-    return [ls, cam, area];
+    return [ls, area, cam];
 }
 
 function camName(state) {
-    return distinctNames(state.lsName, state.areaName)[1];
+    return distinctNames(state.lsName, state.areaName)[2];
 }
 
+// The edits are kept under the area file's name and the hash of its bytes as opened, so
+// that they come back only onto those bytes.
 function storageKey(state) {
-    return StoragePrefix + state.lsName + '\n' + state.areaName;
+    return StoragePrefix + state.areaName + '\n' + state.openedHash;
 }
 
-// The edits are kept while they differ from the file as opened.
+// The edits are kept while they differ from the file as opened, switches included.
 function store(state, text, switches) {
+    if (!state.openedHash)
+        return;
     try {
         if (text === state.opened && !switches.length)
             localStorage.removeItem(storageKey(state));
         else
-            localStorage.setItem(storageKey(state), JSON.stringify({ area: text, switches }));
+            localStorage.setItem(storageKey(state), JSON.stringify({ area: text, switches, lsName: state.lsName }));
     } catch (error) {
         // A browser without room or leave to store keeps the edits for this visit only.
     }
 }
 
+// The edits kept for these bytes, and those kept for other bytes of the same name (an
+// earlier version of the file), the latest of them.
 function restore(state) {
+    const found = { kept: null, other: null, otherKey: null };
     try {
         const kept = localStorage.getItem(storageKey(state));
-        return kept ? JSON.parse(kept) : null;
+        found.kept = kept ? JSON.parse(kept) : null;
+        const prefix = StoragePrefix + state.areaName + '\n';
+        for (let k = 0; k < localStorage.length; ++k) {
+            const key = localStorage.key(k);
+            if (key.startsWith(prefix) && key !== storageKey(state)) {
+                found.other = JSON.parse(localStorage.getItem(key));
+                found.otherKey = key;
+            }
+        }
     } catch (error) {
-        return null;
+        // Nothing readable was kept.
     }
+    return found;
 }
 
-function forget(state) {
+function forget(state, key = storageKey(state)) {
     try {
-        localStorage.removeItem(storageKey(state));
+        localStorage.removeItem(key);
     } catch (error) {
         // Nothing was kept.
     }
@@ -243,6 +266,6 @@ function download(name, bytes) {
 }
 
 export {
-    startWorker, ready, spareIdle, open, hasWorker, demoFor, run, stop, listen, cannotCut, camName, store, restore, forget,
-    download,
+    startWorker, ready, spareIdle, open, hasWorker, run, probe, stop, listen, cannotCut, camName, store, restore,
+    forget, download,
 };

@@ -1,6 +1,6 @@
 // The studio's progress line: how much of the LS file is read while it opens, and, for a cut
-// that takes longer than a moment, how much of it lensmith.wasm has read and about how many
-// blocks that is; with a button that stops the work.
+// that takes longer than a moment, how much of it lensmap.wasm's record run has read; with a
+// button that stops the work.
 import { element } from '../shared/dom.js';
 
 // A cut shorter than this shows no progress: it would only flicker.
@@ -8,10 +8,6 @@ const ShowAfter = 300;
 
 function sizeText(bytes) {
     return bytes >= 1e9 ? (bytes / 1e9).toFixed(2) + ' GB' : (bytes / 1e6).toFixed(1) + ' MB';
-}
-
-function countText(n) {
-    return Math.round(n).toLocaleString('en');
 }
 
 // onStop() is called when the user stops what runs.
@@ -35,21 +31,19 @@ function makeProgress(onStop) {
         show('opening', 'Opening ' + name + ': ' + sizeText(read) + ' of ' + sizeText(size) + ' read', read, size);
     }
 
-    // read of size bytes of the LS file read by the cut; blocks, the demo's count;
-    // obsolete, whether a newer edit waits to be cut after it.
-    function cutting(read, size, blocks, obsolete) {
+    // read of size bytes of the LS file read by the cut's record run; obsolete, whether a
+    // newer edit waits to be cut after it.
+    function cutting(read, size, obsolete) {
         if (obsolete) {
             show('cutting', 'Cutting an older edit; the latest is cut next', read, size);
             return;
         }
         if (size === 0) {
-            show('cutting', 'Cutting: lensmith.wasm starts on the LS file', 0, 0);
+            show('cutting', 'Cutting: lensmap.wasm starts on the LS file', 0, 0);
             return;
         }
-        const done = read >= size;
-        const about = blocks > 0 ? ', about ' + countText((blocks * Math.min(read, size)) / size) + ' of ' + countText(blocks) + ' blocks' : '';
-        show('cutting', done ? 'Cutting: the LS file is read (' + countText(blocks) + ' blocks); writing the script'
-            : 'Cutting: ' + sizeText(read) + ' of ' + sizeText(size) + ' read' + about, read, size);
+        show('cutting', read >= size ? 'Cutting: the LS file is read; writing the script'
+            : 'Cutting: ' + sizeText(read) + ' of ' + sizeText(size) + ' read', read, size);
     }
 
     function hide() {

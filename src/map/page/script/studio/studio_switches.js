@@ -1,5 +1,5 @@
-// The studio's switches: their boxes and fields, the arguments they give lensmith, and what
-// they mean for the views (the focus entity and the default view).
+// The studio's switches: their boxes and fields and the arguments they give the run, as
+// typed; what they mean is the run's to say (its record).
 import { element } from '../shared/dom.js';
 
 const SwitchLetters = ['C', 'T', 'P', 'V'];
@@ -24,14 +24,6 @@ function switchArguments() {
     return args;
 }
 
-// What the switches mean for the film: the focus entity and the default view.
-function switchSetting() {
-    const entity = /^[0-9]+$/.test(entityInput.value) ? String(Number(entityInput.value) & 0xffff) : '1';
-    const focus = entity === '0' ? '1' : entity;
-    const defaultView = switchBoxes.C.checked ? 'stay e' + focus + '~0.3 e' + focus + '~0.3 e' + focus + '+30' : 'eyes';
-    return { switches: switchArguments().join(' ') || 'none', focus, defaultView, chaseCamera: switchBoxes.C.checked };
-}
-
 function applySwitches(args) {
     for (const letter of SwitchLetters)
         switchBoxes[letter].checked = args.includes('/' + letter);
@@ -45,4 +37,4 @@ function onSwitchChange(changed) {
         input.addEventListener('change', changed);
 }
 
-export { switchRow, switchArguments, switchSetting, applySwitches, onSwitchChange };
+export { switchRow, switchArguments, applySwitches, onSwitchChange };

@@ -1,9 +1,8 @@
 // The studio's worker, the page's own script run again off the page: it reads the LS file in
-// slices for the views, keeps the slices in memory while the browser gives room for them, so
-// that a re-cut skips the disk (or only holds them, as the spare worker does), and runs
-// lensmith.wasm on it with the area file and switches it is sent, telling the page how far
-// the run has read.
-import * as D from './studio_demo.js';
+// slices and keeps them in memory while the browser gives room for them, so that a re-cut
+// skips the disk (or only holds them, as the spare worker does), and runs lensmap.wasm's
+// record run on it with the area file and the switches it is sent: lensmith's run, its CAM
+// file and the record of it in one pass, telling the page how far the run has read.
 import * as host from '../shared/wasi_host.js';
 
 // The LS file is read, and held, in slices of this size, so that no one block of memory
@@ -12,20 +11,20 @@ const SliceSize = 16 << 20;
 // How far a run has read is told at most this often, in bytes.
 const ToldEvery = 32 << 20;
 // slices: the LS file's bytes in memory, or null when they are not (all) there.
-const state = { module: null, file: null, slices: null, focus: '1' };
+const state = { module: null, file: null, slices: null };
 
 async function readSlice(file, at) {
     return new Uint8Array(await file.slice(at, at + SliceSize).arrayBuffer());
 }
 
-async function readDemo(focus) {
-    const reader = D.newDemoReader(focus);
+// The LS file into memory when it fits, slice by slice, telling how far it got.
+async function keepDemo() {
     const file = state.file;
-    let kept = state.slices ? null : [];
-    for (let at = 0, k = 0; at < file.size; at += SliceSize, ++k) {
+    let kept = [];
+    for (let at = 0; at < file.size; at += SliceSize) {
         let slice;
         try {
-            slice = state.slices ? state.slices[k] : await readSlice(file, at);
+            slice = await readSlice(file, at);
         } catch (error) {
             // No room for one more slice: the file is read again at each run instead.
             if (!(error instanceof RangeError) || !kept)
@@ -35,13 +34,9 @@ async function readDemo(focus) {
         }
         if (kept)
             kept.push(slice);
-        D.readSlice(reader, slice);
         postMessage({ kind: 'progress', read: Math.min(at + SliceSize, file.size), size: file.size });
     }
-    if (kept)
-        state.slices = kept;
-    state.focus = focus;
-    return D.finish(reader);
+    state.slices = kept;
 }
 
 // The whole file in slices, or null when the browser has no room for them.
@@ -61,6 +56,8 @@ async function holdAll(file) {
 // The LS file as the run reads it: from the slices in memory, or slice by slice from the
 // file; each read tells the page how far the run id has come.
 function lsSource(id) {
+    if (!state.file)
+        return new Uint8Array(0);
     const file = state.file;
     const slices = state.slices;
     const reader = slices ? null : new FileReaderSync();
@@ -96,16 +93,26 @@ function lsSource(id) {
     };
 }
 
+// One record run: names [LS file, area file, CAM file] and the switches as typed.
+function recordRun(names, switches, area, ls) {
+    const [lsName, areaName, camName] = names;
+    const recordName = camName + '.lensrun';
+    const ran = host.run(state.module, [lsName, areaName, recordName, ...switches], { [lsName]: ls, [areaName]: area }, 'lensmap');
+    return {
+        console: ran.console, errors: ran.errors, status: ran.status,
+        cam: ran.files[camName] || null, record: ran.files[recordName] || null,
+    };
+}
+
 async function receive(message) {
     if (message.kind === 'module') {
         state.module = await WebAssembly.compile(message.bytes);
         postMessage({ kind: 'module' });
-    } else if (message.kind === 'open' || message.kind === 'focus') {
-        if (message.kind === 'open') {
-            state.file = message.file;
-            state.slices = null;
-        }
-        postMessage({ kind: 'demo', demo: await readDemo(message.focus), kept: state.slices !== null });
+    } else if (message.kind === 'open') {
+        state.file = message.file;
+        state.slices = null;
+        await keepDemo();
+        postMessage({ kind: 'opened', kept: state.slices !== null });
     } else if (message.kind === 'hold') {
         state.file = message.file;
         state.slices = null;
@@ -113,12 +120,14 @@ async function receive(message) {
         postMessage({ kind: 'held', kept: state.slices !== null });
     } else if (message.kind === 'run') {
         const begin = performance.now();
-        const [lsName, camName, areaName] = message.args;
-        const ran = host.run(state.module, message.args, { [lsName]: lsSource(message.id), [areaName]: message.area });
-        postMessage({
-            kind: 'ran', id: message.id, console: ran.console, errors: ran.errors, status: ran.status,
-            cam: ran.files[camName] || new Uint8Array(0), ms: performance.now() - begin,
-        });
+        const ran = recordRun(message.names, message.switches, message.area, lsSource(message.id));
+        ran.ms = performance.now() - begin;
+        postMessage({ kind: 'ran', id: message.id, ...ran });
+    } else if (message.kind === 'probe') {
+        // A number as typed, read by the reader alone: the x of a P line's stay point, in a
+        // run on an empty demo.
+        const ran = recordRun(['probe.ls', 'probe.zdf', 'probe.cam'], [], message.area, new Uint8Array(0));
+        postMessage({ kind: 'probed', id: message.id, ...ran });
     }
 }
 
