@@ -52,9 +52,10 @@ if [ "$1" = --as-nobody ]; then
                 else
                     touch "$stand/$entry"
                 fi
-                mount --bind "$dir/$entry" "$stand/$entry"
+                mount --rbind "$dir/$entry" "$stand/$entry"
             done
-            mount --bind "$stand" "$dir"
+            # --rbind, so that the entries bound into the stand-in come along.
+            mount --rbind "$stand" "$dir"
         done
     fi
     # Everything the packs read; what the build's install script names lies under these.
@@ -107,8 +108,10 @@ elif ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1 ||
 fi
 
 if [ -z "$skipped" ]; then
-    mkdir "$second" "$base/stands"
-    chown nobody:nogroup "$second"
+    # nobody's own directories to pack in and for the temporary files of the tools.
+    temporary=$base/temporary
+    mkdir "$second" "$temporary" "$base/stands"
+    chown nobody:nogroup "$second" "$temporary"
     # An install writes its list of files into the build directory: that one file is lent
     # to nobody for the pack, and given back after it.
     manifest=$build/install_manifest.txt
@@ -117,8 +120,9 @@ if [ -z "$skipped" ]; then
     chown nobody:nogroup "$manifest"
     # What nobody must reach: the programs and the pages it packs, the scripts that pack
     # them, and where it packs.
-    paths=$(printf '%s\n' "$build/cmake_install.cmake" "$build/lensmith" "$linux" ${windows:+"$windows"} \
-                "$source/cmake/deb_package.cmake" "$source/README.md" "$self" "$cmake" "$second")
+    paths=$(printf '%s\n' "$build/cmake_install.cmake" "$build/lensmith" "$linux" \
+                ${windows:+"$windows"} "$source/cmake/deb_package.cmake" "$source/README.md" \
+                "$self" "$cmake" "$second" "$temporary")
     # Without a mount namespace of its own (a container may forbid it), nobody reaches only
     # what is open to it already.
     open=no
@@ -130,14 +134,15 @@ if [ -z "$skipped" ]; then
     fi
     status=0
     $namespace sh "$self" --as-nobody "$open" "$base/stands" "$paths" -- \
-        env HOME="$second" LC_ALL=$second_locale sh -c 'umask 077 && cd && exec sh "$@"' \
+        env HOME="$second" TMPDIR="$temporary" LC_ALL=$second_locale \
+        sh -c 'umask 077 && cd && exec sh "$@"' \
         sh "$self" --pack "$cmake" "$source" "$linux" "$with_deb" "$windows" "$second" ||
         status=$?
     chown "$owner" "$manifest"
     if [ "$status" -eq 77 ]; then
         skipped="the user nobody cannot read the build or the checkout"
         if [ "$open" = no ]; then
-            skipped="$skipped, and no private mount namespace (unshare --mount) can be made to reach them"
+            skipped="$skipped, and no mount namespace (unshare --mount) can be made to reach them"
         fi
         rm -rf "$second"
     elif [ "$status" -ne 0 ]; then
