@@ -388,4 +388,34 @@ TEST_F(OutputGuard, APictureOfManyPiecesIsWrittenAsItIsDrawnAndTakenBackWhole)
     }
 }
 
+// A stop while the record run reads: the Stopped line once, and no record, whether one was
+// there (emptied) or not (none made).
+TEST_F(OutputGuard, AStopWhileTheRecordRunReadsToldOnceAndNoRecord)
+{
+    std::string name = Scratch / "map.lensrun";
+    unlink(name.c_str());
+    ASSERT_EQ(Run(true, name, {}).Status, 0);
+    std::optional<std::string> earlier = ReadFile(name);
+    ASSERT_TRUE(earlier);
+    for (bool there : {false, true}) {
+        SCOPED_TRACE(there ? "a record there" : "none there");
+        if (there)
+            WriteFile(name, *earlier);
+        else
+            unlink(name.c_str());
+        PlatformFault fault{PlatformOperation::StopCheck, 100};
+        fault.Signal = SIGINT;
+        Outcome stopped = Run(true, name, fault);
+        EXPECT_EQ(stopped.Status, 130);
+        std::size_t line = stopped.Console.find("Stopped by SIGINT.\r\n");
+        ASSERT_NE(line, std::string::npos) << stopped.Console;
+        EXPECT_EQ(stopped.Console.find("Stopped", line + 1), std::string::npos) << stopped.Console;
+        if (there) {
+            EXPECT_EQ(ReadFile(name), "");
+        } else {
+            EXPECT_FALSE(ReadFile(name));
+        }
+    }
+}
+
 } // namespace
