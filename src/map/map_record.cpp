@@ -114,17 +114,17 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
     recorded.Status = status;
     if (!rows.Rows.empty() && (rows.Rows.back().Flags & RowFailed) != 0)
         recorded.AreaErrorRow = static_cast<std::uint32_t>(rows.Rows.size());
-    // A run that a stop ended has told so. Its record would be taken back as soon as its first
-    // piece were written, so it is not made (the rows of a million areas take a quarter of a
-    // second); the file is taken back all the same, and the stop's line is not told twice.
+    // A record asked to stop would be taken back as soon as its first piece were written, so
+    // it is not made (the rows of a million areas take a quarter of a second); the file is
+    // taken back all the same. A run that the stop ended has told so already.
     int request = StopRequest.load();
-    bool stopped = request != 0 && status == StopEnd(request).Status;
+    bool told = request != 0 && status == StopEnd(request).Status;
     try {
         WritePictureFile(RecordTexts, recordName,
-                         stopped ? std::string() : RunRecord(recorded, pageData, rows));
+                         request != 0 ? std::string() : RunRecord(recorded, pageData, rows));
     } catch (const RunEnd& end) {
         try {
-            if (!(stopped && end.Stopped))
+            if (!(told && end.Stopped))
                 WriteConsoleLine(end.Line);
         } catch (const RunEnd&) {
         }
