@@ -87,6 +87,7 @@ set(LENSMAP_SOURCES
     src/map/model/page_path.cpp
     src/map/model/page_shots.cpp
     src/map/model/path_thinning.cpp
+    src/map/model/picture_out.cpp
     src/map/model/shot_checks.cpp
     src/map/model/shot_frame.cpp
     src/map/svg/map_frame.cpp

@@ -4,6 +4,8 @@
 #include "map/map_record.h"
 
 #include "areas/area_reader.h"
+#include "base/failure.h"
+#include "base/stop_request.h"
 #include "map/map_run.h"
 #include "map/model/map_areas.h"
 #include "map/model/map_checks.h"
@@ -112,11 +114,18 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
     recorded.Status = status;
     if (!rows.Rows.empty() && (rows.Rows.back().Flags & RowFailed) != 0)
         recorded.AreaErrorRow = static_cast<std::uint32_t>(rows.Rows.size());
+    // A record asked to stop would be taken back as soon as its first piece were written, so
+    // it is not made (the rows of a million areas take a quarter of a second); the file is
+    // taken back all the same. A run that the stop ended has told so already.
+    int request = StopRequest.load();
+    bool told = request != 0 && status == StopEnd(request).Status;
     try {
-        WritePictureFile(RecordTexts, recordName, RunRecord(recorded, pageData, rows));
+        WritePictureFile(RecordTexts, recordName,
+                         request != 0 ? std::string() : RunRecord(recorded, pageData, rows));
     } catch (const RunEnd& end) {
         try {
-            WriteConsoleLine(end.Line);
+            if (!(told && end.Stopped))
+                WriteConsoleLine(end.Line);
         } catch (const RunEnd&) {
         }
         return status != 0 ? status : end.Status;

@@ -1,8 +1,8 @@
 // The lensmap run: lensmith's run skeleton and its own steps for the area file and the demo,
 // then the checks and the picture, the SVG or the page. The picture is opened and locked
-// where lensmith opens its CAM file, and written in one piece once everything has been read
-// and drawn; a run that ends before takes it back, so a failed run leaves no picture, torn or
-// whole.
+// where lensmith opens its CAM file, emptied once everything has been read and checked, and
+// written as it is drawn; a run that ends before it is whole takes it back, so a failed run
+// leaves no picture, torn or whole.
 #include "map/map_run.h"
 
 #include "areas/area_reader.h"
@@ -58,10 +58,6 @@ const ProgramTexts& TextsFor(std::span<const std::string> arguments)
     return page ? PageTexts : SvgTexts;
 }
 
-// How much of the picture goes to the system in one write: a few milliseconds of a disk's
-// time, between which a stop request is heard.
-constexpr std::size_t PictureWritePiece = 1 << 20;
-
 std::string WhatPicture(const ProgramTexts& texts, const std::string& name)
 {
     return std::string(texts.OutputKind) + " " + name;
@@ -69,8 +65,8 @@ std::string WhatPicture(const ProgramTexts& texts, const std::string& name)
 
 // Opened and locked where lensmith opens its CAM file, so that no other run of either program
 // takes the name while this one reads, and tested through the open file; emptied only when
-// the picture is written, so that a run that ends before leaves a picture that was there as
-// it was.
+// the picture is drawn, so that a run that ends before leaves a picture that was there as it
+// was.
 void OpenPicture(Run& run, const ProgramTexts& texts)
 {
     std::string creating = "creating " + WhatPicture(texts, run.OutputName);
@@ -90,26 +86,25 @@ void TakeBackClosedPicture(HeldPicture& picture, const std::string& name)
     picture.Started = false;
 }
 
-// The picture in one piece: emptied once it is known to be none to keep, written, and closed
-// once a last question has found no stop request. A failure or a stop on the way ends the
-// run, which takes the picture back (TakeBackPicture).
-void WriteHeldPicture(HeldPicture& picture, const ProgramTexts& texts, const std::string& name,
-                      const std::string& text)
+// Emptied once it is known to be none to keep, and from then on taken back by a run that
+// ends before it is whole (TakeBackPicture); the drawing goes straight into it.
+PictureOut StartPicture(HeldPicture& picture, const ProgramTexts& texts, const std::string& name)
 {
-    std::string what = WhatPicture(texts, name);
-    std::string creating = "creating " + what;
-    std::string writing = "writing " + what;
-    std::string closing = "closing " + what;
-    EmptyRunOutput(texts, name, picture.File, creating);
+    EmptyRunOutput(texts, name, picture.File, "creating " + WhatPicture(texts, name));
     picture.Started = true;
-    for (std::size_t at = 0; at < text.size(); at += PictureWritePiece) {
-        std::size_t size = std::min(PictureWritePiece, text.size() - at);
-        std::size_t written = 0;
-        if (int code = WriteAll(picture.File, text.data() + at, size, written))
-            AbortRun(code, writing);
-        if (int request = StopRequested())
-            StopRun(request);
-    }
+    PictureOut out;
+    out.File = &picture.File;
+    out.Writing = "writing " + WhatPicture(texts, name);
+    return out;
+}
+
+// The rest written, and the picture closed once a last question has found no stop request.
+// A failure or a stop on the way ends the run, which takes the picture back.
+void FinishPicture(HeldPicture& picture, PictureOut& out, const ProgramTexts& texts,
+                   const std::string& name)
+{
+    std::string closing = "closing " + WhatPicture(texts, name);
+    EndPicture(out);
     if (int request = LastStopCheck())
         StopRun(request);
     if (int code = CloseFile(picture.File)) {
@@ -120,11 +115,6 @@ void WriteHeldPicture(HeldPicture& picture, const ProgramTexts& texts, const std
     picture.Started = false;
 }
 
-void WritePicture(Run& run, const ProgramTexts& texts, const std::string& text)
-{
-    WriteHeldPicture(run.Picture, texts, run.OutputName, text);
-}
-
 } // namespace
 
 void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text)
@@ -133,7 +123,9 @@ void WritePictureFile(const ProgramTexts& texts, const std::string& name, const 
     OpenRunOutput(texts, name, picture.File, "creating " + WhatPicture(texts, name),
                   &picture.Created);
     try {
-        WriteHeldPicture(picture, texts, name, text);
+        PictureOut out = StartPicture(picture, texts, name);
+        AppendPicture(out, text);
+        FinishPicture(picture, out, texts, name);
     } catch (...) {
         TakeBackPicture(picture);
         throw;
@@ -184,16 +176,21 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     ChooseCameraColours(map);
     CheckMap(map);
     std::vector<std::string> checks = map.Checks;
-    std::string picture;
     if (IsPageName(map.PictureName)) {
         PagePlan plan = PlanPage(map);
-        picture = IsStudioName(map.PictureName) ? DrawStudio(map, plan) : DrawPage(map, plan);
         for (const ShotCheck& check : plan.ShotChecks)
             checks.push_back(check.Text);
+        PictureOut out = StartPicture(run.Picture, texts, run.OutputName);
+        if (IsStudioName(map.PictureName))
+            DrawStudio(map, plan, out);
+        else
+            DrawPage(map, plan, out);
+        FinishPicture(run.Picture, out, texts, run.OutputName);
     } else {
-        picture = DrawMap(map);
+        PictureOut out = StartPicture(run.Picture, texts, run.OutputName);
+        DrawMap(map, out);
+        FinishPicture(run.Picture, out, texts, run.OutputName);
     }
-    WritePicture(run, texts, picture);
     // The picture is whole and closed; a request from here on ends the process as the signal
     // does (LastStopCheck), so that a Stopped line always means that no picture was written.
     WriteConsoleLine("Map written: " + SummaryText(map));

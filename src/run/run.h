@@ -12,7 +12,7 @@
 #include <string>
 
 // lensmap's picture: opened and locked where lensmith opens its CAM file, held to the end of
-// the run, and written in one piece once everything is read and drawn.
+// the run, emptied once everything is read and checked, and written as it is drawn.
 struct HeldPicture {
     PlatformFile File;
     std::string Created; // the file this run made, empty when the name held one already

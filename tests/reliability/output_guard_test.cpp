@@ -301,4 +301,110 @@ TEST_F(OutputGuard, AStopWhileLensmapChecksAndDrawsLeavesNoPicture)
     }
 }
 
+// The stop questions asked up to the first write of the picture.
+long ChecksAtFirstWrite = -1;
+
+void NoteFirstWrite()
+{
+    if (ChecksAtFirstWrite < 0)
+        ChecksAtFirstWrite = CountedOperations(PlatformOperation::StopCheck);
+}
+
+// A picture of many pieces goes to the file as it is drawn: the SVG's first piece is written
+// while the drawing still has questions to ask. A stop at a question after that
+// piece, or a write that fails after it, still leaves no torn picture.
+TEST_F(OutputGuard, APictureOfManyPiecesIsWrittenAsItIsDrawnAndTakenBackWhole)
+{
+    std::string level;
+    for (int area = 0; area < 20000; ++area)
+        level += "P (" + std::to_string(10 * area) + ",2000,64)\r\nC (" +
+                 std::to_string(10 * area) + ",1000,0) (" + std::to_string(10 * area + 5) +
+                 ",1005,10)\r\n";
+    WriteFile(Scratch / "level.zdf", level);
+    for (const char* output : {"map.svg", "map.html", "map-studio.html"}) {
+        bool svg = std::string_view(output).ends_with(".svg");
+        std::string name = Scratch / output;
+        unlink(name.c_str());
+        ChecksAtFirstWrite = -1;
+        WatchOperations(PlatformOperation::Write, NoteFirstWrite);
+        Outcome clean = Run(true, name, {});
+        ASSERT_EQ(clean.Status, 0) << clean.Console;
+        std::optional<std::string> earlier = ReadFile(name);
+        ASSERT_TRUE(earlier);
+        ASSERT_GT(earlier->size(), std::size_t{4} << 20) << output;
+        ASSERT_GT(clean.Writes, 4) << output;
+        // Every piece asks once after its write and the run a last time; any more questions
+        // after the first write are the drawing's.
+        if (svg) {
+            EXPECT_GT(clean.StopChecks - ChecksAtFirstWrite, clean.Writes + 1)
+                << "the SVG is drawn whole before it is written";
+        }
+        struct Ending {
+            PlatformFault Fault;
+            int Status;
+        };
+        PlatformFault stop{PlatformOperation::StopCheck, ChecksAtFirstWrite + 2};
+        stop.Signal = SIGINT;
+        PlatformFault late{PlatformOperation::StopCheck, clean.StopChecks - 2};
+        late.Signal = SIGINT;
+        const Ending endings[] = {
+            {stop, 130},
+            {late, 130},
+            {{PlatformOperation::Write, 2, ENOSPC, 1000, false}, 101},
+            {{PlatformOperation::Write, clean.Writes, ENOSPC, 10, false}, 101},
+        };
+        for (const Ending& ending : endings) {
+            for (bool there : {false, true}) {
+                SCOPED_TRACE(std::string(output) + ", " +
+                             (ending.Status == 130 ? "a stop at question " : "a failed write ") +
+                             std::to_string(ending.Fault.Nth) + (there ? ", a picture there" : ""));
+                if (there)
+                    WriteFile(name, *earlier);
+                else
+                    unlink(name.c_str());
+                Outcome ended = Run(true, name, ending.Fault);
+                EXPECT_TRUE(ended.Fired);
+                EXPECT_EQ(ended.Status, ending.Status) << ended.Console;
+                EXPECT_EQ(ended.Console.find("Map written"), std::string::npos);
+                std::optional<std::string> left = ReadFile(name);
+                if (there) {
+                    EXPECT_EQ(left, "") << "a torn picture";
+                } else {
+                    EXPECT_FALSE(left) << "a picture the run made is removed";
+                }
+            }
+        }
+    }
+}
+
+// A stop while the record run reads: the Stopped line once, and no record, whether one was
+// there (emptied) or not (none made).
+TEST_F(OutputGuard, AStopWhileTheRecordRunReadsToldOnceAndNoRecord)
+{
+    std::string name = Scratch / "map.lensrun";
+    unlink(name.c_str());
+    ASSERT_EQ(Run(true, name, {}).Status, 0);
+    std::optional<std::string> earlier = ReadFile(name);
+    ASSERT_TRUE(earlier);
+    for (bool there : {false, true}) {
+        SCOPED_TRACE(there ? "a record there" : "none there");
+        if (there)
+            WriteFile(name, *earlier);
+        else
+            unlink(name.c_str());
+        PlatformFault fault{PlatformOperation::StopCheck, 100};
+        fault.Signal = SIGINT;
+        Outcome stopped = Run(true, name, fault);
+        EXPECT_EQ(stopped.Status, 130);
+        std::size_t line = stopped.Console.find("Stopped by SIGINT.\r\n");
+        ASSERT_NE(line, std::string::npos) << stopped.Console;
+        EXPECT_EQ(stopped.Console.find("Stopped", line + 1), std::string::npos) << stopped.Console;
+        if (there) {
+            EXPECT_EQ(ReadFile(name), "");
+        } else {
+            EXPECT_FALSE(ReadFile(name));
+        }
+    }
+}
+
 } // namespace

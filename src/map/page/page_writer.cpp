@@ -23,9 +23,10 @@ bool IsPageName(std::string_view name)
     return EndsWithFolded(name, ".html") || EndsWithFolded(name, ".htm");
 }
 
-std::string DrawPage(const MapModel& map, const PagePlan& plan)
+void DrawPage(const MapModel& map, const PagePlan& plan, PictureOut& picture)
 {
-    std::string out(PageFileMarker);
+    std::string& out = picture.Text;
+    out += PageFileMarker;
     out += "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     out += "<title>Lensmap: ";
@@ -33,15 +34,14 @@ std::string DrawPage(const MapModel& map, const PagePlan& plan)
     out += " with ";
     AppendXmlText(out, map.AreaName);
     out += "</title>\n<style>\n";
-    out += PageStyle();
+    AppendPicture(picture, PageStyle());
     out += "</style>\n</head>\n<body>\n";
     out += "<noscript>This page plays the camera script with its own script; allow "
            "scripts to see it.</noscript>\n";
     // The data escapes "<", so nothing in it can close the element.
     out += "<script type=\"application/json\" id=\"lensmap-data\">";
-    out += PageData(map, plan);
+    AppendPicture(picture, PageData(map, plan));
     out += "</script>\n<script>\n";
-    out += PageScript();
+    AppendPicture(picture, PageScript());
     out += "</script>\n</body>\n</html>\n";
-    return out;
 }

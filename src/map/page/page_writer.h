@@ -3,6 +3,7 @@
 #pragma once
 
 #include "map/model/map_model.h"
+#include "map/model/picture_out.h"
 #include "map/page/page_data.h"
 
 #include <string>
@@ -18,4 +19,5 @@ bool EndsWithFolded(std::string_view name, std::string_view end);
 // A picture whose name ends in .html or .htm, in any case, is a page; any other is an SVG.
 bool IsPageName(std::string_view name);
 
-std::string DrawPage(const MapModel& map, const PagePlan& plan);
+// The page, drawn into picture as it goes.
+void DrawPage(const MapModel& map, const PagePlan& plan, PictureOut& picture);

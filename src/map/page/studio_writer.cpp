@@ -29,21 +29,23 @@ void AppendBase64(std::string& out, std::string_view bytes)
     }
 }
 
-std::string Frame(const std::string& title, const std::string& data)
+// data is the run's data, or empty for the blank studio.
+void DrawFrame(PictureOut& picture, const std::string& title, std::string_view data)
 {
-    std::string out(PageFileMarker);
+    std::string& out = picture.Text;
+    out += PageFileMarker;
     out += "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     out += "<title>";
     AppendXmlText(out, title);
     out += "</title>\n<style>\n";
-    out += StudioStyle();
+    AppendPicture(picture, StudioStyle());
     out += "</style>\n</head>\n<body>\n";
     out += "<noscript>The studio runs with its own script; allow scripts to use it.</noscript>\n";
     // The data escapes "<" and base64 has none, so nothing in them can close the element.
     if (!data.empty()) {
         out += "<script type=\"application/json\" id=\"lensmap-data\">";
-        out += data;
+        AppendPicture(picture, data);
         out += "</script>\n";
     }
     if (StudioModule().empty())
@@ -54,10 +56,10 @@ std::string Frame(const std::string& title, const std::string& data)
     else
         out += "<script type=\"application/octet-stream\" id=\"lensmap-module\">\n";
     AppendBase64(out, StudioModule());
+    SpillPicture(picture);
     out += "\n</script>\n<script id=\"studio-script\">\n";
-    out += StudioScript();
+    AppendPicture(picture, StudioScript());
     out += "</script>\n</body>\n</html>\n";
-    return out;
 }
 
 } // namespace
@@ -67,12 +69,15 @@ bool IsStudioName(std::string_view name)
     return EndsWithFolded(name, "studio.html") || EndsWithFolded(name, "studio.htm");
 }
 
-std::string DrawStudio(const MapModel& map, const PagePlan& plan)
+void DrawStudio(const MapModel& map, const PagePlan& plan, PictureOut& picture)
 {
-    return Frame("Lensmith Studio: " + map.LsName + " with " + map.AreaName, PageData(map, plan));
+    DrawFrame(picture, "Lensmith Studio: " + map.LsName + " with " + map.AreaName,
+              PageData(map, plan));
 }
 
 std::string DrawBlankStudio()
 {
-    return Frame("Lensmith Studio", "");
+    PictureOut picture;
+    DrawFrame(picture, "Lensmith Studio", "");
+    return std::move(picture.Text);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "map/model/map_model.h"
+#include "map/model/picture_out.h"
 #include "map/page/page_data.h"
 
 #include <string>
@@ -13,8 +14,9 @@
 // studio: lensmith-studio.html, level-studio.htm.
 bool IsStudioName(std::string_view name);
 
-// The studio for a demo, showing its film until the user opens the files.
-std::string DrawStudio(const MapModel& map, const PagePlan& plan);
+// The studio for a demo, showing its film until the user opens the files, drawn into picture
+// as it goes.
+void DrawStudio(const MapModel& map, const PagePlan& plan, PictureOut& picture);
 
 // The blank studio, which shows nothing until the user opens the files.
 std::string DrawBlankStudio();

@@ -6,6 +6,7 @@
 #include "map/model/map_summary.h"
 #include "map/model/map_text.h"
 #include "map/svg/svg_parts.h"
+#include "platform/process.h"
 
 #include <vector>
 
@@ -21,8 +22,9 @@ constexpr std::size_t MaxChecksShown = 40;
 
 // The legend runs down in columns as wide as LegendWidth; a line that would cross Limit starts
 // the next column, to the right, at Top.
+// A legend that is only measured draws nothing.
 struct Legend {
-    std::string& Out;
+    PictureOut* Out; // none: measured only
     Real Left;
     Real Top;
     Real Limit;
@@ -77,14 +79,22 @@ void Say(Legend& legend, std::string_view text, Real indent = 0, std::string_vie
     std::size_t length = LineLength - static_cast<std::size_t>(indent / 7);
     std::vector<std::string> lines = Wrap(text, length);
     MakeRoom(legend, lines.size());
+    if (legend.Out == nullptr) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            legend.Y += LineHeight;
+        legend.Bottom = std::max(legend.Bottom, legend.Y);
+        return;
+    }
+    std::string& out = legend.Out->Text;
     if (!symbol.empty())
-        legend.Out += "<g transform=\"translate(" + Pixels(legend.Left) + " " + Pixels(legend.Y) +
-                      ")\">\n" + symbol + "</g>\n";
+        out += "<g transform=\"translate(" + Pixels(legend.Left) + " " + Pixels(legend.Y) +
+               ")\">\n" + symbol + "</g>\n";
     for (const std::string& line : lines) {
-        AppendText(legend.Out, legend.Left + indent, legend.Y, attributes, line);
+        AppendText(out, legend.Left + indent, legend.Y, attributes, line);
         legend.Y += LineHeight;
     }
     legend.Bottom = std::max(legend.Bottom, legend.Y);
+    SpillPicture(*legend.Out);
 }
 
 void Heading(Legend& legend, std::string_view text)
@@ -160,6 +170,7 @@ void DrawKey(Legend& legend, const MapModel& map)
 {
     Heading(legend, "Key");
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        StopPoint();
         std::string colour = CameraColour(map, static_cast<int>(c));
         KeyEntry(legend, Swatch(colour), CameraKeyText(map, map.Cameras[c]));
     }
@@ -195,15 +206,29 @@ void DrawChecks(Legend& legend, const MapModel& map)
             KeyIndent);
 }
 
-} // namespace
-
-LegendExtent DrawLegend(std::string& out, const MapModel& map, Real left, Real top, Real limit)
+// The same steps draw the legend and measure it, so that the picture's size, written before
+// the legend, is the size of the legend drawn.
+LegendExtent LayOutLegend(PictureOut* out, const MapModel& map, Real left, Real top, Real limit)
 {
     Legend legend{out, left, top, std::max(limit, top + MinColumnHeight), top + FirstLine, top + FirstLine};
-    out += "<g id=\"legend\">\n";
+    if (out != nullptr)
+        out->Text += "<g id=\"legend\">\n";
     DrawInputs(legend, map);
     DrawKey(legend, map);
     DrawChecks(legend, map);
-    out += "</g>\n";
+    if (out != nullptr)
+        out->Text += "</g>\n";
     return LegendExtent{legend.Left + LegendWidth, legend.Bottom};
+}
+
+} // namespace
+
+LegendExtent DrawLegend(PictureOut& picture, const MapModel& map, Real left, Real top, Real limit)
+{
+    return LayOutLegend(&picture, map, left, top, limit);
+}
+
+LegendExtent MeasureLegend(const MapModel& map, Real left, Real top, Real limit)
+{
+    return LayOutLegend(nullptr, map, left, top, limit);
 }

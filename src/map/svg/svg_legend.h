@@ -2,6 +2,7 @@
 #pragma once
 
 #include "map/model/map_model.h"
+#include "map/model/picture_out.h"
 
 #include <string>
 
@@ -15,4 +16,7 @@ struct LegendExtent {
 
 // Draws the legend with its top left corner at (left, top), in columns that end above limit
 // (or lower, for a short map).
-LegendExtent DrawLegend(std::string& out, const MapModel& map, Real left, Real top, Real limit);
+LegendExtent DrawLegend(PictureOut& picture, const MapModel& map, Real left, Real top, Real limit);
+
+// Where DrawLegend would end, by the same layout, drawing nothing.
+LegendExtent MeasureLegend(const MapModel& map, Real left, Real top, Real limit);

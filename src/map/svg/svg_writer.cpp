@@ -9,6 +9,7 @@
 #include "map/model/path_thinning.h"
 #include "map/svg/svg_legend.h"
 #include "map/svg/svg_parts.h"
+#include "map/model/picture_out.h"
 #include "platform/process.h"
 
 #include <algorithm>
@@ -84,12 +85,14 @@ ShapeElement ShapeElementOf(const AreaRecord& record)
 }
 
 // The shapes carry the area file's own numbers, so their coordinates can be checked by eye.
-void DrawAreas(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawAreas(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     out += "<g id=\"areas\" fill-opacity=\"0.16\" stroke-width=\"" + PixelsAsUnits(frame, 1.2) +
            "\">\n";
     for (const MapArea& area : map.Areas) {
         StopPoint();
+        SpillPicture(picture);
         const AreaRecord& record = *area.Record;
         std::string colour = CameraColour(map, area.Camera);
         std::string id = "area-line-" + std::to_string(record.Line);
@@ -102,11 +105,13 @@ void DrawAreas(std::string& out, const MapModel& map, const MapFrame& frame)
     out += "</g>\n";
 }
 
-void AppendPoints(std::string& out, const MapFrame& frame, const std::vector<PlanePoint>& points)
+void AppendPoints(PictureOut& picture, const MapFrame& frame, const std::vector<PlanePoint>& points)
 {
+    std::string& out = picture.Text;
     std::string last;
     for (const PlanePoint& point : ThinPath(points, PathTolerance / frame.Scale)) {
         StopPoint();
+        SpillPicture(picture);
         std::string pair = Units(frame, point.X) + "," + Units(frame, point.Y);
         if (pair == last)
             continue;
@@ -117,15 +122,16 @@ void AppendPoints(std::string& out, const MapFrame& frame, const std::vector<Pla
     }
 }
 
-void DrawStretch(std::string& out, const MapModel& map, const MapFrame& frame,
+void DrawStretch(PictureOut& picture, const MapModel& map, const MapFrame& frame,
                  std::size_t first, std::size_t last)
 {
+    std::string& out = picture.Text;
     int camera = map.Path[first].Camera;
     std::vector<PlanePoint> points;
     for (std::size_t i = first; i <= last; ++i)
         points.push_back(PlanePoint{map.Path[i].X, map.Path[i].Y});
     out += "<polyline class=\"stretch\" stroke=\"" + CameraColour(map, camera) + "\" points=\"";
-    AppendPoints(out, frame, points);
+    AppendPoints(picture, frame, points);
     out += "\">";
     AppendTitle(out, "the focus entity with " + CameraName(map, camera) + ", from " +
                          TimeLabel(map.Path[first]) + " to " + TimeLabel(map.Path[last]));
@@ -134,28 +140,32 @@ void DrawStretch(std::string& out, const MapModel& map, const MapFrame& frame,
 
 // Each stretch runs from the block that made its camera active to the block that changed
 // it, so neighbouring stretches share a point.
-void DrawPath(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawPath(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     out += "<g id=\"path\" fill=\"none\" stroke-width=\"" + PixelsAsUnits(frame, 2.2) + "\">\n";
     std::size_t first = 0;
     while (first + 1 < map.Path.size()) {
         StopPoint();
+        SpillPicture(picture);
         std::size_t last = first + 1;
         while (last + 1 < map.Path.size() && map.Path[last].Camera == map.Path[first].Camera)
             ++last;
-        DrawStretch(out, map, frame, first, last);
+        DrawStretch(picture, map, frame, first, last);
         first = last;
     }
     out += "</g>\n";
 }
 
-void DrawFlights(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawFlights(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     out += "<g id=\"flights\" fill=\"none\" stroke=\"#222222\" stroke-width=\"" +
            PixelsAsUnits(frame, 1.6) + "\" stroke-dasharray=\"" + PixelsAsUnits(frame, 6) + " " +
            PixelsAsUnits(frame, 4) + "\">\n";
     for (const MapFlight& flight : map.Flights) {
         StopPoint();
+        SpillPicture(picture);
         std::vector<PlanePoint> points;
         for (const Vec3& point : flight.Points)
             points.push_back(PlanePoint{point.x, point.y});
@@ -167,7 +177,7 @@ void DrawFlights(std::string& out, const MapModel& map, const MapFrame& frame)
                "\" fill=\"#222222\" stroke=\"none\">";
         AppendTitle(out, details);
         out += "</circle>\n<polyline class=\"flight\" points=\"";
-        AppendPoints(out, frame, points);
+        AppendPoints(picture, frame, points);
         out += "\">";
         AppendTitle(out, details);
         out += "</polyline>\n";
@@ -188,11 +198,13 @@ std::string CameraDetails(const MapCamera& camera)
 }
 
 // A camera whose stay point has an UNSET coordinate has no place to be drawn.
-void DrawCameras(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawCameras(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     out += "<g id=\"cameras\" stroke-width=\"" + PixelsAsUnits(frame, 1.2) + "\">\n";
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
         StopPoint();
+        SpillPicture(picture);
         const MapCamera& camera = map.Cameras[c];
         if (HasUnsetComponent(camera.Stay))
             continue;
@@ -249,11 +261,13 @@ void DrawEnds(std::string& out, const MapModel& map, const MapFrame& frame)
 }
 
 // The title holds the block's CAM lines exactly as lensmith writes them.
-void DrawCuts(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawCuts(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     out += "<g id=\"cuts\" fill=\"#ffffff\" stroke-width=\"" + PixelsAsUnits(frame, 1.8) + "\">\n";
     for (const MapCut& cut : map.Cuts) {
         StopPoint();
+        SpillPicture(picture);
         const MapPoint& point = map.Path[cut.Block];
         out += "<circle class=\"cut\" cx=\"" + Units(frame, point.X) + "\" cy=\"" +
                Units(frame, point.Y) + "\" r=\"" + PixelsAsUnits(frame, 4.5) + "\" stroke=\"" +
@@ -267,19 +281,20 @@ void DrawCuts(std::string& out, const MapModel& map, const MapFrame& frame)
     out += "</g>\n";
 }
 
-void DrawWorld(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawWorld(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     Real s = frame.Scale;
     out += "<g id=\"world\" transform=\"matrix(" + ShortNumber(s) + " 0 0 " + ShortNumber(-s) +
            " " + ShortNumber(frame.Left - frame.MinX * s) + " " +
            ShortNumber(frame.Top + frame.MaxY * s) +
            ")\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
     DrawGrid(out, frame);
-    DrawAreas(out, map, frame);
-    DrawPath(out, map, frame);
-    DrawFlights(out, map, frame);
-    DrawCameras(out, map, frame);
-    DrawCuts(out, map, frame);
+    DrawAreas(picture, map, frame);
+    DrawPath(picture, map, frame);
+    DrawFlights(picture, map, frame);
+    DrawCameras(picture, map, frame);
+    DrawCuts(picture, map, frame);
     DrawEnds(out, map, frame);
     out += "</g>\n";
 }
@@ -297,10 +312,12 @@ void DrawGridLabels(std::string& out, const MapFrame& frame)
     AppendText(out, frame.Left - 6, frame.Top - 8, "text-anchor=\"end\"", "y");
 }
 
-void DrawAreaLabels(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawAreaLabels(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     for (const MapArea& area : map.Areas) {
         StopPoint();
+        SpillPicture(picture);
         const AreaRecord& record = *area.Record;
         std::string colour = "fill=\"" + CameraColour(map, area.Camera) + "\"";
         std::string line = std::to_string(record.Line);
@@ -328,10 +345,12 @@ void DrawAreaLabels(std::string& out, const MapModel& map, const MapFrame& frame
 }
 
 // Where colours repeat, the label beside the stay point's dot tells the cameras apart.
-void DrawCameraLabels(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawCameraLabels(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
         StopPoint();
+        SpillPicture(picture);
         const MapCamera& camera = map.Cameras[c];
         if (camera.Label.empty() || HasUnsetComponent(camera.Stay))
             continue;
@@ -386,12 +405,14 @@ bool Place(LabelPlaces& places, const LabelBox& box)
 
 // A time label that would cover an earlier one is left out; the mark's title still holds
 // the time, so a long demo keeps a readable picture.
-void DrawCutLabels(std::string& out, const MapModel& map, const MapFrame& frame)
+void DrawCutLabels(PictureOut& picture, const MapModel& map, const MapFrame& frame)
 {
+    std::string& out = picture.Text;
     constexpr Real CharacterWidth = 6.2, TextHeight = 10;
     LabelPlaces places;
     for (const MapCut& cut : map.Cuts) {
         StopPoint();
+        SpillPicture(picture);
         const MapPoint& point = map.Path[cut.Block];
         std::string time = point.Timed ? RoundedNumber(point.Time, 2) : "0";
         Real x = PageX(frame, point.X) + 6;
@@ -404,36 +425,35 @@ void DrawCutLabels(std::string& out, const MapModel& map, const MapFrame& frame)
 
 } // namespace
 
-std::string DrawMap(const MapModel& map)
+void DrawMap(const MapModel& map, PictureOut& picture)
 {
     MapFrame frame = FrameFor(map);
-    std::string body;
-    DrawWorld(body, map, frame);
-    body += "<g id=\"labels\" font-size=\"11\">\n";
-    DrawGridLabels(body, frame);
-    body += std::string("<g id=\"area-labels\" font-weight=\"bold\" ") + Halo + ">\n";
-    DrawAreaLabels(body, map, frame);
-    body += std::string("</g>\n<g id=\"camera-labels\" font-weight=\"bold\" ") + Halo + ">\n";
-    DrawCameraLabels(body, map, frame);
-    body += std::string("</g>\n<g id=\"cut-labels\" font-size=\"10\" fill=\"#333333\" ") + Halo +
-            ">\n";
-    DrawCutLabels(body, map, frame);
-    body += "</g>\n</g>\n";
     Real legendLeft = frame.Left + frame.Width + LegendGap;
     Real mapBottom = frame.Top + frame.Height + MapBottom;
-    LegendExtent legend = DrawLegend(body, map, legendLeft, frame.Top, mapBottom);
-
+    // The picture's size, at its head, is known only with the legend's extent: measured
+    // first, the legend is drawn at its place, after the labels.
+    LegendExtent legend = MeasureLegend(map, legendLeft, frame.Top, mapBottom);
     Real width = std::ceil(legend.Right + 16);
     Real height = std::ceil(std::max(mapBottom, legend.Bottom + 16));
-    std::string out = std::string(SvgFileMarker) +
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                      Pixels(width) + "\" height=\"" + Pixels(height) + "\" viewBox=\"0 0 " +
-                      Pixels(width) + " " + Pixels(height) +
-                      "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"12\">\n";
+    std::string& out = picture.Text;
+    out += std::string(SvgFileMarker) +
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Pixels(width) +
+           "\" height=\"" + Pixels(height) + "\" viewBox=\"0 0 " + Pixels(width) + " " +
+           Pixels(height) + "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"12\">\n";
     AppendTitle(out, "Lensmap: " + map.LsName + " with " + map.AreaName);
     out += "\n<rect width=\"" + Pixels(width) + "\" height=\"" + Pixels(height) +
            "\" fill=\"#ffffff\"/>\n";
-    out += body;
+    DrawWorld(picture, map, frame);
+    out += "<g id=\"labels\" font-size=\"11\">\n";
+    DrawGridLabels(out, frame);
+    out += std::string("<g id=\"area-labels\" font-weight=\"bold\" ") + Halo + ">\n";
+    DrawAreaLabels(picture, map, frame);
+    out += std::string("</g>\n<g id=\"camera-labels\" font-weight=\"bold\" ") + Halo + ">\n";
+    DrawCameraLabels(picture, map, frame);
+    out += std::string("</g>\n<g id=\"cut-labels\" font-size=\"10\" fill=\"#333333\" ") + Halo +
+           ">\n";
+    DrawCutLabels(picture, map, frame);
+    out += "</g>\n</g>\n";
+    DrawLegend(picture, map, legendLeft, frame.Top, mapBottom);
     out += "</svg>\n";
-    return out;
 }

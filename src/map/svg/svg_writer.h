@@ -2,6 +2,7 @@
 #pragma once
 
 #include "map/model/map_model.h"
+#include "map/model/picture_out.h"
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 inline constexpr std::string_view SvgFileMarker =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- drawn by Lensmap -->\n";
 
-// The whole SVG document. The level is drawn in its own coordinates inside the group with
+// The whole SVG document, drawn into picture as it goes. The level is drawn in its own coordinates inside the group with
 // the id "world" (its transform turns y up); areas carry the ids "area-line-N", cut marks the
 // class "cut" and a title that holds the block's CAM lines, one per line.
-std::string DrawMap(const MapModel& map);
+void DrawMap(const MapModel& map, PictureOut& picture);
