@@ -54,6 +54,9 @@ std::string Frame(const std::string& title, const std::string& data)
     else
         out += "<script type=\"application/octet-stream\" id=\"lensmap-module\">\n";
     AppendBase64(out, StudioModule());
+    // lensdraft.wasm, for Place camera and Draft areas; without it those say so.
+    out += "\n</script>\n<script type=\"application/octet-stream\" id=\"lensdraft-module\">\n";
+    AppendBase64(out, StudioDraftModule());
     out += "\n</script>\n<script id=\"studio-script\">\n";
     out += StudioScript();
     out += "</script>\n</body>\n</html>\n";
