@@ -2,6 +2,7 @@
 // takes back, its file is the one native lensdraft writes from the same files, and the
 // figures it shows are the lines lensdraft prints.
 //   LENSMITH_STUDIO_PAGE  the studio to test (the blank lensmith-studio.html)
+//   LENSMITH_PROGRAM      native lensmith
 //   LENSDRAFT_PROGRAM     native lensdraft
 //   LENSMITH_CHROMIUM     the browser
 'use strict';
@@ -13,39 +14,13 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { openBrowser, evaluate, waitFor } = require('./browser.js');
+const session = require('./studio_session.js');
+const { examples, studioPage, originalArea, misplacedHall, openStudio, runs, cutDone, save, nativeCam, press } = session;
 
-const examples = path.join(__dirname, '..', '..', 'examples');
-const studioPage = process.env.LENSMITH_STUDIO_PAGE;
 const lensdraft = process.env.LENSDRAFT_PROGRAM;
-const misplacedHall = path.join(__dirname, 'misplaced_hall.zdf');
-const page = studioPage ? fs.readFileSync(studioPage, 'latin1') : '';
-const skip = !studioPage || !lensdraft ? 'LENSMITH_STUDIO_PAGE and LENSDRAFT_PROGRAM name the studio and lensdraft'
-    : !/id="lensdraft-module">\n[A-Za-z0-9+/]/.test(page) ? 'the studio was built without lensdraft.wasm' : false;
-
-const runsDone = (before) => "Number(document.getElementById('run-note').dataset.runs || 0) > " + before + " && document.body.dataset.cutting === 'no'";
-const runs = (browser) => evaluate(browser, "Number(document.getElementById('run-note').dataset.runs || 0)");
-
-// A fresh studio with the example's demo and the area file opened through the picker, cut once.
-async function openStudio(browser, area) {
-    const loaded = browser.event('Page.loadEventFired');
-    await browser.page('Page.navigate', { url: 'file://' + studioPage });
-    await loaded;
-    await evaluate(browser, 'localStorage.clear()');
-    await waitFor(browser, "document.body.dataset.studio === 'ready'");
-    const { root } = await browser.page('DOM.getDocument');
-    const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#open-files' });
-    await browser.page('DOM.setFileInputFiles', { nodeId, files: [path.join(examples, 'demo.ls'), area] });
-    await waitFor(browser, runsDone(0));
-}
-
-// Clicks the button and answers the bytes of the file it downloads.
-async function save(browser, folder, buttonId) {
-    await browser.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
-    const done = browser.event('Browser.downloadProgress', (p) => p.state === 'completed');
-    await evaluate(browser, "document.getElementById('" + buttonId + "').click()");
-    const { guid } = await done;
-    return fs.readFileSync(path.join(folder, guid));
-}
+const skip = session.skip || (!lensdraft ? 'LENSDRAFT_PROGRAM names no lensdraft'
+    : !/id="lensdraft-module">\n[A-Za-z0-9+/]/.test(fs.readFileSync(studioPage, 'latin1')) ? 'the studio was built without lensdraft.wasm' : false);
+const level = path.join(examples, 'level.zdf');
 
 // Clicks Place camera or Draft areas and waits for lensdraft's answer and the cut after it.
 async function clickAndCut(browser, id) {
@@ -53,14 +28,13 @@ async function clickAndCut(browser, id) {
     await evaluate(browser, "document.getElementById('" + id + "').click()");
     await waitFor(browser, "['yes', 'no'].includes(document.getElementById('draft-note').dataset.failed)");
     if (await evaluate(browser, "document.getElementById('draft-note').dataset.failed") === 'no')
-        await waitFor(browser, runsDone(before));
+        await cutDone(browser, before);
 }
 
 async function undo(browser) {
     const before = await runs(browser);
-    for (const type of ['keyDown', 'keyUp'])
-        await browser.page('Input.dispatchKeyEvent', { type, key: 'z', code: 'KeyZ', modifiers: 2, windowsVirtualKeyCode: 90 });
-    await waitFor(browser, runsDone(before));
+    await press(browser, 'z', 'KeyZ', 2);
+    await cutDone(browser, before);
 }
 
 // Native lensdraft on the example's demo and the area file; its file and its report lines.
@@ -75,6 +49,8 @@ function nativeDraft(folder, area, extra) {
 
 const noteLines = (browser) => evaluate(browser, "JSON.stringify([...document.querySelectorAll('#draft-note span')].map((s) => s.textContent))").then(JSON.parse);
 
+// Run by CTest as a program: a run that cannot test says why and ends with 77, the status
+// CTest reads as skipped.
 if (skip) {
     console.log('skipped: ' + skip);
     process.exit(77);
@@ -89,7 +65,7 @@ test('Place camera and Draft areas in a browser', async (t) => {
     });
 
     await t.test('Place camera rewrites the selected area\'s P line as lensdraft --place does, shows its figures, and undo takes it back', async () => {
-        await openStudio(browser, misplacedHall);
+        await openStudio(browser, false, false, misplacedHall);
         const native = nativeDraft(folder, misplacedHall, ['--place', 'level.zdf', '6']);
         await evaluate(browser, "document.querySelector('#area-list [data-row=\"5\"]').click()");
         await clickAndCut(browser, 'place-camera');
@@ -101,27 +77,29 @@ test('Place camera and Draft areas in a browser', async (t) => {
         assert.deepEqual(lines, native.report);
         assert.match(lines[1], /^Before: /);
         assert.match(lines[2], /^After: /);
+        assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, native.bytes));
         await undo(browser);
         assert.deepEqual(await save(browser, folder, 'save-zdf'), original);
     });
 
     await t.test('Place camera with the followed entity nowhere in the area shows lensdraft\'s error and changes nothing', async () => {
-        await openStudio(browser, path.join(examples, 'level.zdf'));
+        await openStudio(browser, false, false, level);
         await evaluate(browser, "(() => { const e = document.getElementById('switch-E'); e.value = '2'; e.dispatchEvent(new Event('change')); })()");
         await waitFor(browser, "document.body.dataset.cutting === 'no'");
         await evaluate(browser, "document.querySelector('#area-list [data-row=\"13\"]').click()");
         await clickAndCut(browser, 'place-camera');
         assert.deepEqual(await noteLines(browser), ['Error: Entity 2 never enters the area on row 14 or those sharing its camera, so no camera can be placed']);
-        assert.deepEqual(await save(browser, folder, 'save-zdf'), fs.readFileSync(path.join(examples, 'level.zdf')));
+        assert.deepEqual(await save(browser, folder, 'save-zdf'), originalArea);
     });
 
     await t.test('Draft areas proposes lensdraft\'s draft of the open demo as one edit', async () => {
-        await openStudio(browser, path.join(examples, 'level.zdf'));
-        const native = nativeDraft(folder, path.join(examples, 'level.zdf'), []);
+        await openStudio(browser, false, false, level);
+        const native = nativeDraft(folder, level, []);
         await clickAndCut(browser, 'draft-areas');
         assert.deepEqual(await save(browser, folder, 'save-zdf'), native.bytes);
         assert.deepEqual(await noteLines(browser), native.report);
+        assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, native.bytes));
         await undo(browser);
-        assert.deepEqual(await save(browser, folder, 'save-zdf'), fs.readFileSync(path.join(examples, 'level.zdf')));
+        assert.deepEqual(await save(browser, folder, 'save-zdf'), originalArea);
     });
 });
