@@ -1,7 +1,8 @@
 # Writes OUTPUT, a C++ source that holds a page's script (the files in SCRIPTS, joined in
 # order) and its style (the files in STYLE, joined) as character arrays, for the functions
 # NAMEScript() and NAMEStyle() that HEADER declares. With MODULE, the bytes of that file too,
-# for NAMEModule(); a MODULE that does not exist gives no bytes. Run with cmake -P.
+# for NAMEModule(), and with DRAFT_MODULE those of that one for NAMEDraftModule(); a module
+# that does not exist gives no bytes. Run with cmake -P.
 function(read_joined variable)
     set(text "")
     foreach(file IN LISTS ARGN)
@@ -51,6 +52,19 @@ const char Module[] = {${module_bytes} 0};
 } // namespace
 
 std::string_view ${NAME}Module() { return {Module, sizeof Module - 1}; }
+")
+endif()
+if(DEFINED DRAFT_MODULE)
+    set(draft_bytes "")
+    if(EXISTS "${DRAFT_MODULE}")
+        as_array(draft_bytes ${DRAFT_MODULE})
+    endif()
+    string(APPEND module_part "
+namespace {
+const char DraftModule[] = {${draft_bytes} 0};
+} // namespace
+
+std::string_view ${NAME}DraftModule() { return {DraftModule, sizeof DraftModule - 1}; }
 ")
 endif()
 file(WRITE "${OUTPUT}.new"

@@ -4,6 +4,7 @@ set(LENSDRAFT_SOURCES
     src/draft/draft_api.cpp
     src/draft/draft_camera.cpp
     src/draft/draft_figures.cpp
+    src/draft/draft_place.cpp
     src/draft/draft_plan.cpp
     src/draft/draft_run.cpp
     src/draft/draft_shape.cpp

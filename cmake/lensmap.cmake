@@ -61,18 +61,25 @@ endif()
 if(NOT studio_module)
     message(STATUS "No lensmap.wasm: the studio is built without it and cannot cut a script")
 endif()
+# lensdraft.wasm, which places cameras and drafts area files in the studio, comes with it.
+set(LENSMITH_STUDIO_DRAFT_MODULE "" CACHE FILEPATH
+    "The lensdraft.wasm built into the studio (empty: the one this build makes, if it makes one)")
+set(studio_draft_module "${LENSMITH_STUDIO_DRAFT_MODULE}")
+if(NOT studio_draft_module)
+    set(studio_draft_module "${LENSDRAFT_WASM_MODULE}")
+endif()
 string(REPLACE ";" "," studio_scripts_argument "${LENSMITH_STUDIO_SCRIPTS}")
 string(REPLACE ";" "," studio_style_argument "${LENSMITH_STUDIO_STYLE}")
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/generated/studio_assets.cpp
     COMMAND ${CMAKE_COMMAND} -DNAME=Studio -DHEADER=map/page/studio_assets.h
             -DSCRIPTS=${studio_scripts_argument} -DSTYLE=${studio_style_argument}
-            -DMODULE=${studio_module}
+            -DMODULE=${studio_module} -DDRAFT_MODULE=${studio_draft_module}
             -DOUTPUT=${CMAKE_BINARY_DIR}/generated/studio_assets.cpp
             -P ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
-    DEPENDS ${LENSMITH_STUDIO_SCRIPTS} ${LENSMITH_STUDIO_STYLE} ${studio_module}
+    DEPENDS ${LENSMITH_STUDIO_SCRIPTS} ${LENSMITH_STUDIO_STYLE} ${studio_module} ${studio_draft_module}
             ${PROJECT_SOURCE_DIR}/cmake/embed_page.cmake
-    COMMENT "Embedding the studio's script, style and lensmap.wasm")
+    COMMENT "Embedding the studio's script, style, lensmap.wasm and lensdraft.wasm")
 if(NOT LENSMITH_STUDIO_MODULE AND LENSMAP_WASM_TARGET)
     set(studio_module_target ${LENSMAP_WASM_TARGET})
 endif()

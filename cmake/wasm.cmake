@@ -1,11 +1,12 @@
-# lensmith.wasm and lensmap.wasm, built with Emscripten beside the host build, in a build
+# lensmith.wasm, lensmap.wasm and lensdraft.wasm, built with Emscripten beside the host build, in a build
 # directory of its own under this one (see cmake/wasm_program.cmake). The target `wasm` builds them. Sets
-# LENSMITH_WASM_MODULE and LENSMAP_WASM_MODULE to the modules' paths when they are built.
+# LENSMITH_WASM_MODULE, LENSMAP_WASM_MODULE and LENSDRAFT_WASM_MODULE to the modules' paths when they are built.
 include(ExternalProject)
 
 option(LENSMITH_REQUIRE_WASM "Stop when lensmith.wasm cannot be built" OFF)
 set(LENSMITH_WASM_MODULE "")
 set(LENSMAP_WASM_MODULE "")
+set(LENSDRAFT_WASM_MODULE "")
 
 if(LENSMITH_SANITIZE OR LENSMITH_FUZZ)
     message(STATUS "lensmith.wasm is not built in a sanitizer or fuzzing build")
@@ -45,10 +46,11 @@ ExternalProject_Add(lensmith-wasm
         -DLENSMITH_WERROR=${LENSMITH_WERROR}
         -DLENSMITH_TESTS=OFF
     BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${dir}/lensmith.wasm ${dir}/lensmap.wasm
+    BUILD_BYPRODUCTS ${dir}/lensmith.wasm ${dir}/lensmap.wasm ${dir}/lensdraft.wasm
     INSTALL_COMMAND "")
 add_dependencies(wasm lensmith-wasm)
 set(LENSMITH_WASM_MODULE ${dir}/lensmith.wasm)
 set(LENSMITH_WASM_TARGET lensmith-wasm)
 set(LENSMAP_WASM_TARGET lensmith-wasm)
 set(LENSMAP_WASM_MODULE ${dir}/lensmap.wasm)
+set(LENSDRAFT_WASM_MODULE ${dir}/lensdraft.wasm)

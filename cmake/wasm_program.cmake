@@ -1,4 +1,4 @@
-# The WebAssembly build: lensmith.wasm and lensmap.wasm, modules that imports the WASI system interface alone
+# The WebAssembly build: lensmith.wasm, lensmap.wasm and lensdraft.wasm, modules that imports the WASI system interface alone
 # and nothing else, with the C++ exceptions of WebAssembly itself. Emscripten's libc++ lacks
 # the floating-point to_chars and from_chars, so the number texts go through the C library.
 # WebAssembly's 128-bit SIMD stands in for SSE2, whose intrinsics Emscripten maps onto it, so
@@ -28,3 +28,8 @@ set_target_properties(lensmith PROPERTIES SUFFIX .wasm)
 set(LENSMAP_WASM_MODULE "")
 include(cmake/lensmap.cmake)
 set_target_properties(lensmap PROPERTIES SUFFIX .wasm)
+
+# lensdraft.wasm, from lensdraft's own sources over lensmap's: the studio runs it for its
+# placed cameras and its drafts, so they are lensdraft's bytes.
+include(cmake/lensdraft.cmake)
+set_target_properties(lensdraft PROPERTIES SUFFIX .wasm)

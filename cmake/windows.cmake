@@ -33,12 +33,13 @@ function(lensmith_windows_program name processor debian_package)
         return()
     endif()
     set(dir ${CMAKE_BINARY_DIR}/windows-${processor})
-    # The build that makes the further programs, lensmap.exe, gets lensmap.wasm for the
-    # studio built into lensmap, where this build makes one.
+    # The build that makes the further programs, lensmap.exe, gets lensmap.wasm and
+    # lensdraft.wasm for the studio built into lensmap, where this build makes them.
     set(studio_arguments "")
     set(studio_build "")
     if(ARGN AND TARGET lensmith-wasm)
-        set(studio_arguments -DLENSMITH_STUDIO_MODULE=${LENSMAP_WASM_MODULE})
+        set(studio_arguments -DLENSMITH_STUDIO_MODULE=${LENSMAP_WASM_MODULE}
+                             -DLENSMITH_STUDIO_DRAFT_MODULE=${LENSDRAFT_WASM_MODULE})
         set(studio_build lensmith-wasm)
     endif()
     # The build is asked each time whether its sources changed.

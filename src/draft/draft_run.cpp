@@ -1,11 +1,13 @@
-// The lensdraft run. Switches stand after the names: "--force", or a word that begins with
-// "/" or "-" and holds no other "/", "\" or "." (which a path to a file would), read as
-// lensmith reads its switches. The draft is made in memory and written in one piece; a write
+// The lensdraft run. Switches stand after the names: "--force", "--place" with the area file
+// and the row it takes, or a word that begins with "/" or "-" and holds no other "/", "\" or
+// "." (which a path to a file would), read as lensmith reads its switches. With --place the
+// run writes the area file with one area's camera placed instead of a draft. The draft is made in memory and written in one piece; a write
 // that fails takes the file back, so no torn draft is left.
 #include "draft/draft_run.h"
 
 #include "base/failure.h"
 #include "draft/draft_figures.h"
+#include "draft/draft_place.h"
 #include "draft/draft_plan.h"
 #include "draft/draft_text.h"
 #include "platform/files.h"
@@ -21,9 +23,11 @@ namespace {
 
 const char* const UsageLines[] = {
     "USAGE: LENSDRAFT <infile.ls>... <draft.zdf> [--force] [switches]",
+    "       LENSDRAFT <infile.ls> <placed.zdf> --place <datafile.zdf> <row> [--force] [switches]",
     "",
     "infile.ls    - the decompiled demo files, of one level",
     "draft.zdf    - the area file to write; an existing file only with --force",
+    "--place      - write datafile.zdf with the camera of the area on its row placed",
     "",
     "Switches, as for LENSMITH; /E chooses the entity the cameras follow:",
 };
@@ -46,6 +50,9 @@ struct DraftCommand {
     std::vector<std::string> LsNames;
     std::string DraftName;
     bool Force = false;
+    bool Place = false;       // --place, with the area file and the row after it
+    std::string AreaName;
+    std::string RowText;
     std::vector<std::string> SwitchArguments; // after three empty places, for ReadRunSettings
 };
 
@@ -54,9 +61,18 @@ DraftCommand ReadCommand(std::span<const std::string> arguments)
     DraftCommand command;
     command.SwitchArguments.assign(FirstSwitch, "");
     std::vector<std::string> names;
-    for (const std::string& argument : arguments) {
-        if (argument == "--force")
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (argument == "--force") {
             command.Force = true;
+        } else if (argument == "--place" && !command.Place && at + 2 < arguments.size()) {
+            command.Place = true;
+            command.AreaName = arguments[at + 1];
+            command.RowText = arguments[at + 2];
+            at += 2;
+        } else if (argument == "--place") {
+            command.Place = true; // without both names: the usage text
+        }
         else if (IsSwitch(argument))
             command.SwitchArguments.push_back(argument);
         else
@@ -182,6 +198,98 @@ int DraftSequence(Run& run, const DraftCommand& command)
     return EndOfNormalRun();
 }
 
+// The area file whole, for the placement, which edits its bytes.
+std::string ReadAreaFileBytes(const std::string& name)
+{
+    PlatformFile file;
+    if (int code = OpenForReading(name, file))
+        AbortRun(code, "opening area file " + name);
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        std::size_t got = 0;
+        if (int code = ReadSome(file, buffer, sizeof buffer, got)) {
+            DropFile(file);
+            AbortRun(code, "reading area file " + name);
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    if (int code = CloseFile(file))
+        AbortRun(code, "closing area file " + name);
+    return bytes;
+}
+
+std::uint32_t ReadRow(const std::string& text)
+{
+    WholeReading row = TextToWhole(text);
+    if (row.Failed || row.Value < 1)
+        FailWith("Row number expected - " + text);
+    return static_cast<std::uint32_t>(row.Value);
+}
+
+void ReportPlacement(const std::string& name, const AreaPlacement& placed)
+{
+    WriteConsoleLine("Wrote " + name + ": the camera of " +
+                     WholeToText(static_cast<std::uint32_t>(placed.AreaCount)) +
+                     (placed.AreaCount == 1 ? " area, " : " areas, ") +
+                     SecondsText(placed.After.Figures.Time) + " in them, on row " +
+                     WholeToText(placed.StayRow) + ": " + placed.StayLine);
+    WriteConsoleLine("Before: " + CameraFiguresText(placed.Before));
+    WriteConsoleLine("After: " + CameraFiguresText(placed.After));
+}
+
+// lensdraft LS PLACED --place AREAFILE ROW: the area file written again with the camera of
+// the area on ROW placed; the area file itself is never the output, so a failed write can
+// only ever take back a file of this run's.
+int PlaceSequence(Run& run, const DraftCommand& command)
+{
+    if (command.LsNames.empty() || command.AreaName.empty()) {
+        WriteUsage(DraftTexts);
+        return StatusUsage;
+    }
+    if (command.LsNames.size() > 1) {
+        WriteConsoleLine("Error: --place reads one LS file");
+        return StatusDataError;
+    }
+    const std::string& ls = command.LsNames.front();
+    for (const std::string* name : {&ls, &command.AreaName})
+        if (!IsReadableFile(*name)) {
+            WriteConsoleLine("File " + *name + " does not exist.");
+            return StatusMissingInput;
+        }
+    if (NamesSameFile(ls, command.DraftName) || NamesSameFile(command.AreaName, command.DraftName)) {
+        WriteConsoleLine("Error: draft file is one of the input files");
+        return StatusDataError;
+    }
+    std::string start;
+    if (!command.Force && ReadRegularFileStart(command.DraftName, 0, start)) {
+        WriteConsoleLine("Error: draft file " + command.DraftName +
+                         " exists; give --force to write over it");
+        return StatusDataError;
+    }
+    DemoSource source{ls, {}, false};
+    try {
+        ReadRunSettings(run.Settings, command.SwitchArguments);
+        WriteConsoleLine("Placing camera in " + command.DraftName + " for row " +
+                         command.RowText + " of " + command.AreaName + " from LS file " + ls +
+                         "...");
+        std::uint32_t row = ReadRow(command.RowText);
+        std::string areaBytes = ReadAreaFileBytes(command.AreaName);
+        AreaPlacement placed = PlaceCamera(run, source, areaBytes, AreaIndexOfRow(areaBytes, row));
+        WriteDraftFile(command.DraftName, placed.FileBytes, command.Force);
+        ReportPlacement(command.DraftName, placed);
+    } catch (const RunEnd& end) {
+        if (!end.DataError && !end.Stopped)
+            throw;
+        DropFile(run.Ls.File);
+        WriteConsoleLine(end.Line);
+        return end.Status;
+    }
+    return EndOfNormalRun();
+}
+
 } // namespace
 
 int RunLensdraft(std::span<const std::string> arguments)
@@ -189,6 +297,7 @@ int RunLensdraft(std::span<const std::string> arguments)
     Run run;
     return GuardRun(run, [&] {
         WriteBanner(DraftTexts);
-        return DraftSequence(run, ReadCommand(arguments));
+        DraftCommand command = ReadCommand(arguments);
+        return command.Place ? PlaceSequence(run, command) : DraftSequence(run, command);
     });
 }

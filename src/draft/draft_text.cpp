@@ -4,6 +4,7 @@
 #include "draft/draft_text.h"
 
 #include "draft/draft_camera.h"
+#include "draft/draft_place.h"
 #include "text/numbers.h"
 
 namespace {
@@ -32,14 +33,8 @@ std::string RangesText(const DraftArea& area)
 
 std::string CameraComment(std::size_t index, const PlacedCamera& camera)
 {
-    const CameraFigures& f = camera.Figures;
-    std::string text = "# camera " + WholeToText(static_cast<std::uint32_t>(index + 1)) + ", " +
-                       (IsUnset(camera.View) ? "following the focus entity" : "fixed view");
-    if (!(f.Time > 0))
-        return text;
-    return text + ": in frame " + PercentText(Share(f.InFrame, f.Time)) + ", within " +
-           RealToText(NearDistance, 0) + " units " + PercentText(Share(f.Near, f.Time)) +
-           ", mean distance " + RealToText(f.DistanceSum / f.Time, 0);
+    return "# camera " + WholeToText(static_cast<std::uint32_t>(index + 1)) + ", " +
+           CameraFiguresText(camera);
 }
 
 } // namespace

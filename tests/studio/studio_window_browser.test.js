@@ -268,6 +268,10 @@ test('the opening of a large LS file shows its progress and stops at Stop, and t
     await cutDone(browser, 0);
     assert.equal(await errorText(browser), '');
     assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, originalArea));
+    // It was given lensdraft.wasm too: Draft areas drafts, as the first workers would.
+    await evaluate(browser, "document.getElementById('draft-areas').click()");
+    await waitFor(browser, "['yes', 'no'].includes(document.getElementById('draft-note').dataset.failed)");
+    assert.equal(await evaluate(browser, "document.getElementById('draft-note').dataset.failed"), 'no');
 });
 
 function errorText(browser) {

@@ -1,5 +1,6 @@
 // The studio's script and style, taken from the files of script/ and style/ when lensmap is
-// built, and the bytes of lensmith.wasm, empty when the build had none.
+// built, and the bytes of lensmap.wasm and of lensdraft.wasm, each empty when the build had
+// none.
 #pragma once
 
 #include <string_view>
@@ -7,3 +8,4 @@
 std::string_view StudioScript();
 std::string_view StudioStyle();
 std::string_view StudioModule();
+std::string_view StudioDraftModule();

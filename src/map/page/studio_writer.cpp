@@ -57,6 +57,10 @@ void DrawFrame(PictureOut& picture, const std::string& title, std::string_view d
         out += "<script type=\"application/octet-stream\" id=\"lensmap-module\">\n";
     AppendBase64(out, StudioModule());
     SpillPicture(picture);
+    // lensdraft.wasm, for Place camera and Draft areas; without it those say so.
+    out += "\n</script>\n<script type=\"application/octet-stream\" id=\"lensdraft-module\">\n";
+    AppendBase64(out, StudioDraftModule());
+    SpillPicture(picture);
     out += "\n</script>\n<script id=\"studio-script\">\n";
     AppendPicture(picture, StudioScript());
     out += "</script>\n</body>\n</html>\n";

@@ -16,7 +16,7 @@ let nextRun = 1;
 let failure = '';
 const NoModule = 'This studio cannot cut a script: it was built without lensmap.wasm, since its build found no Emscripten. Lensmith itself cuts the files it saves.';
 // What the workers are made from, the LS file they hold, and who hears of their progress.
-const made = { url: null, bytes: null, file: null };
+const made = { url: null, bytes: null, draftBytes: null, file: null };
 const listeners = { opening: () => {}, cutting: () => {} };
 
 // The workers run this page's own script, which starts the worker's part off the page.
@@ -30,6 +30,9 @@ function startWorker() {
     }
     made.url = URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' }));
     made.bytes = Uint8Array.from(atob(module.textContent.trim()), (c) => c.charCodeAt(0));
+    // lensdraft.wasm, for Place camera and Draft areas; a studio without it has none.
+    const draftModule = document.getElementById('lensdraft-module');
+    made.draftBytes = Uint8Array.from(atob(draftModule ? draftModule.textContent.trim() : ''), (c) => c.charCodeAt(0));
     for (const role of ['main', 'spare'])
         makeWorker(role, false);
 }
@@ -39,7 +42,7 @@ function startWorker() {
 function makeWorker(role, again) {
     const worker = { role, port: new Worker(made.url), ready: again, busy: false, holding: false, openWaiters: [], runs: new Set() };
     worker.port.onmessage = (event) => receive(worker, event.data);
-    worker.port.postMessage({ kind: 'module', bytes: made.bytes.slice() });
+    worker.port.postMessage({ kind: 'module', bytes: made.bytes.slice(), draftBytes: made.draftBytes.slice() });
     workers[role] = worker;
     if (again && made.file && (role === 'main' || made.file.size <= SpareLimit))
         worker.port.postMessage({ kind: 'hold', file: made.file });
@@ -84,7 +87,7 @@ function receive(worker, message) {
         worker.openWaiters.shift()(message);
     } else if (message.kind === 'held') {
         worker.holding = true;
-    } else if (message.kind === 'ran' || message.kind === 'probed') {
+    } else if (message.kind === 'ran' || message.kind === 'probed' || message.kind === 'drafted') {
         if (message.kind === 'ran')
             worker.busy = false;
         worker.runs.delete(message.id);
@@ -192,6 +195,17 @@ function probe(area) {
     });
 }
 
+// lensdraft.wasm on the main worker, after its cuts: the camera of the area on row (from 1)
+// placed, or with row 0 a draft of the whole file; Stop answers it stopped.
+function draft(lsName, areaName, area, row, switches) {
+    const id = nextRun++;
+    return new Promise((resolve) => {
+        runs.set(id, resolve);
+        workers.main.runs.add(id);
+        workers.main.port.postMessage({ kind: 'draft', id, lsName, areaName, area, row, switches });
+    });
+}
+
 // The run's three names, in the record run's order (LS file, area file, CAM file): the
 // files' own, unless two of them would be one file.
 function distinctNames(lsName, areaName) {
@@ -266,6 +280,6 @@ function download(name, bytes) {
 }
 
 export {
-    startWorker, ready, spareIdle, open, hasWorker, run, probe, stop, listen, cannotCut, camName, store, restore,
+    startWorker, ready, spareIdle, open, hasWorker, run, probe, draft, stop, listen, cannotCut, camName, store, restore,
     forget, download,
 };

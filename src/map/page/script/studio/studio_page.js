@@ -10,6 +10,7 @@ import * as edit from './studio_edit.js';
 import * as files from './studio_files.js';
 import * as cuts from './studio_cuts.js';
 import { switchRow, switchArguments, applySwitches, onSwitchChange } from './studio_switches.js';
+import { draftTools } from './studio_draft.js';
 import * as film from '../shared/film.js';
 import { element } from '../shared/dom.js';
 import { cameraName, lookName } from '../shared/names.js';
@@ -108,6 +109,7 @@ function buildPage() {
                         button('delete', 'Delete', () => lineEdit((l, i) => T.deleteLine(l, i), null), 'Delete the selected line (Delete in the list or a view)'),
                         button('move-up', 'Up', () => moveSelected(true), 'Move the selected line up (Alt+\u2191)'),
                         button('move-down', 'Down', () => moveSelected(false), 'Move the selected line down (Alt+\u2193)')),
+                    draftTools({ state, setLines }, button),
                     panel.areaList.box, switchRow(), errors.errorBox, fixEndsButton,
                     element('div', { class: 'tools' }, saveAreaButton, outcome.saveCamButton, discardButton),
                     kept.storedNote, kept.otherButton, outcome.runNote),

@@ -4,6 +4,7 @@
 // record run on it with the area file and the switches it is sent: lensmith's run, its CAM
 // file and the record of it in one pass, telling the page how far the run has read.
 import * as host from '../shared/wasi_host.js';
+import { takeModule, runDraft } from './studio_draft_run.js';
 
 // The LS file is read, and held, in slices of this size, so that no one block of memory
 // need be as large as the file.
@@ -107,6 +108,7 @@ function recordRun(names, switches, area, ls) {
 async function receive(message) {
     if (message.kind === 'module') {
         state.module = await WebAssembly.compile(message.bytes);
+        await takeModule(message.draftBytes || new Uint8Array(0));
         postMessage({ kind: 'module' });
     } else if (message.kind === 'open') {
         state.file = message.file;
@@ -123,6 +125,8 @@ async function receive(message) {
         const ran = recordRun(message.names, message.switches, message.area, lsSource(message.id));
         ran.ms = performance.now() - begin;
         postMessage({ kind: 'ran', id: message.id, ...ran });
+    } else if (message.kind === 'draft') {
+        postMessage({ kind: 'drafted', id: message.id, ...runDraft(message, lsSource()) });
     } else if (message.kind === 'probe') {
         // A number as typed, read by the reader alone: the x of a P line's stay point, in a
         // run on an empty demo.
