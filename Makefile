@@ -2,9 +2,11 @@
 #   make run                 builds lensmith alone and runs it on the bundled example
 #   make test                builds everything and runs every test, once as built and
 #                            once with AddressSanitizer and UBSan (in $(BUILD)-asan)
-#   make quick               builds and runs the fast tests alone, for the edit-compile loop:
-#                            not the slow ones, the Windows and WebAssembly programs, the
-#                            browser or the sanitizer build
+#   make quick               for the edit-compile loop: builds what make test builds first
+#                            (all but the sanitizer build, the Windows and WebAssembly
+#                            programs included where their compilers are), then runs the
+#                            tests that take seconds: not those labelled slow, nor those
+#                            named in QUICK_LEAVES_OUT below
 #   make windows             builds lensmith.exe and lenstest.exe for Windows with MinGW-w64
 #                            (in $(BUILD)/windows-x86_64 and $(BUILD)/windows-i686)
 #   make wasm                builds lensmith.wasm for WebAssembly with Emscripten (in
@@ -34,9 +36,9 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 MAKEFLAGS += --no-print-directory
 
 # The tests make quick leaves out besides those labelled slow: the programs under wine and
-# the WebAssembly host, the page in the browser, and the runs of thousands of stops, faults
-# and generated demos.
-QUICK_LEAVES_OUT = \.exe$$|\.wasm$$|^wine_prefix$$|PageInBrowser|^StopRequests\.|^FaultInjection\.|^run_control_tests\.|^LinePaths\.|equivalence|^PathsAgree|^BigInputs\.|^package_deb$$
+# lensmith.wasm under node, the page in the browser, the runs of thousands of stops, faults,
+# paths and generated demos, the inputs of gigabytes, and the packages.
+QUICK_LEAVES_OUT = \.exe$$|\.wasm$$|^wine_prefix$$|PageInBrowser|^StopRequests\.|^FaultInjection\.|^run_control_tests\.|^LinePaths\.|equivalence|^PathsAgree|^BigInputs\.|^package_
 
 # Runs the tests of the build directory $(1) (ctest's further arguments in $(2)), then names
 # every skipped test with the reason it gave; the status is ctest's.
@@ -88,8 +90,7 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 package: export SOURCE_DATE_EPOCH := $(SOURCE_DATE_EPOCH)
 endif
 package: configure
-	cmake --build $(BUILD) -j $(JOBS) --target programs
-	cd $(BUILD) && cpack
+	cmake --build $(BUILD) -j $(JOBS) --target package-deb package-tarball
 	cmake --build $(BUILD) -j $(JOBS) --target package-windows
 	cmake --build $(BUILD) --target package-sums
 

@@ -3,12 +3,16 @@
 // off, so that every move is an edit; the last move comes once the previews are done, and the
 // end of the drag just after it. It gives the time from the end of each drag to the new
 // script drawn on the page, and from the drag's last move (the edit whose script that is),
-// the whole time of that cut; next to the time of lensmith.wasm alone in
-// the worker and of native lensmith on the same files. With AREAS, the area file has that many
-// areas (the LS file then as small as SIZE_MIB asks): the time to open to the first script, and
-// of each drag, with the area file's size, not the demo's, deciding. A step that takes more
-// than two minutes is reported as not done.
-//   node bench/studio.js BUILD [SIZE_MIB] [DRAGS] [AREAS]
+// the whole time of that cut; next to the time of lensmap.wasm's record run alone in
+// the worker and of native lensmith on the same files. It also gives the time from picking
+// the files to the first script, whether the opening showed its progress and the LS file
+// stayed in memory, and, for a cut long enough to show its progress, when the progress came
+// and how long Stop took to end the cut. SIZES_MIB is one size or several with commas
+// (100,2048 for 100 MiB and 2 GiB). With AREAS, the area file has that many areas (the LS
+// file then as small as SIZES_MIB asks): the time to open to the first script, and of each
+// drag, with the area file's size, not the demo's, deciding. A step that takes more than two
+// minutes is reported as not done.
+//   node bench/studio.js BUILD [SIZES_MIB] [DRAGS] [AREAS]
 'use strict';
 
 const { execFileSync } = require('node:child_process');
@@ -27,7 +31,7 @@ function waitFor(browser, expression) {
 }
 
 const build = path.resolve(process.argv[2] || 'build');
-const sizeMiB = Number(process.argv[3] || 100);
+const sizes = String(process.argv[3] || 100).split(',').map(Number);
 const drags = Number(process.argv[4] || 9);
 const areas = Number(process.argv[5] || 50);
 const Patience = 120000;
@@ -43,6 +47,14 @@ function spread(values) {
 }
 
 async function main() {
+    for (const sizeMiB of sizes)
+        await measure(sizeMiB);
+}
+
+// The progress line's kind ('opening', 'cutting' or ''), also on a studio built before it had one.
+const ProgressKind = "(document.getElementById('progress') || { dataset: {} }).dataset.kind";
+
+async function measure(sizeMiB) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-bench-'));
     const ls = path.join(folder, 'bench.ls');
     const zdf = path.join(folder, 'bench.zdf');
@@ -64,8 +76,11 @@ async function main() {
         const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#open-files' });
         const opening = performance.now();
         await browser.page('DOM.setFileInputFiles', { nodeId, files: [ls, zdf] });
+        await waitFor(browser, ProgressKind + " === 'opening' || Number(document.getElementById('run-note').dataset.runs || 0) >= 1");
+        const openingShown = await evaluate(browser, ProgressKind + " === 'opening'");
         await waitFor(browser, "Number(document.getElementById('run-note').dataset.runs || 0) >= 1 && document.body.dataset.cutting === 'no'");
         const opened = performance.now() - opening;
+        const held = await evaluate(browser, 'document.body.dataset.held');
         await evaluate(browser, "document.querySelector('#area-list .area-row').click()");
         await evaluate(browser, "document.getElementById('snap').checked = false");
         const afterDrag = [];
@@ -89,16 +104,44 @@ async function main() {
             module.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.moduleMs")));
             lastMove.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.ms")));
         }
+        const stop = await stopOfLongCut(browser);
         console.log('LS file: ' + sizeMiB + ' MiB, ' + areas + ' areas (' + (fs.statSync(zdf).size / 1048576).toFixed(1) + ' MiB), ' + drags + ' drags');
-        console.log('open to the first script on show:                             ' + opened.toFixed(0) + ' ms');
+        console.log('picking the files to the first script on show:                ' + opened.toFixed(0) + ' ms (progress shown while opening: ' +
+            (openingShown ? 'yes' : 'no') + '; the LS file held in memory: ' + held + ')');
+        console.log('a long cut: its progress shown after, and Stop to no cut:     ' + stop);
         console.log('end of drag to the new script on show (median, least to most): ' + spread(afterDrag));
         console.log('the last move of a drag to its script on show:                ' + spread(lastMove));
-        console.log('lensmith.wasm in the worker, one run:                         ' + spread(module));
+        console.log('lensmap.wasm's record run in the worker, one run:          ' + spread(module));
         console.log('native lensmith, one run (5 runs):                            ' + spread(native));
     } finally {
         await browser.close();
         fs.rmSync(folder, { recursive: true, force: true });
     }
+}
+
+// An edit whose cut runs long enough to show its progress: when the progress comes, and how
+// long Stop (Escape) takes to end the cut; 'no cut this long' when every cut is quicker.
+async function stopOfLongCut(browser) {
+    await waitFor(browser, "document.body.dataset.cutting === 'no'");
+    await evaluate(browser, "document.getElementById('top-canvas').focus()");
+    const press = async (key, code, modifiers) => {
+        for (const type of ['rawKeyDown', 'keyUp'])
+            await browser.page('Input.dispatchKeyEvent', { type, key, code: key, modifiers, windowsVirtualKeyCode: code });
+    };
+    const edited = Date.now();
+    await press('ArrowRight', 39, 8);
+    await waitFor(browser, ProgressKind + " === 'cutting' || document.body.dataset.cutting === 'no'");
+    if (!(await evaluate(browser, ProgressKind + " === 'cutting'")))
+        return 'no cut this long';
+    const shown = Date.now() - edited;
+    const stopping = Date.now();
+    await press('Escape', 27, 0);
+    await waitFor(browser, "document.body.dataset.cutting === 'no' && !" + ProgressKind);
+    const stopped = Date.now() - stopping;
+    // The worker made again holds the file again before the next cut.
+    await press('ArrowLeft', 37, 8);
+    await waitFor(browser, "document.body.dataset.cutting === 'no'");
+    return shown + ' ms, ' + stopped + ' ms';
 }
 
 main().catch((error) => {

@@ -1,6 +1,6 @@
-# Installing: the programs, their manual pages, the README, the licence and the examples under
-# CMAKE_INSTALL_PREFIX, and the packages that `make package` makes of them. The version comes
-# from project() alone.
+# Installing: the programs, their manual pages, the README and the documents it links to, the
+# licence and the examples under CMAKE_INSTALL_PREFIX, and the packages that `make package`
+# makes of them. The version comes from project() alone.
 include(GNUInstallDirs)
 
 # lenstest's page is the page of lensmith, which names both programs. It is installed as a
@@ -9,11 +9,13 @@ include(GNUInstallDirs)
 configure_file(man/lensmith.1.in ${CMAKE_BINARY_DIR}/man/lensmith.1 @ONLY)
 configure_file(man/lensmith.1.in ${CMAKE_BINARY_DIR}/man/lenstest.1 @ONLY)
 configure_file(man/lensmap.1.in ${CMAKE_BINARY_DIR}/man/lensmap.1 @ONLY)
+configure_file(man/lensdraft.1.in ${CMAKE_BINARY_DIR}/man/lensdraft.1 @ONLY)
 
 set(LENSMITH_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/lensmith)
 
 install(TARGETS lensmith RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/man/lensmith.1 ${CMAKE_BINARY_DIR}/man/lensmap.1
+              ${CMAKE_BINARY_DIR}/man/lensdraft.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(LENSTEST_BUILT)
     install(TARGETS lenstest RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -44,39 +46,46 @@ set(LENSMITH_EXAMPLES demo.ls level.zdf demo-map.svg demo-map.png demo-page.png)
 list(TRANSFORM LENSMITH_EXAMPLES PREPEND ${PROJECT_SOURCE_DIR}/examples/)
 install(FILES ${LENSMITH_EXAMPLES} DESTINATION ${LENSMITH_DOCDIR}/examples)
 
-# Packing installs what `programs` built; without this, cpack would build every test first.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+# The further documentation the README links to, in docs/ beside it.
+install(FILES docs/lensmap.md docs/design.md docs/studio.png DESTINATION ${LENSMITH_DOCDIR}/docs)
 
-set(CPACK_PACKAGE_NAME lensmith)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "the Lensmith authors")
-set(CPACK_PACKAGE_CONTACT "the Lensmith authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
-set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_GENERATOR TGZ)
-# The programs are packed without their symbols, and every file with the time of the commit
-# when SOURCE_DATE_EPOCH gives it (make package does), so that two packs are the same bytes.
-set(CPACK_STRIP_FILES ON)
-# The .deb needs dpkg-deb, and dpkg-shlibdeps (Debian's dpkg-dev) to find the libraries the
-# programs really link against and name their packages as its dependencies.
+# The packages for Linux, made by cmake/deb_package.cmake and cmake/tarball_package.cmake
+# from an install of the build with the settings below, so that the test of the packages makes
+# them from the same inputs. The .deb needs dpkg-deb, and dpkg-shlibdeps (Debian's dpkg-dev)
+# to find the libraries the programs really link against and name their packages as its
+# dependencies.
 find_program(LENSMITH_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(LENSMITH_DPKG_DEB dpkg-deb)
-if(LENSMITH_DPKG_SHLIBDEPS AND LENSMITH_DPKG_DEB)
-    list(APPEND CPACK_GENERATOR DEB)
+find_program(LENSMITH_DPKG dpkg)
+if(LENSMITH_DPKG_SHLIBDEPS AND LENSMITH_DPKG_DEB AND LENSMITH_DPKG)
     set(LENSMITH_DEB_BUILT ON)
+    execute_process(COMMAND ${LENSMITH_DPKG} --print-architecture
+                    OUTPUT_VARIABLE LENSMITH_DEB_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
 else()
     message(WARNING "dpkg-deb or dpkg-shlibdeps is missing, so make package makes no .deb. "
                     "On Debian, install dpkg-dev.")
     set(LENSMITH_DEB_BUILT OFF)
 endif()
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION video)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_PACKAGE_DESCRIPTION "lensmith reads a recorded game demo in its decompiled text \
-form and an area file of the level, and writes the camera script that the ReMaic demo \
-camera player plays back over the demo. lensmap draws what that script does as a picture.")
-include(CPack)
+# Installing for a package installs what `programs` built, not every test first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(lenstest_static OFF)
+if(LENSTEST_BUILT AND LENSTEST_STATIC_WORKS)
+    set(lenstest_static ON)
+endif()
+set(LENSMITH_PACKAGE_INPUTS ${CMAKE_BINARY_DIR}/linux-package/inputs.cmake)
+file(CONFIGURE OUTPUT ${LENSMITH_PACKAGE_INPUTS} @ONLY CONTENT [[
+set(BUILD_DIR "@CMAKE_BINARY_DIR@")
+set(VERSION "@PROJECT_VERSION@")
+set(ARCHITECTURE "@LENSMITH_DEB_ARCHITECTURE@")
+set(MAINTAINER "the Lensmith authors <authors@lensmith.org>")
+set(HOMEPAGE "@PROJECT_HOMEPAGE_URL@")
+set(SECTION video)
+set(SUMMARY "@PROJECT_DESCRIPTION@")
+set(DESCRIPTION "lensmith reads a recorded game demo in its decompiled text form and an area file of the level, and writes the camera script that the ReMaic demo camera player plays back over the demo. lensmap draws what that script does as a picture; lensdraft drafts a first area file from the demos of a level.")
+set(LENSTEST_STATIC "@lenstest_static@")
+set(DPKG_DEB "@LENSMITH_DPKG_DEB@")
+set(DPKG_SHLIBDEPS "@LENSMITH_DPKG_SHLIBDEPS@")
+]])
 
 # What `make install` and `make package` build: the programs and nothing else.
 add_custom_target(programs)
@@ -90,3 +99,21 @@ add_custom_target(package-sums
     COMMAND ${CMAKE_COMMAND} -D DIR=${CMAKE_BINARY_DIR} -D VERSION=${PROJECT_VERSION}
             -P ${PROJECT_SOURCE_DIR}/cmake/package_sums.cmake
     VERBATIM)
+
+add_custom_target(package-tarball
+    COMMAND ${CMAKE_COMMAND} -D INPUTS=${LENSMITH_PACKAGE_INPUTS} -D OUT=${CMAKE_BINARY_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/tarball_package.cmake
+    VERBATIM)
+add_dependencies(package-tarball programs)
+if(LENSMITH_DEB_BUILT)
+    add_custom_target(package-deb
+        COMMAND ${CMAKE_COMMAND} -D INPUTS=${LENSMITH_PACKAGE_INPUTS} -D OUT=${CMAKE_BINARY_DIR}
+                -P ${PROJECT_SOURCE_DIR}/cmake/deb_package.cmake
+        VERBATIM)
+    add_dependencies(package-deb programs)
+else()
+    add_custom_target(package-deb
+        COMMAND ${CMAKE_COMMAND} -E echo
+                "Warning: no .deb is made: it needs dpkg-deb and dpkg-shlibdeps (see the warnings of cmake)."
+        VERBATIM)
+endif()

@@ -123,6 +123,13 @@ if(LENSMITH_TESTS AND TARGET lensmith_core_faults)
     target_link_libraries(lensmap_parts_faults PUBLIC lensmith_core_faults)
     lensmith_warnings(lensmap_parts_faults)
 endif()
+# And over the platform layer that holds its files in memory, for the fuzz targets.
+if(TARGET lensmith_core_memory)
+    add_library(lensmap_parts_memory STATIC ${LENSMAP_SOURCES})
+    add_dependencies(lensmap_parts_memory lensmap_assets)
+    target_link_libraries(lensmap_parts_memory PUBLIC lensmith_core_memory)
+    lensmith_warnings(lensmap_parts_memory)
+endif()
 
 add_executable(lensmap src/map/map_main.cpp)
 target_link_libraries(lensmap PRIVATE lensmap_parts)

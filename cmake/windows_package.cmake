@@ -1,17 +1,23 @@
 # The release archive for Windows users, lensmith-VERSION-windows.zip in the build directory
-# (cmake/windows_zip.cmake says what it holds; the studio page is one of its further files). The target package-windows makes it (make
-# package runs it); without every Windows program or without mandoc it warns, says why and
-# makes none.
+# (cmake/windows_zip.cmake says what it holds; the studio page is one of its further files).
+# The target package-windows makes it (make package runs it); without every Windows program,
+# mandoc or zip it warns, says why and makes none.
 set(LENSMITH_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/lensmith-${PROJECT_VERSION}-windows.zip)
 find_program(LENSMITH_MANDOC mandoc)
 # MinGW-w64's strip reads the programs of both processors.
 find_program(LENSMITH_MINGW_STRIP x86_64-w64-mingw32-strip)
 find_program(LENSMITH_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
-if(NOT LENSMITH_WINDOWS_COMPLETE OR NOT LENSMITH_MANDOC OR NOT LENSMITH_MINGW_STRIP)
+find_program(LENSMITH_ZIP zip)
+if(LENSMITH_WINDOWS_COMPLETE AND NOT LENSMITH_ZIP)
+    message(WARNING "zip is missing, so make package makes no Windows archive. On Debian, "
+                    "install zip.")
+endif()
+if(NOT LENSMITH_WINDOWS_COMPLETE OR NOT LENSMITH_MANDOC OR NOT LENSMITH_MINGW_STRIP
+   OR NOT LENSMITH_ZIP)
     add_custom_target(package-windows
         COMMAND ${CMAKE_COMMAND} -E rm -f ${LENSMITH_WINDOWS_ZIP}
         COMMAND ${CMAKE_COMMAND} -E echo
-                "Warning: no Windows archive is made: it needs every Windows program and mandoc (see the warnings of cmake)."
+                "Warning: no Windows archive is made: it needs every Windows program, mandoc and zip (see the warnings of cmake)."
         VERBATIM)
     return()
 endif()
@@ -34,6 +40,7 @@ set(LICENSE "@PROJECT_SOURCE_DIR@/LICENSE")
 set(PAGES "@CMAKE_BINARY_DIR@/man/lensmith.1|@CMAKE_BINARY_DIR@/man/lensmap.1")
 set(MANDOC "@LENSMITH_MANDOC@")
 set(STRIP "@LENSMITH_MINGW_STRIP@")
+set(ZIP_TOOL "@LENSMITH_ZIP@")
 set(EXAMPLES "@examples@")
 set(FILES "@files@")
 ]])

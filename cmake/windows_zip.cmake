@@ -1,14 +1,15 @@
 # Makes the Windows release archive (run with cmake -P): in one folder, the programs, the
 # README for Windows and the licence as text files, every manual page as plain text, the
 # examples in examples/ and the further shipped files as they are; then zips the folder. The
-# texts get CR LF line ends, which Notepad and every other Windows editor read. With
-# SOURCE_DATE_EPOCH in the environment every entry carries that time, and the entries are
-# sorted by name, so that the same inputs make the same bytes.
+# texts get CR LF line ends, which Notepad and every other Windows editor read. No entry
+# records an owner, every mode is fixed, the entries are sorted by name and, with
+# SOURCE_DATE_EPOCH in the environment, every entry carries that time, so that the same
+# inputs make the same bytes whoever packs them, wherever and under whatever umask.
 #   cmake -D FOLDER=dir/lensmith-VERSION-windows -D ZIP=file.zip -D INPUTS=inputs.cmake
 #         -P windows_zip.cmake
 # INPUTS sets PROGRAMS, PAGES, EXAMPLES and FILES (lists with "|" between the paths), README
-# (the README for Windows), LICENSE, MANDOC and STRIP (MinGW-w64's strip, which packs the
-# programs without their symbols).
+# (the README for Windows), LICENSE, MANDOC, STRIP (MinGW-w64's strip, which packs the
+# programs without their symbols) and ZIP_TOOL (Info-ZIP's zip).
 foreach(variable FOLDER ZIP INPUTS)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "windows_zip.cmake needs -D ${variable}=...")
@@ -56,12 +57,14 @@ foreach(page IN LISTS PAGES)
     WriteWindowsText(${page_name}.txt "${text}")
 endforeach()
 
+# zip records no owner with -X, and its times are those of the files in UTC.
+include(${CMAKE_CURRENT_LIST_DIR}/package_tree.cmake)
+SettleTree(${FOLDER})
 get_filename_component(parent ${FOLDER} DIRECTORY)
-get_filename_component(folder_name ${FOLDER} NAME)
 file(GLOB_RECURSE entries RELATIVE ${parent} ${FOLDER}/*)
 list(SORT entries)
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip -- ${entries}
+execute_process(COMMAND ${ZIP_TOOL} -X -D -9 -q ${ZIP} -- ${entries}
                 WORKING_DIRECTORY ${parent} RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "cannot make ${ZIP}")

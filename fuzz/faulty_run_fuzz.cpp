@@ -60,7 +60,7 @@ Outcome RunOnce(MemoryRunFiles& files, const RunInput& input)
     Outcome outcome;
     outcome.Status = RunLensmith(MemoryRunArguments(files, input.Switches, true));
     outcome.Console = EndMemoryRun(files);
-    outcome.Cam = FileContent(files.Output);
+    outcome.Cam = MemoryFileContent(files.OutputName);
     return outcome;
 }
 

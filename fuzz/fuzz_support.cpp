@@ -1,15 +1,13 @@
-// The fuzz targets' shared helpers: findings, memfd files, input files and parts, the run
-// files in memory.
+// The fuzz targets' shared helpers: findings, files in memory, the parts of an input, the
+// files of a run.
 #include "fuzz_support.h"
 
 #include "platform/console.h"
+#include "platform/memory_files.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <string>
-#include <unistd.h>
 
 void FuzzCheck(bool holds, const char* what, std::string_view detail)
 {
@@ -29,38 +27,12 @@ void FuzzCheck(bool holds, const char* what, std::string_view detail)
 
 PlatformFile MemoryFile(std::string_view bytes)
 {
-    int handle = memfd_create("lensmith-fuzz", MFD_CLOEXEC);
-    FuzzCheck(handle >= 0, "memfd_create failed", "");
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t count = write(handle, bytes.data() + done, bytes.size() - done);
-        FuzzCheck(count > 0, "cannot fill a memory file", "");
-        done += static_cast<std::size_t>(count);
-    }
-    lseek(handle, 0, SEEK_SET);
-    return PlatformFile{handle};
+    return OpenMemoryFile(bytes);
 }
 
 std::string FileContent(const PlatformFile& file)
 {
-    std::string content;
-    char buffer[65536];
-    ssize_t count;
-    off_t offset = 0;
-    while ((count = pread(file.Handle, buffer, sizeof buffer, offset)) > 0) {
-        content.append(buffer, static_cast<std::size_t>(count));
-        offset += count;
-    }
-    return content;
-}
-
-void PutFile(const std::string& name, std::string_view bytes)
-{
-    int handle = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    FuzzCheck(handle >= 0, "cannot write an input file", name);
-    FuzzCheck(write(handle, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()),
-              "cannot write an input file", name);
-    close(handle);
+    return std::string(MemoryFileBytes(file));
 }
 
 std::string_view NextPart(std::string_view& rest)
@@ -86,49 +58,18 @@ RunInput SplitRunInput(std::string_view bytes)
     return input;
 }
 
-namespace {
-
-std::string NameOf(const PlatformFile& file)
-{
-    return "/proc/self/fd/" + std::to_string(file.Handle);
-}
-
-// Replaces the whole content of the file, its position at the start.
-void Refill(const PlatformFile& file, std::string_view bytes)
-{
-    int handle = static_cast<int>(file.Handle);
-    FuzzCheck(ftruncate(handle, 0) == 0, "cannot empty a memory file", "");
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t count = pwrite(handle, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(done));
-        FuzzCheck(count > 0, "cannot fill a memory file", "");
-        done += static_cast<std::size_t>(count);
-    }
-    lseek(handle, 0, SEEK_SET);
-}
-
-} // namespace
-
 MemoryRunFiles& RunFilesInMemory()
 {
-    static MemoryRunFiles files = [] {
-        MemoryRunFiles made{MemoryFile(""), MemoryFile(""), MemoryFile(""), MemoryFile(""),
-                            "", "", ""};
-        made.LsName = NameOf(made.Ls);
-        made.AreaName = NameOf(made.Areas);
-        made.OutputName = NameOf(made.Output);
-        return made;
-    }();
+    static MemoryRunFiles files{.Console = MemoryFile("")};
     return files;
 }
 
+// Each run refills the same files, so that after the first the memory is there already.
 void StartMemoryRun(MemoryRunFiles& files, std::string_view ls, std::string_view areas)
 {
-    Refill(files.Ls, ls);
-    Refill(files.Areas, areas);
-    Refill(files.Output, "");
-    Refill(files.Console, "");
+    FuzzCheck(PutMemoryFile(files.LsName, ls) && PutMemoryFile(files.AreaName, areas) &&
+                  PutMemoryFile(files.OutputName, "") && CutFile(files.Console, 0) == 0,
+              "cannot fill the memory files", "");
     RedirectConsole(files.Console.Handle);
 }
 
@@ -149,6 +90,12 @@ std::string EndMemoryRun(MemoryRunFiles& files)
 {
     RedirectConsole(-1);
     return FileContent(files.Console);
+}
+
+std::string MemoryFileContent(const std::string& name)
+{
+    const std::string* bytes = FindMemoryFile(name);
+    return bytes == nullptr ? std::string() : *bytes;
 }
 
 std::string_view LastConsoleLine(std::string_view console)

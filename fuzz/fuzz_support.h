@@ -1,5 +1,5 @@
 // What the fuzz targets share: a check that stops the fuzzer with a finding, and files made
-// in memory from the fuzzer's bytes.
+// in memory from the fuzzer's bytes, over the platform layer that holds files in memory.
 #pragma once
 
 #include "platform/files.h"
@@ -15,14 +15,11 @@
 // reports as a finding and keeps the input that caused it.
 void FuzzCheck(bool holds, const char* what, std::string_view detail);
 
-// An anonymous file in memory that holds bytes, its position at the start.
+// A file without a name in memory that holds bytes, open for reading and writing at its start.
 PlatformFile MemoryFile(std::string_view bytes);
 
-// The whole content of an open file, from its start.
+// The whole content of an open file.
 std::string FileContent(const PlatformFile& file);
-
-// Writes bytes as the file name, which the run then reads; a failure stops the fuzzer.
-void PutFile(const std::string& name, std::string_view bytes);
 
 // The text before the next "@@@" of rest, rest becoming what follows it (empty after the last).
 std::string_view NextPart(std::string_view& rest);
@@ -36,12 +33,14 @@ struct RunInput {
 };
 RunInput SplitRunInput(std::string_view bytes);
 
-// The files of one run as anonymous files in memory, named through /proc/self/fd so that
-// the run opens them by name as it opens any other: no directory is touched, and each run
-// costs a few calls to the system.
+// The files of one run, held in memory by the fuzzing build's platform layer, which the run
+// opens by name as it opens any other: no run makes a call to the system. The console is a
+// file without a name.
 struct MemoryRunFiles {
-    PlatformFile Ls, Areas, Output, Console;
-    std::string LsName, AreaName, OutputName;
+    std::string LsName = "demo.ls";
+    std::string AreaName = "level.zdf";
+    std::string OutputName = "out.cam";
+    PlatformFile Console;
 };
 
 // The files of the process, made on the first call.
@@ -58,6 +57,9 @@ std::vector<std::string> MemoryRunArguments(const MemoryRunFiles& files,
 
 // The console back on standard output, and what the run wrote there.
 std::string EndMemoryRun(MemoryRunFiles& files);
+
+// What the run left in the named file; empty when there is no such file.
+std::string MemoryFileContent(const std::string& name);
 
 // The last console line with its CR LF; a message holds no CR, the line reader ends lines
 // there.

@@ -12,16 +12,25 @@
 #include "run/run.h"
 
 #include <cstdint>
-#include <fcntl.h>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The switches' console lines go to a file in memory, emptied at each input.
+PlatformFile& Console()
+{
+    static PlatformFile console = [] {
+        PlatformFile file = MemoryFile("");
+        RedirectConsole(file.Handle);
+        return file;
+    }();
+    return console;
+}
+
 const AreaList& Level()
 {
     static AreaList level = [] {
-        RedirectConsole(open("/dev/null", O_WRONLY | O_CLOEXEC));
         LineReader reader;
         StartLineReader(reader,
                         MemoryFile("P (100,200,64) V (100,400,0)\r\nC (0,0,0) (256,512,128)\r\n"
@@ -164,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Small buffers make lines run across refills; 255 and its neighbours meet the line cut.
     const std::size_t sizes[] = {1, 2, 3, 4, 5, 7, 8, 13, 16, 64, 254, 255, 256, 257, 1000, 4096};
     std::size_t bufferSize = sizes[data[0] % 16];
+    CutFile(Console(), 0);
     RunSettings settings = SettingsFrom(data[1]);
     std::string_view ls(reinterpret_cast<const char*>(data) + 2, size - 2);
     Reading small = ReadWith(ls, settings, bufferSize);

@@ -1,6 +1,6 @@
 // Fuzz target for a whole lensmap run in process: the model, the checks and the picture, the
 // SVG or the page. The first byte chooses the picture (odd: the page); the rest is split like
-// the whole-run target's input, the inputs in memory and the picture in a scratch directory.
+// the whole-run target's input, the files held in memory, the picture too.
 // Every run must end with status 0, 1 or 205 and its console line last; a complete run
 // leaves a whole picture in which no input text opens or closes an element, and any other
 // leaves none.
@@ -8,24 +8,15 @@
 #include "map/map_run.h"
 #include "map/page/page_writer.h"
 #include "map/svg/svg_writer.h"
+#include "platform/memory_files.h"
 #include "program_texts.h"
 #include "run_mutator.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// A file system in memory where the system has one, so that the picture costs no disk.
-const std::string& PictureDirectory()
-{
-    static ScratchDir scratch(ScratchReach::Owner,
-                              access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
-    return scratch.Path;
-}
 
 std::size_t Count(std::string_view text, std::string_view word)
 {
@@ -64,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunInput input =
         SplitRunInput(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     MemoryRunFiles& files = RunFilesInMemory();
-    std::string picture = PictureDirectory() + (page ? "/map.html" : "/map.svg");
-    unlink(picture.c_str());
+    std::string picture = page ? "map.html" : "map.svg";
+    RemoveFile(picture);
     StartMemoryRun(files, input.Ls, input.Areas);
     std::vector<std::string> arguments = {files.LsName, files.AreaName, picture};
     arguments.insert(arguments.end(), input.Switches.begin(), input.Switches.end());
@@ -91,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
         FuzzCheck(false, "a run ended with an unexpected status", console);
     }
-    std::optional<std::string> drawn = ReadFile(picture);
+    const std::string* drawn = FindMemoryFile(picture);
     if (status == 0) {
-        FuzzCheck(drawn.has_value(), "a complete run left no picture", console);
+        FuzzCheck(drawn != nullptr, "a complete run left no picture", console);
         CheckPicture(*drawn, page);
     } else {
         FuzzCheck(!drawn, "a run that failed left a picture", console);

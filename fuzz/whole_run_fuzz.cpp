@@ -1,5 +1,5 @@
 // Fuzz target for a whole run in process. The input is the switches (one a line), the LS
-// file and the area file, separated by "@@@"; the files are anonymous files in memory. Every
+// file and the area file, separated by "@@@"; the files are held in memory. Every
 // run must end with status 0, 1 or 205 and the console line that belongs to it last, and
 // leave a CAM file of whole lines.
 #include "app/lensmith_run.h"
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
         FuzzCheck(false, "a run ended with an unexpected status", console);
     }
-    std::string cam = FileContent(files.Output);
+    std::string cam = MemoryFileContent(files.OutputName);
     FuzzCheck(WholeCrLfLines(cam), "the CAM file is not made of whole lines", cam);
     if (status == 0)
         FuzzCheck(cam.starts_with("# created by Lensmith - "), "a normal end without a header",

@@ -18,7 +18,7 @@ int LensmithSequence(Run& run, std::span<const std::string> arguments)
         return status;
     CreateCamFile(run, LensmithTexts);
     return ReadInputs(run, LensmithTexts, arguments, [&] {
-        EmptyCamFile(run);
+        EmptyCamFile(run, LensmithTexts);
         ReadAreaFile(run.AreaReader, run.Areas);
         ReadDemo(run);
     });

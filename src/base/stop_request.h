@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 // The requests, by the numbers of their signals; a stopped run ends with 128 + it.
 inline constexpr int StopHangUp = 1;
@@ -11,6 +12,9 @@ inline constexpr int StopTerminate = 15;
 
 // The request that came first, or 0.
 extern std::atomic<int> StopRequest;
+
+// The steps a long step of the run has taken since it last asked (StopPoint).
+extern std::uint32_t StepsSinceStopCheck;
 
 // "SIGINT" for StopInterrupt, and so on.
 inline const char* StopName(int request)

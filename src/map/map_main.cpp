@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return EnterProgram(argc, argv, RunLensmap);
+    return EnterProgram(argc, argv, RunLensmapProgram);
 }

@@ -50,9 +50,16 @@ std::string PageDataOf(MapModel& map)
     return {};
 }
 
-} // namespace
+// Everything the record run gathers.
+struct RecordRecords {
+    Run Lensmith; // the run as lensmith has it
+    MapModel Map;
+    AreaRows Rows;
+    RecordedRun Recorded;
+    std::string PageData;
+};
 
-int RunForRecord(std::span<const std::string> arguments)
+int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
 {
     // lensmith's command line: the LS file, the CAM file, the area file, the switches.
     const std::string& recordName = arguments[2];
@@ -60,11 +67,11 @@ int RunForRecord(std::span<const std::string> arguments)
     lensmith[1] = recordName.substr(0, recordName.size() - std::string_view(".lensrun").size());
     lensmith[2] = arguments[1];
 
-    Run run;
-    MapModel map;
-    AreaRows rows;
-    RecordedRun recorded;
-    std::string pageData;
+    Run& run = records.Lensmith;
+    MapModel& map = records.Map;
+    AreaRows& rows = records.Rows;
+    RecordedRun& recorded = records.Recorded;
+    std::string& pageData = records.PageData;
     bool writeRecord = false;
     int status = GuardRun(run, [&] {
         int status = 0;
@@ -82,7 +89,7 @@ int RunForRecord(std::span<const std::string> arguments)
             recorded.EndedIn = "output";
             CheckRecordName(run, recordName);
             writeRecord = true;
-            EmptyCamFile(run);
+            EmptyCamFile(run, LensmithTexts);
             recorded.EndedIn = "area file";
             ReadAreaFile(run.AreaReader, run.Areas, &map.StayLines, &rows);
             CollectAreas(map, run.Areas);
@@ -117,4 +124,16 @@ int RunForRecord(std::span<const std::string> arguments)
         return status != 0 ? status : CodeOutOfMemory;
     }
     return status;
+}
+} // namespace
+
+int RunForRecord(std::span<const std::string> arguments, RecordsAtEnd atEnd)
+{
+    if (atEnd == LeaveRecords) {
+        // Held here to the end, so that no tool takes them for lost.
+        static RecordRecords* Left = new RecordRecords;
+        return RecordRun(*Left, arguments);
+    }
+    RecordRecords records;
+    return RecordRun(records, arguments);
 }

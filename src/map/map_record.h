@@ -9,4 +9,7 @@
 // exit status. From the same pass it writes NAME.lensrun, the record of the run (the switches'
 // meaning, how the run ended, the page's data, the area file's rows), even when the run ends
 // with an error. Answers the exit status.
-int RunForRecord(std::span<const std::string> arguments);
+// With LeaveRecords the records are left for the system to take back when the process ends
+// (RunLensmapProgram).
+enum RecordsAtEnd { ReleaseRecords, LeaveRecords };
+int RunForRecord(std::span<const std::string> arguments, RecordsAtEnd atEnd = ReleaseRecords);

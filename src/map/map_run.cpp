@@ -1,7 +1,8 @@
 // The lensmap run: lensmith's run skeleton and its own steps for the area file and the demo,
-// then the checks and the picture, the SVG or the page. The picture is created only once
-// everything has been read and is written in one piece, and a write that fails takes it back,
-// so a failed run leaves no picture, torn or whole.
+// then the checks and the picture, the SVG or the page. The picture is opened and locked
+// where lensmith opens its CAM file, and written in one piece once everything has been read
+// and drawn; a run that ends before takes it back, so a failed run leaves no picture, torn or
+// whole.
 #include "map/map_run.h"
 
 #include "areas/area_reader.h"
@@ -22,6 +23,8 @@
 #include "run/console_line.h"
 #include "run/run_files.h"
 #include "run/run_skeleton.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,46 +58,85 @@ const ProgramTexts& TextsFor(std::span<const std::string> arguments)
     return page ? PageTexts : SvgTexts;
 }
 
-// A picture that did not reach the system whole is taken back, so that no torn picture is
-// left and the next run takes the file: removed when this run made it, else emptied (still
-// open, or opened again once closing it failed). Devices and pipes keep what they took.
-void TakeBackPicture(const std::string& name, PlatformFile& file, bool created)
+// How much of the picture goes to the system in one write: a few milliseconds of a disk's
+// time, between which a stop request is heard.
+constexpr std::size_t PictureWritePiece = 1 << 20;
+
+std::string WhatPicture(const ProgramTexts& texts, const std::string& name)
 {
-    if (created) {
-        DropFile(file);
-        RemoveFile(name);
-        return;
+    return std::string(texts.OutputKind) + " " + name;
+}
+
+// Opened and locked where lensmith opens its CAM file, so that no other run of either program
+// takes the name while this one reads, and tested through the open file; emptied only when
+// the picture is written, so that a run that ends before leaves a picture that was there as
+// it was.
+void OpenPicture(Run& run, const ProgramTexts& texts)
+{
+    std::string creating = "creating " + WhatPicture(texts, run.OutputName);
+    OpenRunOutput(texts, run.OutputName, run.Picture.File, creating, &run.Picture.Created);
+}
+
+// A close that failed has let the file go, and its lock with it: the picture is taken back by
+// its name, removed when this run made it, else opened again and emptied.
+void TakeBackClosedPicture(HeldPicture& picture, const std::string& name)
+{
+    if (!picture.Created.empty()) {
+        RemoveFile(picture.Created);
+    } else if (CreateEmpty(name, picture.File) == 0) {
+        DropFile(picture.File);
     }
-    if (file.Handle == -1 && CreateEmpty(name, file) != 0)
-        return;
-    CutFile(file, 0);
-    DropFile(file);
+    picture.Created.clear();
+    picture.Started = false;
+}
+
+// The picture in one piece: emptied once it is known to be none to keep, written, and closed
+// once a last question has found no stop request. A failure or a stop on the way ends the
+// run, which takes the picture back (TakeBackPicture).
+void WriteHeldPicture(HeldPicture& picture, const ProgramTexts& texts, const std::string& name,
+                      const std::string& text)
+{
+    std::string what = WhatPicture(texts, name);
+    std::string creating = "creating " + what;
+    std::string writing = "writing " + what;
+    std::string closing = "closing " + what;
+    EmptyRunOutput(texts, name, picture.File, creating);
+    picture.Started = true;
+    for (std::size_t at = 0; at < text.size(); at += PictureWritePiece) {
+        std::size_t size = std::min(PictureWritePiece, text.size() - at);
+        std::size_t written = 0;
+        if (int code = WriteAll(picture.File, text.data() + at, size, written))
+            AbortRun(code, writing);
+        if (int request = StopRequested())
+            StopRun(request);
+    }
+    if (int request = LastStopCheck())
+        StopRun(request);
+    if (int code = CloseFile(picture.File)) {
+        TakeBackClosedPicture(picture, name);
+        AbortRun(code, closing);
+    }
+    picture.Created.clear();
+    picture.Started = false;
+}
+
+void WritePicture(Run& run, const ProgramTexts& texts, const std::string& text)
+{
+    WriteHeldPicture(run.Picture, texts, run.OutputName, text);
 }
 
 } // namespace
 
 void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text)
 {
-    std::string what = std::string(texts.OutputKind) + " " + name;
-    std::string writing = "writing " + what;
-    std::string closing = "closing " + what;
-    PlatformFile file;
-    bool created = false;
-    int code = CreateEmpty(name, file, &created);
-    if (code == CodeFileLocked)
-        FailLockedOutput(texts, name);
-    if (code != 0)
-        AbortRun(code, "creating " + what);
-    std::size_t written = 0;
-    code = WriteAll(file, text.data(), text.size(), written);
-    if (code != 0) {
-        TakeBackPicture(name, file, created);
-        AbortRun(code, writing);
-    }
-    code = CloseFile(file);
-    if (code != 0) {
-        TakeBackPicture(name, file, created);
-        AbortRun(code, closing);
+    HeldPicture picture;
+    OpenRunOutput(texts, name, picture.File, "creating " + WhatPicture(texts, name),
+                  &picture.Created);
+    try {
+        WriteHeldPicture(picture, texts, name, text);
+    } catch (...) {
+        TakeBackPicture(picture);
+        throw;
     }
 }
 
@@ -132,6 +174,7 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     map.LsName = run.LsName;
     map.AreaName = run.AreaName;
     map.PictureName = run.OutputName;
+    OpenPicture(run, texts);
     StartCamEventList(run.Cam, map.BlockEvents);
     status = ReadInputs(run, texts, arguments, [&] { ReadForMap(run, map, arguments); });
     if (status != 0)
@@ -140,33 +183,61 @@ int MapSequence(Run& run, MapModel& map, std::span<const std::string> arguments)
     KeepCutsThatChange(map);
     ChooseCameraColours(map);
     CheckMap(map);
-    // Drawing a long demo takes a while: a stop request that came meanwhile leaves no picture.
-    if (int request = StopRequested())
-        StopRun(request);
     std::vector<std::string> checks = map.Checks;
+    std::string picture;
     if (IsPageName(map.PictureName)) {
         PagePlan plan = PlanPage(map);
-        WritePictureFile(texts, map.PictureName,
-                         IsStudioName(map.PictureName) ? DrawStudio(map, plan) : DrawPage(map, plan));
+        picture = IsStudioName(map.PictureName) ? DrawStudio(map, plan) : DrawPage(map, plan);
         for (const ShotCheck& check : plan.ShotChecks)
             checks.push_back(check.Text);
     } else {
-        WritePictureFile(texts, map.PictureName, DrawMap(map));
+        picture = DrawMap(map);
     }
+    WritePicture(run, texts, picture);
+    // The picture is whole and closed; a request from here on ends the process as the signal
+    // does (LastStopCheck), so that a Stopped line always means that no picture was written.
     WriteConsoleLine("Map written: " + SummaryText(map));
     for (const std::string& check : checks)
         WriteConsoleLine("Check: " + check);
-    return EndOfNormalRun();
+    return 0;
+}
+
+} // namespace
+
+namespace {
+
+struct MapRecords {
+    Run Lensmith; // the run as lensmith has it
+    MapModel Map;
+};
+
+bool NamesRecord(std::span<const std::string> arguments)
+{
+    return arguments.size() > SvgTexts.OutputArgument &&
+           IsRunRecordName(arguments[SvgTexts.OutputArgument]);
+}
+
+int RunWith(MapRecords& records, std::span<const std::string> arguments)
+{
+    Run& run = records.Lensmith;
+    return GuardRun(run, [&] { return MapSequence(run, records.Map, arguments); });
 }
 
 } // namespace
 
 int RunLensmap(std::span<const std::string> arguments)
 {
-    if (arguments.size() > SvgTexts.OutputArgument &&
-        IsRunRecordName(arguments[SvgTexts.OutputArgument]))
+    if (NamesRecord(arguments))
         return RunForRecord(arguments);
-    Run run;
-    MapModel map;
-    return GuardRun(run, [&] { return MapSequence(run, map, arguments); });
+    MapRecords records;
+    return RunWith(records, arguments);
+}
+
+int RunLensmapProgram(std::span<const std::string> arguments)
+{
+    if (NamesRecord(arguments))
+        return RunForRecord(arguments, LeaveRecords);
+    // Held here to the end, so that no tool takes them for lost.
+    static MapRecords* Left = new MapRecords;
+    return RunWith(*Left, arguments);
 }

@@ -11,6 +11,11 @@
 // the picture, then lensmith's switches. Answers the exit status.
 int RunLensmap(std::span<const std::string> arguments);
 
+// The same for the program, whose process ends with the run: its records are left for the
+// system to take back, which it does at once, where releasing them one by one (the cameras of
+// a million areas take a tenth of a second) would hold up the end of a stopped run.
+int RunLensmapProgram(std::span<const std::string> arguments);
+
 // Writes a picture in one piece: a write or close that fails takes it back (removed when the
 // run made it, else emptied) and ends the run.
 void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text);

@@ -10,7 +10,9 @@ int WriteConsole(const char* data, std::size_t size);
 
 // Writes text and the CR LF line end, needing no memory. What a line repeats from the inputs
 // must not steer the terminal or split the line, so every byte below 32 other than the tab,
-// and 127, is shown as "?". Answers as WriteConsole.
+// 127, and every C1 control (U+0080 to U+009F in UTF-8, or a byte 80 to 9F that is part of
+// no valid UTF-8 character) is shown as one "?". Valid UTF-8 and the other bytes from A0 to
+// FF are kept. Answers as WriteConsole.
 int WriteConsoleText(std::string_view text);
 
 // True when a write that failed part-way left the console inside a line.

@@ -12,6 +12,8 @@ namespace {
 long Counts[PlatformOperationCount];
 PlatformFault Armed;
 bool Fired = false;
+PlatformOperation Watched = PlatformOperation::Open;
+void (*Watcher)() = nullptr;
 
 void ResetCounts()
 {
@@ -31,6 +33,13 @@ void DisarmFaults()
 {
     ResetCounts();
     Armed = PlatformFault{};
+    Watcher = nullptr;
+}
+
+void WatchOperations(PlatformOperation operation, void (*watcher)())
+{
+    Watched = operation;
+    Watcher = watcher;
 }
 
 long CountedOperations(PlatformOperation operation)
@@ -46,10 +55,17 @@ bool FaultFired()
 int InjectedFault(PlatformOperation operation, std::size_t& room)
 {
     long count = ++Counts[static_cast<int>(operation)];
+    if (Watcher != nullptr && operation == Watched)
+        Watcher();
     if (Armed.Nth == 0 || operation != Armed.Operation)
         return 0;
     if (count != Armed.Nth && !(Armed.Sticky && count > Armed.Nth))
         return 0;
+    if (Armed.Action != nullptr) {
+        Fired = true;
+        Armed.Action();
+        return 0;
+    }
     if (Armed.Signal != 0) {
         Fired = true;
         RaiseStopRequest(Armed.Signal);

@@ -14,8 +14,10 @@ enum class PlatformOperation {
     Allocate,     // AllocateMemory
     StopCheck,    // the run asking whether it is to stop
     Release,      // ReleaseMemory, which cannot fail: a test raises signals there
+    Remove,       // removing a file the run made, which cannot fail: a test looks at the
+                  // file there, and at its lock
 };
-inline constexpr int PlatformOperationCount = 9;
+inline constexpr int PlatformOperationCount = 10;
 
 #ifdef LENSMITH_FAULTS
 
@@ -28,11 +30,17 @@ struct PlatformFault {
     bool Sticky = false;  // every later operation of the kind fails the same way
     int Signal = 0;       // not 0: the n-th operation raises this signal and then runs
                           // as without a fault
+    void (*Action)() = nullptr; // not null: the n-th operation calls it first (another
+                                // process at work meanwhile) and then runs as without a fault
 };
 
 // Both reset the counts of every kind; ArmFault then waits for its operation.
 void ArmFault(const PlatformFault& fault);
 void DisarmFaults();
+
+// From now on until DisarmFaults, every operation of the kind calls watcher first (another
+// process looking on at those moments), beside the armed fault.
+void WatchOperations(PlatformOperation operation, void (*watcher)());
 
 // Operations of the kind counted since the last reset.
 long CountedOperations(PlatformOperation operation);

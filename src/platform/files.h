@@ -19,14 +19,24 @@ int OpenForReading(const std::string& name, PlatformFile& file);
 // Opens the file for writing, creating it when it is not there, for this run alone: a
 // regular file is locked for as long as it is open, and found locked by another run it is
 // left as it is (CodeFileLocked). Its bytes stay as they are until EmptyOutput. created,
-// when given, tells whether the file was made here rather than found.
-int OpenOutput(const std::string& name, PlatformFile& file, bool* created = nullptr);
+// when given, is the name of the file made here (where the name's symbolic links lead),
+// empty when the file was there already.
+int OpenOutput(const std::string& name, PlatformFile& file, std::string* created = nullptr);
+
+// The first bytes of a file OpenOutput opened, read through it into buffer, as many as it
+// has up to count; false when it is no regular file or it cannot be read (it was opened for
+// writing alone), and then got is 0. Allocates nothing.
+bool ReadOutputStart(PlatformFile& file, char* buffer, std::size_t count, std::size_t& got);
 
 // Empties a file that OpenOutput opened. Devices and pipes are neither locked nor emptied.
 int EmptyOutput(PlatformFile& file);
 
 // OpenOutput and EmptyOutput at once; the file is let go when emptying it fails.
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created = nullptr);
+int CreateEmpty(const std::string& name, PlatformFile& file);
+
+// Removes the file OpenOutput made, created as it told, while the file is still open and
+// locked, so that no other run can have taken it meanwhile; then lets it go.
+void RemoveOutput(PlatformFile& file, const std::string& created);
 
 // Reads up to capacity bytes; got is 0 at the end of the file.
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got);

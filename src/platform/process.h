@@ -2,6 +2,7 @@
 // requests from outside (Ctrl-C, kill, a closed terminal) to stop the run in order.
 #pragma once
 
+#include "base/failure.h"
 #include "base/stop_request.h"
 #include "platform/faults.h"
 
@@ -34,4 +35,35 @@ inline int StopRequested()
     // A test build can have the n-th question raise a request first.
     InjectedFault(PlatformOperation::StopCheck);
     return StopRequest.load(std::memory_order_relaxed);
+}
+
+// How often a long step asks: the area reader's pace, a few microseconds of work at most.
+inline constexpr std::uint32_t StepsBetweenStopChecks = 4096;
+
+// Called at every step of a long step of the run (lensmap's checks and drawing): every
+// StepsBetweenStopChecks steps it asks, and stops the run when a request came.
+inline void StopPoint()
+{
+    if (++StepsSinceStopCheck < StepsBetweenStopChecks)
+        return;
+    StepsSinceStopCheck = 0;
+    if (int request = StopRequested())
+        StopRun(request);
+}
+
+// A run starts with its steps counted afresh.
+inline void StartStopChecks()
+{
+    StepsSinceStopCheck = 0;
+}
+
+// The run's last question, once its work is complete but before it is told (lensmap's picture
+// written whole, not yet closed): the request that came up to now, or 0. From here on a
+// request ends the process as the signal does (EndStopRequests), so that a Stopped line
+// always means that the work was not done, and never follows a line that says it was.
+inline int LastStopCheck()
+{
+    InjectedFault(PlatformOperation::StopCheck);
+    EndStopRequests();
+    return StopRequest.load();
 }

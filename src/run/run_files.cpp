@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "run/console_line.h"
 
+#include <algorithm>
+
 namespace {
 
 void OpenInput(LineReader& reader, const std::string& name, const std::string& what,
@@ -37,18 +39,80 @@ bool NamesAnInput(const Run& run, const std::string& output)
     return NamesSameFile(output, run.LsName) || NamesSameFile(output, run.AreaName);
 }
 
+bool IsForeignStart(std::string_view start, std::string_view marker)
+{
+    return !start.empty() && start != marker;
+}
+
 bool IsForeignFile(const std::string& name, std::string_view marker)
 {
     std::string start;
-    if (!ReadRegularFileStart(name, marker.size(), start))
-        return false;
-    return !start.empty() && start != marker;
+    return ReadRegularFileStart(name, marker.size(), start) && IsForeignStart(start, marker);
 }
 
 void OpenInputFiles(Run& run)
 {
     OpenInput(run.Ls, run.LsName, "LS file", LsBufferSize);
     OpenInput(run.AreaReader, run.AreaName, "area file", AreaBufferSize);
+}
+
+namespace {
+
+// Allocates nothing, so that memory that runs out cannot leave the file open and locked.
+bool HoldsForeignFile(PlatformFile& file, std::string_view marker)
+{
+    char start[64];
+    std::size_t got = 0;
+    std::size_t count = std::min(marker.size(), sizeof start);
+    return ReadOutputStart(file, start, count, got) &&
+           IsForeignStart(std::string_view(start, got), marker.substr(0, count));
+}
+
+[[noreturn]] void FailForeignOutput(const ProgramTexts& texts, const std::string& name)
+{
+    throw RunEnd{true, StatusDataError,
+                 "Error: " + std::string(texts.OutputKind) + " " + name +
+                     " exists and was not written by " + texts.Name};
+}
+
+} // namespace
+
+void OpenRunOutput(const ProgramTexts& texts, const std::string& name, PlatformFile& file,
+                   const std::string& creating, std::string* created)
+{
+    int code = OpenOutput(name, file, created);
+    if (code == CodeFileLocked)
+        FailLockedOutput(texts, name);
+    if (code != 0)
+        AbortRun(code, creating);
+    if (HoldsForeignFile(file, texts.OutputMarker)) {
+        DropFile(file);
+        if (created != nullptr)
+            created->clear();
+        FailForeignOutput(texts, name);
+    }
+}
+
+void EmptyRunOutput(const ProgramTexts& texts, const std::string& name, PlatformFile& file,
+                    const std::string& creating)
+{
+    if (HoldsForeignFile(file, texts.OutputMarker)) {
+        DropFile(file);
+        FailForeignOutput(texts, name);
+    }
+    if (int code = EmptyOutput(file))
+        AbortRun(code, creating);
+}
+
+void TakeBackPicture(HeldPicture& picture)
+{
+    if (!picture.Created.empty())
+        RemoveOutput(picture.File, picture.Created);
+    else if (picture.Started && picture.File.Handle != -1)
+        CutFile(picture.File, 0);
+    DropFile(picture.File);
+    picture.Created.clear();
+    picture.Started = false;
 }
 
 void FailLockedOutput(const ProgramTexts& texts, const std::string& name)
@@ -81,16 +145,11 @@ void CreateCamFile(Run& run, const ProgramTexts& texts)
     // locked.
     std::string location = "writing CAM file " + run.OutputName;
     PlatformFile cam;
-    int code = OpenOutput(run.OutputName, cam);
-    if (code == CodeFileLocked)
-        FailLockedOutput(texts, run.OutputName);
-    if (code != 0)
-        AbortRun(code, CreatingText(run));
+    OpenRunOutput(texts, run.OutputName, cam, CreatingText(run));
     StartCamFileSink(run.Cam, cam, std::move(location));
 }
 
-void EmptyCamFile(Run& run)
+void EmptyCamFile(Run& run, const ProgramTexts& texts)
 {
-    if (int code = EmptyOutput(run.Cam.Text.File))
-        AbortRun(code, CreatingText(run));
+    EmptyRunOutput(texts, run.OutputName, run.Cam.Text.File, CreatingText(run));
 }

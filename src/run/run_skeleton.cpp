@@ -12,6 +12,7 @@ bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> 
               int& status)
 {
     status = 0;
+    StartStopChecks();
     WriteBanner(texts);
     if (arguments.size() < 3) {
         WriteUsage(texts);
@@ -31,7 +32,9 @@ bool BeginRun(Run& run, const ProgramTexts& texts, std::span<const std::string> 
         status = StatusDataError;
         return false;
     }
-    // Swapping two names would otherwise empty a hand-written file.
+    // Swapping two names would otherwise empty a hand-written file. The output's own test,
+    // through the file once it is open and locked, keeps one put there since; this one
+    // comes first, so that a file that may be read but not written is kept as well.
     if (IsForeignFile(run.OutputName, texts.OutputMarker)) {
         WriteConsoleLine(std::string("Error: ") + texts.OutputKind + " " + run.OutputName +
                          " exists and was not written by " + texts.Name);
@@ -54,6 +57,7 @@ void CloseRunFiles(Run& run, const ProgramTexts& texts)
 
 int EndWithDataError(Run& run, const ProgramTexts& texts, const RunEnd& end)
 {
+    TakeBackPicture(run.Picture);
     WriteConsoleLine(end.Line);
     CloseRunFiles(run, texts);
     return end.Status;
@@ -61,6 +65,7 @@ int EndWithDataError(Run& run, const ProgramTexts& texts, const RunEnd& end)
 
 int EndStopped(Run& run, const ProgramTexts& texts, const RunEnd& end)
 {
+    TakeBackPicture(run.Picture);
     CloseRunFiles(run, texts);
     WriteConsoleLine(end.Line);
     return end.Status;
@@ -81,6 +86,7 @@ int EndAborted(Run& run, int status, std::string_view line)
     // The areas go first: memory may be what the run failed for.
     ReleaseAreaList(run.Areas);
     FlushCamQuietly(run.Cam.Text);
+    TakeBackPicture(run.Picture);
     bool consoleTakes = EndCutConsoleLine();
     DropFile(run.Ls.File);
     DropFile(run.Cam.Text.File);

@@ -21,8 +21,12 @@ bool FillBuffer(LineReader& reader)
         return false;
     reader.BufferOffset += reader.End;
     std::size_t got = 0;
-    int code = ReadSome(reader.File, reader.Buffer, reader.BufferSize, got);
-    if (code != 0)
+    if (reader.Bytes != nullptr) {
+        got = std::min(reader.BytesLeft, reader.BufferSize);
+        std::memcpy(reader.Buffer, reader.Bytes, got);
+        reader.Bytes += got;
+        reader.BytesLeft -= got;
+    } else if (int code = ReadSome(reader.File, reader.Buffer, reader.BufferSize, got); code != 0)
         AbortRun(code, reader.Location);
     MarkLineEnds(reader.Buffer, got, reader.Marks.data());
     // The stop behind the text: a byte that ends no line, marked, so that every search for a
@@ -120,6 +124,17 @@ void StartLineReader(LineReader& reader, PlatformFile file, std::string location
     reader.FileDrained = reader.Stopped = reader.LineFeedPending = false;
     reader.SpillLength = 0;
     reader.BufferOffset = reader.LineEndOffset = 0;
+    reader.Bytes = nullptr;
+    reader.BytesLeft = 0;
+}
+
+void StartLineReaderOnBytes(LineReader& reader, std::string_view bytes, std::string location,
+                            std::size_t bufferSize)
+{
+    StartLineReader(reader, PlatformFile{}, std::move(location), bufferSize);
+    // Never null, so that an empty text is read as an empty file rather than from File.
+    reader.Bytes = bytes.data() != nullptr ? bytes.data() : "";
+    reader.BytesLeft = bytes.size();
 }
 
 std::uint64_t NextLineOffset(LineReader& reader)

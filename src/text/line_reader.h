@@ -34,10 +34,17 @@ struct LineReader {
     std::uint64_t LineEndOffset = 0; // set by the general path alone: where the line it read
                                      // ended in the file (its carriage return, its Ctrl-Z or
                                      // the file's end)
+    const char* Bytes = nullptr;    // a text held in memory read in place of File, when set
+    std::size_t BytesLeft = 0;
 };
 
 void StartLineReader(LineReader& reader, PlatformFile file, std::string location,
                      std::size_t bufferSize);
+
+// The same over a text held in memory, which must outlive the reader: a page or a module
+// hands over the bytes of a file it holds, and they are read as the file would be.
+void StartLineReaderOnBytes(LineReader& reader, std::string_view bytes, std::string location,
+                            std::size_t bufferSize);
 
 // The next line, valid until the next call on the reader; the empty text at the end.
 inline std::string_view ReadLine(LineReader& reader);

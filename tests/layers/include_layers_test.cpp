@@ -26,7 +26,7 @@ namespace {
 const std::map<std::string, int> LayerRanks = {
     {"base", 0},      {"platform", 1}, {"text", 2},     {"areas", 3}, {"demo", 4},
     {"camera", 4},    {"run", 5},      {"app", 6},      {"map/model", 6},
-    {"map/svg", 7},   {"map/page", 7}, {"map", 8},
+    {"map/svg", 7},   {"map/page", 7}, {"draft", 7},   {"map", 8},
 };
 
 // The folders of the page's script (src/map/page/script/), ranked the same way.

@@ -94,3 +94,14 @@ test('undo goes back through every edit to the bytes that were opened, and redo 
     assert.equal(T.redo(history), null);
     assert.equal(T.undo(history).text, states[1]);
 });
+
+test('a console line shows its UTF-8 as characters and never a C1 control', () => {
+    const cases = [
+        ['Error: Unknown instruction X\xe2\x82\xac\xe2\x80\x99 at line 1', 'Error: Unknown instruction X\u20ac\u2019 at line 1'],
+        ['File caf\xe9 \xa0\xff does not exist.', 'File caf\xe9 \xa0\xff does not exist.'],
+        ['mixed \xe2\x82\xac and \xe9', 'mixed \xe2?\xac and \xe9'],
+        ['Error: \xc2\x9b31m', 'Error: ?31m'],
+    ];
+    for (const [line, shown] of cases)
+        assert.equal(T.consoleLineText(line), shown);
+});

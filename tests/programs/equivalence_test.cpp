@@ -1,8 +1,8 @@
-// lensmith and another build of it (lenstest, or a Windows program through the script that runs
-// it under wine), named on the command line, run on large generated demos under many switch
-// combinations: their console bytes, CAM bytes and exit status must be identical. With --map
-// the two are builds of lensmap (lensmap and lensmap.wasm), and their SVG pictures and pages
-// must be identical too.
+// lensmith and another build of it (lenstest, lensmith.wasm or a Windows program through the
+// script that runs it), named on the command line, run on large generated demos under many
+// switch combinations, and on names the system refuses: their console bytes, CAM bytes and
+// exit status must be identical. With --map the two are builds of lensmap (lensmap and
+// lensmap.wasm), and their SVG pictures and pages must be identical too.
 #include "demo_generator.h"
 #include "child_program.h"
 #include "program_texts.h"
@@ -15,13 +15,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
 std::string Lensmith;
 std::string Other; // the build compared with lensmith
 bool MapPrograms = false; // both are lensmap
+std::string OtherSystem = "posix"; // what the other is built for: posix, wasi or windows
 
 struct NamedPlan {
     const char* Name;
@@ -211,18 +215,132 @@ TEST(GeneratedDemo, EndsAtEachPlantedFault)
     }
 }
 
+// Names the system refuses, where a run ends with the system's own error number: a build
+// for another system than Linux must turn its numbers into those lensmith gives.
+struct RefusedNames {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Links = {}; // symbolic links, name to target
+    std::string Socket = ""; // a socket made at this name, when given
+    std::string LsFile = "demo.ls";
+    std::string CamFile = "out.cam";
+    std::string AreaFile = "level.zdf";
+};
+
+void PrintTo(const RefusedNames& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+std::string Repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Linux takes a name part of up to 255 bytes and a whole name of up to 4095.
+const RefusedNames RefusedNameCases[] = {
+    {.Name = "CamIsLinkToItself", .Links = {{"out.cam", "out.cam"}}},
+    {.Name = "CamDirectoryIsLinkLoop", .Links = {{"a", "b"}, {"b", "a"}}, .CamFile = "a/out.cam"},
+    {.Name = "CamLinkLeadsIntoLoop", .Links = {{"loop", "loop"}, {"out.cam", "loop/x.cam"}}},
+    {.Name = "LsFileIsLinkLoop", .Links = {{"demo.ls", "demo.ls"}}},
+    {.Name = "AreaFileIsLinkLoop", .Links = {{"level.zdf", "level.zdf"}}},
+    {.Name = "CamNamePartOf255Bytes", .CamFile = std::string(255, 'n')},
+    {.Name = "CamNamePartTooLong", .CamFile = std::string(256, 'n')},
+    {.Name = "CamDirectoryPartTooLong", .CamFile = std::string(256, 'd') + "/out.cam"},
+    {.Name = "LsNamePartTooLong", .LsFile = std::string(256, 'l')},
+    {.Name = "CamNameOf4095Bytes", .CamFile = Repeated("./", 2044) + "out.ca"},
+    {.Name = "CamNameTooLong", .CamFile = Repeated("./", 2045) + "out.ca"},
+    {.Name = "AreaNameTooLong", .AreaFile = Repeated("./", 2044) + "level.zdf"},
+    {.Name = "CamIsSocket", .Socket = "out.cam"},
+};
+
+void MakeSocket(const std::string& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path) << "a socket name too long: " << path;
+    path.copy(address.sun_path, path.size());
+    int handle = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(handle, 0);
+    int bound = bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(handle);
+    ASSERT_EQ(bound, 0) << "cannot make a socket at " << path;
+}
+
+ChildEnd RunRefused(const std::string& program, const RefusedNames& c)
+{
+    ScratchDir scratch;
+    const GeneratedDemo& demo = DemoFor(Plans[0]);
+    WriteFile(scratch / "demo.ls", demo.LsFile);
+    WriteFile(scratch / "level.zdf", demo.AreaFile);
+    for (const auto& [name, target] : c.Links) {
+        std::filesystem::remove(scratch / name);
+        std::filesystem::create_symlink(target, scratch / name);
+    }
+    if (!c.Socket.empty())
+        MakeSocket(scratch / c.Socket);
+    // lensmap takes its picture's name last; the name the system refuses is the same.
+    std::vector<std::string> arguments = MapPrograms
+                                             ? std::vector<std::string>{c.LsFile, c.AreaFile, c.CamFile}
+                                             : std::vector<std::string>{c.LsFile, c.CamFile, c.AreaFile};
+    return RunChild({.Program = program, .Arguments = arguments, .Directory = scratch.Path});
+}
+
+class RefusedName : public testing::TestWithParam<RefusedNames> {};
+
+TEST_P(RefusedName, BothProgramsEndAlike)
+{
+    if (OtherSystem == "windows")
+        GTEST_SKIP() << "the Windows programs give the codes of Windows";
+    ChildEnd host = RunRefused(Lensmith, GetParam());
+    ChildEnd other = RunRefused(Other, GetParam());
+    EXPECT_EQ(host.Status, other.Status);
+    EXPECT_EQ(host.Output, other.Output);
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemErrors, RefusedName, testing::ValuesIn(RefusedNameCases),
+                         [](const testing::TestParamInfo<RefusedNames>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// The cases must reach the failures they are named for, or equal results prove nothing.
+TEST(RefusedNames, ReachTheSystemsErrors)
+{
+    const std::map<std::string, int> expected = {
+        {"CamIsLinkToItself", 40},    {"CamDirectoryIsLinkLoop", 40},
+        {"CamLinkLeadsIntoLoop", 40}, {"LsFileIsLinkLoop", 2},
+        {"AreaFileIsLinkLoop", 2},    {"CamNamePartOf255Bytes", 0},
+        {"CamNamePartTooLong", 36},   {"CamDirectoryPartTooLong", 36},
+        {"LsNamePartTooLong", 2},     {"CamNameOf4095Bytes", 0},
+        {"CamNameTooLong", 36},       {"AreaNameTooLong", 2},
+        {"CamIsSocket", 6},
+    };
+    for (const RefusedNames& c : RefusedNameCases)
+        EXPECT_EQ(RunRefused(Lensmith, c).Status, expected.at(c.Name)) << c.Name;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (argc == 4 && std::string(argv[1]) == "--map") {
+    if (argc >= 2 && std::string(argv[1]) == "--map") {
         MapPrograms = true;
         ++argv;
         --argc;
     }
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s [gtest options] [--map] LENSMITH OTHER\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s [gtest options] [--map] LENSMITH OTHER [posix|wasi|windows]\n",
+                     argv[0]);
+        return 2;
+    }
+    if (argc == 4)
+        OtherSystem = argv[3];
+    if (OtherSystem != "posix" && OtherSystem != "wasi" && OtherSystem != "windows") {
+        std::fprintf(stderr, "%s: the system is posix, wasi or windows, not %s\n", argv[0],
+                     OtherSystem.c_str());
         return 2;
     }
     // The programs run in scratch directories: their names must not depend on this one.

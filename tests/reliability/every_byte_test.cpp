@@ -58,12 +58,16 @@ Expected Normal(const std::string& cam, const std::string& switchLines = "")
     return {0, Banner + switchLines + Progress, cam};
 }
 
-// The text as a console line shows it: bytes below 32 but the tab, and 127, as "?".
+// The text as a console line shows it: bytes below 32 but the tab, 127, and the C1 controls
+// as "?". The text holds one byte beyond ASCII at most, so every byte from 80 to 9F stands
+// alone and is one, and every other stays.
 std::string Shown(std::string text)
 {
-    for (char& c : text)
-        if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127)
+    for (char& c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte < 32 && c != '\t') || byte == 127 || (byte >= 0x80 && byte <= 0x9F))
             c = '?';
+    }
     return text;
 }
 

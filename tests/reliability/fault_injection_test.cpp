@@ -144,6 +144,7 @@ const char* OperationName(PlatformOperation operation)
     case PlatformOperation::Allocate: return "allocation";
     case PlatformOperation::StopCheck: return "stop check";
     case PlatformOperation::Release: return "release";
+    case PlatformOperation::Remove: return "removal";
     }
     return "?";
 }
@@ -168,6 +169,7 @@ std::vector<Failure> FailuresOf(PlatformOperation operation)
         return {{ENOMEM, 203}};
     case PlatformOperation::StopCheck: // cannot fail; the stop tests raise signals there
     case PlatformOperation::Release:
+    case PlatformOperation::Remove:
         return {};
     }
     return {};
@@ -188,7 +190,8 @@ std::vector<std::string> LocationsOf(PlatformOperation operation, const ScratchD
         return {"closing LS file " + ls, "closing CAM file " + cam, "closing area file " + areas};
     case PlatformOperation::Allocate: return {"allocating an area record"};
     case PlatformOperation::StopCheck:
-    case PlatformOperation::Release: return {};
+    case PlatformOperation::Release:
+    case PlatformOperation::Remove: return {};
     }
     return {};
 }

@@ -645,7 +645,12 @@ bool PutBlock(Output& out, Demo& demo, std::uint64_t block)
     // The new shot right after the focus entity's record, the others among the wanderers.
     if (fired && focusAt == 0)
         PutShotRecord(out, *shot);
-    long shotsAt = RandomBelow(dice, demo.Present);
+    // A block without wanderers has the flying shots right after the focus entity's record.
+    long shotsAt = demo.Present > 0 ? RandomBelow(dice, demo.Present) : -1;
+    if (shotsAt < 0)
+        for (Projectile& other : demo.Shots)
+            if (other.Flying && &other != shot)
+                PutShotRecord(out, other);
     for (long index = 0; index < demo.Present; ++index) {
         if (index == shotsAt)
             for (Projectile& other : demo.Shots)

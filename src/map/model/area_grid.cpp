@@ -4,6 +4,7 @@
 #include "map/model/area_grid.h"
 
 #include "areas/area_shape.h"
+#include "map/model/stop_sort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace {
 // edges; equal starts kept once.
 std::vector<Real> StartsOf(std::vector<Real> lows)
 {
-    std::sort(lows.begin(), lows.end());
+    StableSortWithStops(lows, [](Real a, Real b) { return a < b; });
     auto count = static_cast<std::size_t>(std::sqrt(static_cast<double>(lows.size())));
     std::vector<Real> starts;
     for (std::size_t k = 1; k < count; ++k)
@@ -53,6 +54,7 @@ AreaGrid MakeAreaGrid(const std::vector<const AreaRecord*>& areas)
     std::vector<Real> lowsX;
     std::vector<Real> lowsY;
     for (std::size_t i = 0; i < areas.size(); ++i) {
+        StopPoint();
         if (!HoldsPoints(*areas[i]))
             continue;
         extents[i] = ExtentOf(*areas[i]);
@@ -70,20 +72,21 @@ AreaGrid MakeAreaGrid(const std::vector<const AreaRecord*>& areas)
         if (!HoldsPoints(*areas[i]))
             continue;
         GridRange& range = grid.Ranges[i];
+        StopPoint();
         range = GridRange{GridColumnOf(grid, extents[i].Low.x), GridColumnOf(grid, extents[i].High.x),
                           GridRowOf(grid, extents[i].Low.y), GridRowOf(grid, extents[i].High.y)};
         for (std::uint32_t row = range.FirstRow; row <= range.LastRow; ++row)
-            for (std::uint32_t column = range.FirstColumn; column <= range.LastColumn; ++column)
+            for (std::uint32_t column = range.FirstColumn; column <= range.LastColumn; ++column, StopPoint())
                 ++grid.CellStart[row * columns + column + 1];
     }
-    for (std::size_t cell = 0; cell < cells; ++cell)
+    for (std::size_t cell = 0; cell < cells; ++cell, StopPoint())
         grid.CellStart[cell + 1] += grid.CellStart[cell];
     grid.Members.resize(grid.CellStart[cells]);
     std::vector<std::uint32_t> filled(grid.CellStart.begin(), grid.CellStart.end() - 1);
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const GridRange& range = grid.Ranges[i];
         for (std::uint32_t row = range.FirstRow; row <= range.LastRow; ++row)
-            for (std::uint32_t column = range.FirstColumn; column <= range.LastColumn; ++column)
+            for (std::uint32_t column = range.FirstColumn; column <= range.LastColumn; ++column, StopPoint())
                 grid.Members[filled[row * columns + column]++] = static_cast<std::uint32_t>(i);
     }
     return grid;

@@ -5,6 +5,7 @@
 #include "areas/area_lookup.h"
 #include "areas/area_shape.h"
 #include "map/model/map_text.h"
+#include "platform/process.h"
 
 #include <cmath>
 #include <set>
@@ -95,6 +96,7 @@ void CollectAreas(MapModel& map, const AreaList& list)
     std::set<CameraView> views;
     std::vector<const AreaRecord*> records;
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next) {
+        StopPoint();
         int camera = CameraFor(map, area->Stay);
         map.Cameras[camera].AreaLineNumbers.push_back(area->Line);
         AddView(map.Cameras[camera], camera, area->View, views);

@@ -6,6 +6,8 @@
 #include "map/model/area_grid.h"
 #include "map/model/map_areas.h"
 #include "map/model/map_text.h"
+#include "map/model/stop_sort.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <limits>
@@ -58,6 +60,7 @@ void CheckStayPoints(MapModel& map)
     std::vector<bool> inside(map.Cameras.size(), false);
     std::vector<bool> fromAbove(map.Cameras.size(), false);
     for (const MapArea& area : map.Areas) {
+        StopPoint();
         const Vec3& stay = map.Cameras[area.Camera].Stay;
         if (!inside[area.Camera] && MapPointInArea(stay, *area.Record))
             inside[area.Camera] = true;
@@ -66,6 +69,7 @@ void CheckStayPoints(MapModel& map)
     }
     std::size_t found = 0;
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        StopPoint();
         const MapCamera& camera = map.Cameras[c];
         if (inside[c] || !Shown(found++))
             continue;
@@ -86,12 +90,14 @@ void CheckOverlaps(MapModel& map)
     std::uint32_t columns = GridColumns(grid);
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t cell = 0; cell + 1 < grid.CellStart.size(); ++cell) {
+        StopPoint();
         auto column = static_cast<std::uint32_t>(cell % columns);
         auto row = static_cast<std::uint32_t>(cell / columns);
         for (std::uint32_t i = grid.CellStart[cell]; i < grid.CellStart[cell + 1]; ++i) {
             std::uint32_t first = grid.Members[i];
             const GridRange& one = grid.Ranges[first];
             for (std::uint32_t j = i + 1; j < grid.CellStart[cell + 1]; ++j) {
+                StopPoint();
                 std::uint32_t later = grid.Members[j];
                 const GridRange& other = grid.Ranges[later];
                 if (std::max(one.FirstColumn, other.FirstColumn) != column ||
@@ -104,11 +110,11 @@ void CheckOverlaps(MapModel& map)
             }
         }
     }
-    auto shown = pairs.begin() + static_cast<std::ptrdiff_t>(std::min(pairs.size(), MaxFindingsPerKind));
-    std::partial_sort(pairs.begin(), shown, pairs.end());
-    for (auto pair = pairs.begin(); pair != shown; ++pair) {
-        std::string a = std::to_string(map.Areas[pair->first].Record->Line);
-        std::string b = std::to_string(map.Areas[pair->second].Record->Line);
+    StableSortWithStops(pairs, [](const std::pair<std::size_t, std::size_t>& a,
+                                  const std::pair<std::size_t, std::size_t>& b) { return a < b; });
+    for (std::size_t k = 0; k < pairs.size() && Shown(k); ++k) {
+        std::string a = std::to_string(map.Areas[pairs[k].first].Record->Line);
+        std::string b = std::to_string(map.Areas[pairs[k].second].Record->Line);
         map.Checks.push_back("areas at lines " + a + " and " + b +
                              " overlap with different stay points: in the overlap line " + b +
                              " wins with /P; without /P the one entered first keeps the camera"
@@ -136,10 +142,12 @@ void CheckAnyArea(MapModel& map)
 void CheckAreasEntered(MapModel& map)
 {
     std::size_t found = 0;
-    for (const MapArea& area : map.Areas)
+    for (const MapArea& area : map.Areas) {
+        StopPoint();
         if (!area.Entered && Shown(found++))
             map.Checks.push_back("the focus entity never enters the area at line " +
                                  std::to_string(area.Record->Line));
+    }
     AddMoreFindings(map, found, "areas the focus entity never enters");
 }
 
@@ -149,6 +157,7 @@ void CheckStayLines(MapModel& map)
     std::size_t found = 0;
     std::size_t area = 0;
     for (std::size_t p = 0; p < map.StayLines.size(); ++p) {
+        StopPoint();
         std::uint32_t line = map.StayLines[p];
         std::uint32_t next = p + 1 < map.StayLines.size() ? map.StayLines[p + 1]
                                                           : std::numeric_limits<std::uint32_t>::max();

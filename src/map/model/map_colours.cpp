@@ -5,6 +5,7 @@
 #include "map/model/map_colours.h"
 
 #include "areas/area_shape.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +44,12 @@ std::vector<Extent> CameraExtents(const MapModel& map)
 {
     std::vector<Extent> extents(map.Cameras.size());
     for (const MapArea& area : map.Areas) {
+        StopPoint();
         AreaExtent extent = ExtentOf(*area.Record);
         Include(extents[area.Camera], extent.Low.x, extent.Low.y, extent.High.x, extent.High.y);
     }
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        StopPoint();
         const Vec3& stay = map.Cameras[c].Stay;
         if (!HasUnsetComponent(stay))
             Include(extents[c], stay.x, stay.y, stay.x, stay.y);
@@ -93,6 +96,7 @@ void ChooseCameraColours(MapModel& map)
     for (int colour : colours)
         ++uses[colour];
     for (std::size_t c = 0; c < count; ++c) {
+        StopPoint();
         map.Cameras[c].Colour = colours[c];
         map.Cameras[c].Label = uses[colours[c]] > 1 ? "S" + std::to_string(c + 1) : "";
     }

@@ -5,6 +5,7 @@
 #include "map/model/map_areas.h"
 #include "run/block_loop.h"
 #include "run/run.h"
+#include "platform/process.h"
 
 #include <algorithm>
 
@@ -39,6 +40,7 @@ bool MarkAreasEntered(MapModel& map, const Vec3& focus)
                        GridColumnOf(grid, focus.x);
     bool inside = false;
     for (std::uint32_t k = grid.CellStart[cell]; k < grid.CellStart[cell + 1]; ++k) {
+        StopPoint();
         MapArea& area = map.Areas[grid.Members[k]];
         if (MapPointInArea(focus, *area.Record)) {
             area.Entered = true;

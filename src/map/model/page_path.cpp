@@ -4,6 +4,7 @@
 #include "map/model/page_path.h"
 
 #include "map/model/path_thinning.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ std::vector<std::size_t> ThinPagePath(const MapModel& map, const std::vector<Rea
     // The pieces run from one anchor to the next: a cut, or PieceLength blocks on.
     std::size_t first = 0;
     for (std::size_t i = 1; i < count; ++i) {
+        StopPoint();
         if (keep[i] || i - first == PieceLength) {
             keep[i] = 1;
             MarkKeptBetween(first, i, tolerance * tolerance, keep,

@@ -5,6 +5,7 @@
 #include "map/model/page_shots.h"
 
 #include "camera/cam_writer.h"
+#include "platform/process.h"
 
 #include <algorithm>
 
@@ -64,6 +65,7 @@ std::vector<Real> PlayTimes(const MapModel& map)
     std::vector<Real> times;
     times.reserve(map.Path.size());
     for (const MapPoint& point : map.Path) {
+        StopPoint();
         Real time = point.Timed ? point.Time : 0;
         times.push_back(times.empty() ? time : std::max(times.back(), time));
     }
@@ -75,6 +77,7 @@ void KeepCutsThatChange(MapModel& map)
     PageShot shot = HeaderShot(map);
     std::vector<MapCut> kept;
     for (MapCut& cut : map.Cuts) {
+        StopPoint();
         PageShot after = AfterCut(map, shot, cut);
         if (ShowsTheSame(after, shot))
             continue;
@@ -89,6 +92,7 @@ std::vector<PageShot> ShotsOfMap(const MapModel& map, const std::vector<Real>& t
     std::vector<PageShot> shots{HeaderShot(map)};
     shots.front().Start = times.empty() ? 0 : times.front();
     for (std::size_t i = 0; i < map.Cuts.size(); ++i) {
+        StopPoint();
         PageShot shot = AfterCut(map, shots.back(), map.Cuts[i]);
         shot.Cut = i;
         shot.Camera = map.Cuts[i].Camera;
@@ -102,6 +106,7 @@ std::vector<PageShot> ShotsOfMap(const MapModel& map, const std::vector<Real>& t
     std::vector<PageShot> seen;
     seen.reserve(shots.size());
     for (std::size_t i = 0; i < shots.size(); ++i) {
+        StopPoint();
         bool replaced = i + 1 < shots.size() && shots[i + 1].Start <= shots[i].Start;
         if (replaced || (!seen.empty() && ShowsTheSame(seen.back(), shots[i])))
             continue;
@@ -109,6 +114,7 @@ std::vector<PageShot> ShotsOfMap(const MapModel& map, const std::vector<Real>& t
     }
     Real end = times.empty() ? 0 : times.back();
     for (std::size_t i = 0; i < seen.size(); ++i) {
+        StopPoint();
         Real next = i + 1 < seen.size() ? seen[i + 1].Start : std::max(end, seen[i].Start);
         seen[i].Length = next - seen[i].Start;
     }

@@ -1,6 +1,7 @@
 // Path thinning by repeated splitting at the point farthest from the chord (Douglas and
 // Peucker), over pieces of bounded length so that no path costs more than linear time.
 #include "map/model/path_thinning.h"
+#include "platform/process.h"
 
 #include <algorithm>
 
@@ -31,6 +32,7 @@ std::vector<PlanePoint> ThinPath(const std::vector<PlanePoint>& points, Real tol
     std::vector<char> keep(points.size(), 0);
     Real limit = tolerance * tolerance;
     for (std::size_t first = 0; first + 1 < points.size(); first += PieceLength) {
+        StopPoint();
         std::size_t last = std::min(first + PieceLength, points.size() - 1);
         keep[first] = keep[last] = 1;
         MarkKeptBetween(first, last, limit, keep, [&](std::size_t k, std::size_t a, std::size_t b) {

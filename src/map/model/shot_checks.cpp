@@ -6,7 +6,9 @@
 #include "map/model/map_checks.h"
 #include "map/model/map_text.h"
 #include "map/model/shot_frame.h"
+#include "map/model/stop_sort.h"
 #include "text/numbers.h"
+#include "platform/process.h"
 
 #include <algorithm>
 
@@ -31,8 +33,7 @@ std::string ShotName(const PageShot& shot, std::size_t index)
 // One kind's findings in time order, the first MaxFindingsPerKind of them.
 void AddKind(std::vector<ShotCheck>& checks, std::vector<ShotCheck> kind, const char* rest)
 {
-    std::stable_sort(kind.begin(), kind.end(),
-                     [](const ShotCheck& a, const ShotCheck& b) { return a.Time < b.Time; });
+    StableSortWithStops(kind, [](const ShotCheck& a, const ShotCheck& b) { return a.Time < b.Time; });
     std::size_t shown = std::min(kind.size(), MaxFindingsPerKind);
     checks.insert(checks.end(), kind.begin(), kind.begin() + static_cast<long>(shown));
     if (kind.size() > shown)
@@ -54,6 +55,7 @@ std::vector<ShotCheck> Comebacks(const MapModel& map, const std::vector<PageShot
 {
     std::vector<ShotCheck> found;
     for (std::size_t i = 1; i + 1 < shots.size(); ++i) {
+        StopPoint();
         const PageShot& before = shots[i - 1];
         const PageShot& shot = shots[i];
         const PageShot& after = shots[i + 1];
@@ -73,6 +75,7 @@ std::vector<ShotCheck> CutsWhileTimeGoesBack(const MapModel& map, const std::vec
 {
     std::vector<ShotCheck> found;
     for (const MapCut& cut : map.Cuts) {
+        StopPoint();
         const TimedCamEvent& last = cut.Events.back();
         Real played = times[cut.Block];
         if (!(last.Time < played))
@@ -122,6 +125,7 @@ Real ShareOutOfFrame(const MapModel& map, const std::vector<Real>& times, const 
     Real seen = 0;
     Real out = 0;
     for (auto k = static_cast<std::size_t>(first - times.begin()); k + 1 < times.size(); ++k) {
+        StopPoint();
         if (times[k] >= end)
             break;
         Real step = std::min(times[k + 1], end) - times[k];
@@ -141,6 +145,7 @@ std::vector<ShotCheck> OutOfFrame(const MapModel& map, const std::vector<Real>& 
 {
     std::vector<ShotCheck> found;
     for (std::size_t i = 0; i < shots.size(); ++i) {
+        StopPoint();
         const PageShot& shot = shots[i];
         if (shot.Camera == DefaultViewCamera)
             continue;

@@ -8,6 +8,7 @@
 #include "map/model/map_text.h"
 #include "map/model/page_path.h"
 #include "map/page/page_json.h"
+#include "platform/process.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,6 +51,7 @@ void AppendCameras(std::string& out, const MapModel& map)
     Key(out, "cameras");
     out += '[';
     for (std::size_t i = 0; i < map.Cameras.size(); ++i) {
+        StopPoint();
         const MapCamera& camera = map.Cameras[i];
         out += '{';
         Key(out, "stay");
@@ -94,6 +96,7 @@ void AppendAreas(std::string& out, const MapModel& map)
     Key(out, "areas");
     out += '[';
     for (const MapArea& area : map.Areas) {
+        StopPoint();
         const AreaRecord& record = *area.Record;
         out += '{';
         NumberField(out, "line", record.Line);
@@ -137,6 +140,7 @@ void StepColumn(std::string& out, const char* name, const std::vector<std::size_
     // steps than a 64-bit integer holds. Within 2^53 steps every value is exact.
     Real before = 0;
     for (std::size_t block : kept) {
+        StopPoint();
         Real now = std::round(value(block) * steps);
         char text[64];
         std::snprintf(text, sizeof text, "%.0f", now - before + 0.0); // + 0.0: never "-0"
@@ -152,6 +156,7 @@ void CameraRuns(std::string& out, const MapModel& map, const std::vector<std::si
     Key(out, "camera");
     out += '[';
     for (std::size_t i = 0; i < kept.size();) {
+        StopPoint();
         int camera = map.Path[kept[i]].Camera;
         std::size_t run = 1;
         while (i + run < kept.size() && map.Path[kept[i + run]].Camera == camera)
@@ -193,6 +198,7 @@ void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
     Key(out, "time");
     out += '[';
     for (const PageShot& shot : plan.Shots) {
+        StopPoint();
         AppendJsonString(out, shot.TimeText);
         out += ',';
     }
@@ -200,6 +206,7 @@ void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
     Key(out, "start");
     out += '[';
     for (const PageShot& shot : plan.Shots) {
+        StopPoint();
         AppendJsonNumber(out, shot.Start);
         out += ',';
     }
@@ -217,6 +224,7 @@ void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
     Key(out, "look");
     out += '[';
     for (const PageShot& shot : plan.Shots) {
+        StopPoint();
         std::size_t place = placeOf(lookPlaces, shot.LookText + ' ' + std::to_string(shot.LookEntity));
         if (place == looks.size())
             looks.push_back(&shot);
@@ -226,6 +234,7 @@ void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
     Key(out, "lines");
     out += '[';
     for (const PageShot& shot : plan.Shots) {
+        StopPoint();
         AppendJsonString(out, shot.Cut == NoCut ? std::string() : map.Cuts[shot.Cut].Lines);
         out += ',';
     }
@@ -245,6 +254,7 @@ void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
     Key(out, "looks");
     out += '[';
     for (const PageShot* shot : looks) {
+        StopPoint();
         out += '{';
         TextField(out, "text", shot->LookText);
         Key(out, "point");
@@ -264,11 +274,13 @@ void AppendFlights(std::string& out, const MapModel& map, const PagePlan& plan)
     Key(out, "flights");
     out += '[';
     for (const MapFlight& flight : map.Flights) {
+        StopPoint();
         out += '{';
         NumberField(out, "entity", flight.Entity);
         Key(out, "t");
         out += '[';
         for (std::size_t i = 0; i < flight.Points.size(); ++i) {
+            StopPoint();
             AppendJsonNumber(out, plan.Times[flight.StartBlock + i]);
             out += ',';
         }
@@ -277,6 +289,7 @@ void AppendFlights(std::string& out, const MapModel& map, const PagePlan& plan)
         Key(out, "points");
         out += '[';
         for (const Vec3& point : flight.Points) {
+            StopPoint();
             out += '[' + RoundedNumber(point.x, 1) + ',' + RoundedNumber(point.y, 1) + ',' +
                    RoundedNumber(point.z, 1) + "],";
         }

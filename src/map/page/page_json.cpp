@@ -2,6 +2,7 @@
 #include "map/page/page_json.h"
 
 #include "map/model/map_text.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void AppendJsonString(std::string& out, std::string_view text)
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
+        StopPoint();
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             bool plain = c >= 0x20 && c != 0x7F && c != '"' && c != '\\' && c != '<' &&

@@ -9,6 +9,7 @@
 #include "map/model/path_thinning.h"
 #include "map/svg/svg_legend.h"
 #include "map/svg/svg_parts.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,7 @@ void DrawAreas(std::string& out, const MapModel& map, const MapFrame& frame)
     out += "<g id=\"areas\" fill-opacity=\"0.16\" stroke-width=\"" + PixelsAsUnits(frame, 1.2) +
            "\">\n";
     for (const MapArea& area : map.Areas) {
+        StopPoint();
         const AreaRecord& record = *area.Record;
         std::string colour = CameraColour(map, area.Camera);
         std::string id = "area-line-" + std::to_string(record.Line);
@@ -104,6 +106,7 @@ void AppendPoints(std::string& out, const MapFrame& frame, const std::vector<Pla
 {
     std::string last;
     for (const PlanePoint& point : ThinPath(points, PathTolerance / frame.Scale)) {
+        StopPoint();
         std::string pair = Units(frame, point.X) + "," + Units(frame, point.Y);
         if (pair == last)
             continue;
@@ -136,6 +139,7 @@ void DrawPath(std::string& out, const MapModel& map, const MapFrame& frame)
     out += "<g id=\"path\" fill=\"none\" stroke-width=\"" + PixelsAsUnits(frame, 2.2) + "\">\n";
     std::size_t first = 0;
     while (first + 1 < map.Path.size()) {
+        StopPoint();
         std::size_t last = first + 1;
         while (last + 1 < map.Path.size() && map.Path[last].Camera == map.Path[first].Camera)
             ++last;
@@ -151,6 +155,7 @@ void DrawFlights(std::string& out, const MapModel& map, const MapFrame& frame)
            PixelsAsUnits(frame, 1.6) + "\" stroke-dasharray=\"" + PixelsAsUnits(frame, 6) + " " +
            PixelsAsUnits(frame, 4) + "\">\n";
     for (const MapFlight& flight : map.Flights) {
+        StopPoint();
         std::vector<PlanePoint> points;
         for (const Vec3& point : flight.Points)
             points.push_back(PlanePoint{point.x, point.y});
@@ -187,6 +192,7 @@ void DrawCameras(std::string& out, const MapModel& map, const MapFrame& frame)
 {
     out += "<g id=\"cameras\" stroke-width=\"" + PixelsAsUnits(frame, 1.2) + "\">\n";
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        StopPoint();
         const MapCamera& camera = map.Cameras[c];
         if (HasUnsetComponent(camera.Stay))
             continue;
@@ -247,6 +253,7 @@ void DrawCuts(std::string& out, const MapModel& map, const MapFrame& frame)
 {
     out += "<g id=\"cuts\" fill=\"#ffffff\" stroke-width=\"" + PixelsAsUnits(frame, 1.8) + "\">\n";
     for (const MapCut& cut : map.Cuts) {
+        StopPoint();
         const MapPoint& point = map.Path[cut.Block];
         out += "<circle class=\"cut\" cx=\"" + Units(frame, point.X) + "\" cy=\"" +
                Units(frame, point.Y) + "\" r=\"" + PixelsAsUnits(frame, 4.5) + "\" stroke=\"" +
@@ -293,6 +300,7 @@ void DrawGridLabels(std::string& out, const MapFrame& frame)
 void DrawAreaLabels(std::string& out, const MapModel& map, const MapFrame& frame)
 {
     for (const MapArea& area : map.Areas) {
+        StopPoint();
         const AreaRecord& record = *area.Record;
         std::string colour = "fill=\"" + CameraColour(map, area.Camera) + "\"";
         std::string line = std::to_string(record.Line);
@@ -323,6 +331,7 @@ void DrawAreaLabels(std::string& out, const MapModel& map, const MapFrame& frame
 void DrawCameraLabels(std::string& out, const MapModel& map, const MapFrame& frame)
 {
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
+        StopPoint();
         const MapCamera& camera = map.Cameras[c];
         if (camera.Label.empty() || HasUnsetComponent(camera.Stay))
             continue;
@@ -362,6 +371,7 @@ bool Place(LabelPlaces& places, const LabelBox& box)
 {
     std::vector<std::pair<long, long>> cells = CellsOf(box);
     for (const auto& cell : cells) {
+        StopPoint();
         auto found = places.ByCell.find(cell);
         if (found == places.ByCell.end())
             continue;
@@ -381,6 +391,7 @@ void DrawCutLabels(std::string& out, const MapModel& map, const MapFrame& frame)
     constexpr Real CharacterWidth = 6.2, TextHeight = 10;
     LabelPlaces places;
     for (const MapCut& cut : map.Cuts) {
+        StopPoint();
         const MapPoint& point = map.Path[cut.Block];
         std::string time = point.Timed ? RoundedNumber(point.Time, 2) : "0";
         Real x = PageX(frame, point.X) + 6;

@@ -90,19 +90,42 @@ int OpenCodeFor(int error, const std::string& name, PlatformOperation operation)
     return CodeFor(error, name);
 }
 
+// A file opened for reading and writing that may only be written is opened for writing
+// alone: what it holds is then not known, as a test of it that cannot read it finds.
 int OpenHandle(const std::string& name, int flags)
 {
     int handle;
     do
         handle = open(name.c_str(), flags | O_CLOEXEC, 0666);
     while (Interrupted(handle));
+    if (handle < 0 && errno == EACCES && (flags & O_ACCMODE) == O_RDWR)
+        return OpenHandle(name, (flags & ~O_ACCMODE) | O_WRONLY);
     return handle;
 }
 
+// The name a symbolic link leads to, through every link of a chain; the name itself when it
+// is no link. A file made under a link that leads nowhere is made there.
+std::string LinkTarget(std::string name)
+{
+    for (int links = 0; links < 40; ++links) {
+        struct stat info {};
+        if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            break;
+        std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        ssize_t length = readlink(name.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+            break;
+        target.resize(static_cast<std::size_t>(length));
+        name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
+    }
+    return name;
+}
+
 // created, when given, asks for a file that is made here to be told from one that was there:
-// the open is tried first as that of a new file.
+// the open is tried first as that of a new file, where the name's links lead, and created
+// is that name when it succeeds.
 int OpenWith(const std::string& name, int flags, PlatformOperation operation,
-             PlatformFile& file, bool* created = nullptr)
+             PlatformFile& file, std::string* created = nullptr)
 {
     if (name.empty())
         return CodePathMissing;
@@ -110,8 +133,10 @@ int OpenWith(const std::string& name, int flags, PlatformOperation operation,
         return OpenCodeFor(error, name, operation);
     int handle = -1;
     if (created != nullptr) {
-        handle = OpenHandle(name, flags | O_EXCL);
-        *created = handle >= 0;
+        std::string target = LinkTarget(name);
+        handle = OpenHandle(target, flags | O_EXCL);
+        if (handle >= 0)
+            *created = std::move(target);
     }
     if (created == nullptr || (handle < 0 && errno == EEXIST))
         handle = OpenHandle(name, flags);
@@ -162,20 +187,48 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 }
 
 // Opened without emptying, so that a file another run is writing is not touched before the
-// lock tells.
-int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
+// lock tells. A regular file, or a name that names nothing yet, is opened for reading too, so
+// that what it holds can be read through the file the run has locked; a device or a pipe for
+// writing alone, as reading one may take what is meant for another.
+int OpenOutput(const std::string& name, PlatformFile& file, std::string* created)
 {
     if (created != nullptr)
-        *created = false;
-    int code = OpenWith(name, O_WRONLY | O_CREAT, PlatformOperation::Create, file, created);
+        created->clear();
+    struct stat info {};
+    bool special = stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    int code = OpenWith(name, (special ? O_WRONLY : O_RDWR) | O_CREAT, PlatformOperation::Create,
+                        file, created);
     if (code != 0 || !IsRegularFile(file))
         return code;
     if (flock(file.Handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         DropFile(file);
+        if (created != nullptr)
+            created->clear();
         return CodeFileLocked;
     }
     // A file system that keeps no locks (flock failing otherwise) still takes the file.
     return 0;
+}
+
+bool ReadOutputStart(PlatformFile& file, char* buffer, std::size_t count, std::size_t& got)
+{
+    got = 0;
+    struct stat info {};
+    if (fstat(file.Handle, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    while (got < count) {
+        ssize_t length = pread(file.Handle, buffer + got, count - got, static_cast<off_t>(got));
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0) {
+            got = 0;
+            return false;
+        }
+        if (length == 0)
+            break;
+        got += static_cast<std::size_t>(length);
+    }
+    return true;
 }
 
 int EmptyOutput(PlatformFile& file)
@@ -185,12 +238,26 @@ int EmptyOutput(PlatformFile& file)
     return 0;
 }
 
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+int CreateEmpty(const std::string& name, PlatformFile& file)
 {
-    int code = OpenOutput(name, file, created);
+    int code = OpenOutput(name, file);
     if (code == 0 && (code = EmptyOutput(file)) != 0)
         DropFile(file);
     return code;
+}
+
+// Removed only while the name still leads to the file the run holds, so that a file put
+// there since stays.
+void RemoveOutput(PlatformFile& file, const std::string& created)
+{
+    struct stat held {}, named {};
+    if (!created.empty() && file.Handle >= 0 && fstat(file.Handle, &held) == 0 &&
+        lstat(created.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+        InjectedFault(PlatformOperation::Remove);
+        unlink(created.c_str());
+    }
+    DropFile(file);
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)
@@ -266,6 +333,7 @@ void DropFile(PlatformFile& file)
 
 void RemoveFile(const std::string& name)
 {
+    InjectedFault(PlatformOperation::Remove);
     unlink(name.c_str());
 }
 

@@ -1,11 +1,14 @@
-// Files over WASI calls, with WASI's error numbers turned into the run's codes. There is no
-// lock and no signal: the host ends a run it no longer wants.
+// Files over WASI calls, with WASI's error numbers turned into the run's codes (and into
+// Linux's numbers where the run gives the system's own). There is no lock and no signal: the
+// host ends a run it no longer wants.
 #include "platform/files.h"
 
 #include "platform/faults.h"
 #include "platform/wasi/preopens.h"
 
 #include <wasi/api.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -24,9 +27,21 @@ constexpr __wasi_rights_t WriteRights =
     __WASI_RIGHTS_FD_FILESTAT_GET | __WASI_RIGHTS_FD_FILESTAT_SET_SIZE |
     __WASI_RIGHTS_FD_FDSTAT_SET_FLAGS;
 
+// Linux refuses a name of 4096 bytes or more (its terminating NUL no longer fits in PATH_MAX)
+// before it looks at any part of it, where a host may first fold "./" and "x/.." away: the
+// names are measured here as Linux measures them.
+constexpr std::size_t LinuxPathLimit = 4096;
+
+bool TooLongForLinux(const std::string& name)
+{
+    return name.size() >= LinuxPathLimit;
+}
+
 // The facts of the file a name leads to: through symbolic links, or of the link itself.
 bool StatName(const std::string& name, bool followLinks, __wasi_filestat_t& info)
 {
+    if (TooLongForLinux(name))
+        return false;
     WasiPath path = ResolveName(name);
     if (!path.Reachable)
         return false;
@@ -86,6 +101,96 @@ int CodeForMissing(std::string name)
     return IsLiveDirectory(DirectoryOf(name)) ? CodeFileMissing : CodePathMissing;
 }
 
+// WASI names its errors as POSIX does but numbers them otherwise: the number Linux gives each,
+// indexed by WASI's, so that a failure ends the run with the code lensmith gives on Linux.
+// NOTCAPABLE, WASI's own, has no counterpart: the codes below take it for access denied.
+constexpr std::uint8_t LinuxErrorNumbers[] = {
+      0, // SUCCESS
+      7, // 2BIG
+     13, // ACCES
+     98, // ADDRINUSE
+     99, // ADDRNOTAVAIL
+     97, // AFNOSUPPORT
+     11, // AGAIN
+    114, // ALREADY
+      9, // BADF
+     74, // BADMSG
+     16, // BUSY
+    125, // CANCELED
+     10, // CHILD
+    103, // CONNABORTED
+    111, // CONNREFUSED
+    104, // CONNRESET
+     35, // DEADLK
+     89, // DESTADDRREQ
+     33, // DOM
+    122, // DQUOT
+     17, // EXIST
+     14, // FAULT
+     27, // FBIG
+    113, // HOSTUNREACH
+     43, // IDRM
+     84, // ILSEQ
+    115, // INPROGRESS
+      4, // INTR
+     22, // INVAL
+      5, // IO
+    106, // ISCONN
+     21, // ISDIR
+     40, // LOOP
+     24, // MFILE
+     31, // MLINK
+     90, // MSGSIZE
+     72, // MULTIHOP
+     36, // NAMETOOLONG
+    100, // NETDOWN
+    102, // NETRESET
+    101, // NETUNREACH
+     23, // NFILE
+    105, // NOBUFS
+     19, // NODEV
+      2, // NOENT
+      8, // NOEXEC
+     37, // NOLCK
+     67, // NOLINK
+     12, // NOMEM
+     42, // NOMSG
+     92, // NOPROTOOPT
+     28, // NOSPC
+     38, // NOSYS
+    107, // NOTCONN
+     20, // NOTDIR
+     39, // NOTEMPTY
+    131, // NOTRECOVERABLE
+     88, // NOTSOCK
+     95, // NOTSUP
+     25, // NOTTY
+      6, // NXIO
+     75, // OVERFLOW
+    130, // OWNERDEAD
+      1, // PERM
+     32, // PIPE
+     71, // PROTO
+     93, // PROTONOSUPPORT
+     91, // PROTOTYPE
+     34, // RANGE
+     30, // ROFS
+     29, // SPIPE
+      3, // SRCH
+    116, // STALE
+    110, // TIMEDOUT
+     26, // TXTBSY
+     18, // XDEV
+};
+static_assert(sizeof LinuxErrorNumbers == __WASI_ERRNO_XDEV + 1);
+
+int LinuxErrorNumber(int error)
+{
+    if (error >= 1 && error < static_cast<int>(sizeof LinuxErrorNumbers))
+        return LinuxErrorNumbers[error];
+    return 255;
+}
+
 // name is empty where the failing operation names no file.
 int CodeFor(int error, const std::string& name)
 {
@@ -104,7 +209,7 @@ int CodeFor(int error, const std::string& name)
     case __WASI_ERRNO_NOTCAPABLE:
         return CodeAccessDenied;
     default:
-        return error >= 1 && error <= 255 ? error : 255;
+        return LinuxErrorNumber(error);
     }
 }
 
@@ -120,6 +225,8 @@ int OpenCodeFor(int error, const std::string& name, PlatformOperation operation)
 __wasi_errno_t OpenPath(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t rights,
                         __wasi_fdflags_t fdflags, __wasi_fd_t& handle)
 {
+    if (TooLongForLinux(name))
+        return __WASI_ERRNO_NAMETOOLONG;
     WasiPath path = ResolveName(name);
     // A name outside every directory the host gave lies in a directory that is not there.
     if (!path.Reachable)
@@ -128,10 +235,35 @@ __wasi_errno_t OpenPath(const std::string& name, __wasi_oflags_t oflags, __wasi_
                             path.Path.size(), oflags, rights, 0, fdflags, &handle);
 }
 
+// A file asked for reading and writing that may only be written is opened for writing alone.
+__wasi_errno_t OpenPathFor(const std::string& name, __wasi_oflags_t oflags,
+                           __wasi_rights_t rights, __wasi_fd_t& handle)
+{
+    __wasi_errno_t error = OpenPath(name, oflags, rights, 0, handle);
+    if ((error == __WASI_ERRNO_ACCES || error == __WASI_ERRNO_NOTCAPABLE) &&
+        (rights & __WASI_RIGHTS_FD_WRITE) != 0 && (rights & __WASI_RIGHTS_FD_READ) != 0)
+        error = OpenPath(name, oflags, rights & ~__WASI_RIGHTS_FD_READ, 0, handle);
+    return error;
+}
+
+// The name a symbolic link leads to, through every link of a chain; the name itself when it
+// is no link. A file made under a link that leads nowhere is made there.
+std::string LinkTarget(std::string name)
+{
+    for (int links = 0; links < 40; ++links) {
+        std::string target;
+        if (!ReadLink(name, target) || target.empty())
+            break;
+        name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
+    }
+    return name;
+}
+
 // created, when given, asks for a file that is made here to be told from one that was there:
-// the open is tried first as that of a new file.
+// the open is tried first as that of a new file, where the name's links lead, and created is
+// that name when it succeeds.
 int OpenWith(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t rights,
-             PlatformOperation operation, PlatformFile& file, bool* created = nullptr)
+             PlatformOperation operation, PlatformFile& file, std::string* created = nullptr)
 {
     if (name.empty())
         return CodePathMissing;
@@ -140,11 +272,13 @@ int OpenWith(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t ri
     __wasi_fd_t handle = 0;
     __wasi_errno_t error = __WASI_ERRNO_EXIST;
     if (created != nullptr) {
-        error = OpenPath(name, oflags | __WASI_OFLAGS_EXCL, rights, 0, handle);
-        *created = error == __WASI_ERRNO_SUCCESS;
+        std::string target = LinkTarget(name);
+        error = OpenPathFor(target, oflags | __WASI_OFLAGS_EXCL, rights, handle);
+        if (error == __WASI_ERRNO_SUCCESS)
+            *created = std::move(target);
     }
     if (error == __WASI_ERRNO_EXIST)
-        error = OpenPath(name, oflags, rights, 0, handle);
+        error = OpenPathFor(name, oflags, rights, handle);
     if (error != __WASI_ERRNO_SUCCESS)
         return OpenCodeFor(error, name, operation);
     file.Handle = static_cast<std::intptr_t>(handle);
@@ -187,13 +321,43 @@ int OpenForReading(const std::string& name, PlatformFile& file)
     return OpenWith(name, 0, ReadRights, PlatformOperation::Open, file);
 }
 
-// Opened without emptying, as on the other systems; no run can hold a lock here.
-int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
+// Opened without emptying, as on the other systems, and for reading too where it may be, so
+// that what it holds is read through the open file; no run can hold a lock here.
+int OpenOutput(const std::string& name, PlatformFile& file, std::string* created)
 {
     if (created != nullptr)
-        *created = false;
-    return OpenWith(name, __WASI_OFLAGS_CREAT, WriteRights, PlatformOperation::Create, file,
-                    created);
+        created->clear();
+    __wasi_filestat_t info {};
+    bool special = StatName(name, true, info) && info.filetype != __WASI_FILETYPE_REGULAR_FILE;
+    return OpenWith(name, __WASI_OFLAGS_CREAT,
+                    special ? WriteRights : WriteRights | __WASI_RIGHTS_FD_READ,
+                    PlatformOperation::Create, file, created);
+}
+
+// Read from the start and put back there, where the run's writes begin.
+bool ReadOutputStart(PlatformFile& file, char* buffer, std::size_t count, std::size_t& got)
+{
+    got = 0;
+    __wasi_filetype_t type = 0;
+    if (!FileType(file.Handle, type) || type != __WASI_FILETYPE_REGULAR_FILE)
+        return false;
+    auto handle = static_cast<__wasi_fd_t>(file.Handle);
+    __wasi_filesize_t position = 0;
+    if (__wasi_fd_seek(handle, 0, __WASI_WHENCE_SET, &position) != __WASI_ERRNO_SUCCESS)
+        return false;
+    bool read = true;
+    while (got < count) {
+        __wasi_iovec_t piece {reinterpret_cast<std::uint8_t*>(buffer + got), count - got};
+        __wasi_size_t length = 0;
+        read = __wasi_fd_read(handle, &piece, 1, &length) == __WASI_ERRNO_SUCCESS;
+        if (!read || length == 0)
+            break;
+        got += length;
+    }
+    read = __wasi_fd_seek(handle, 0, __WASI_WHENCE_SET, &position) == __WASI_ERRNO_SUCCESS && read;
+    if (!read)
+        got = 0;
+    return read;
 }
 
 int EmptyOutput(PlatformFile& file)
@@ -207,9 +371,9 @@ int EmptyOutput(PlatformFile& file)
     return 0;
 }
 
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+int CreateEmpty(const std::string& name, PlatformFile& file)
 {
-    int code = OpenOutput(name, file, created);
+    int code = OpenOutput(name, file);
     if (code == 0 && (code = EmptyOutput(file)) != 0)
         DropFile(file);
     return code;
@@ -282,10 +446,18 @@ void DropFile(PlatformFile& file)
     file.Handle = -1;
 }
 
+// No run holds a lock here, so none can take the file before it goes.
+void RemoveOutput(PlatformFile& file, const std::string& created)
+{
+    DropFile(file);
+    if (!created.empty())
+        RemoveFile(created);
+}
+
 void RemoveFile(const std::string& name)
 {
     WasiPath path = ResolveName(name);
-    if (path.Reachable)
+    if (path.Reachable && !TooLongForLinux(name))
         (void)__wasi_path_unlink_file(path.Directory, path.Path.data(), path.Path.size());
 }
 

@@ -114,6 +114,10 @@ int OpenWith(const std::string& name, DWORD access, DWORD disposition,
     if (int error = InjectedFault(operation))
         return OpenCodeFor(static_cast<DWORD>(error), operation);
     HANDLE handle = OpenHandle(name, access, disposition, FILE_ATTRIBUTE_NORMAL);
+    // A file that may be written but not read (or removed) is opened for writing alone.
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED &&
+        (access & GENERIC_READ) != 0)
+        handle = OpenHandle(name, GENERIC_WRITE, disposition, FILE_ATTRIBUTE_NORMAL);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return CutShortByStop(error) ? CodeStopped : OpenCodeFor(error, operation);
@@ -188,13 +192,19 @@ int OpenForReading(const std::string& name, PlatformFile& file)
 
 // Opened without emptying, so that a file another run is writing is not touched before the
 // lock tells. The lock covers every byte the file can have and keeps other processes from
-// reading and writing it too, for as long as the handle is open.
-int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
+// reading and writing it too, for as long as the handle is open. A file is opened for
+// reading and removing too, so that what it holds is read through the handle the run has
+// locked and a file the run made is removed through it; a device or a pipe for writing alone.
+int OpenOutput(const std::string& name, PlatformFile& file, std::string* created)
 {
-    int code = OpenWith(name, GENERIC_WRITE, OPEN_ALWAYS, PlatformOperation::Create, file);
-    // A file that was there already is opened with this as its last error.
     if (created != nullptr)
-        *created = code == 0 && GetLastError() != ERROR_ALREADY_EXISTS;
+        created->clear();
+    DWORD access = IsDeviceName(name) ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE | DELETE;
+    int code = OpenWith(name, access, OPEN_ALWAYS, PlatformOperation::Create, file);
+    // A file that was there already is opened with this as its last error; one made through a
+    // link that led nowhere is made where the link leads, and the handle is that file's.
+    if (created != nullptr && code == 0 && GetLastError() != ERROR_ALREADY_EXISTS)
+        *created = name;
     if (code != 0 || !IsDiskFile(HandleOf(file)))
         return code;
     OVERLAPPED whole {};
@@ -204,10 +214,38 @@ int OpenOutput(const std::string& name, PlatformFile& file, bool* created)
         // A file system that keeps no locks still takes the file.
         if (error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION) {
             DropFile(file);
+            if (created != nullptr)
+                created->clear();
             return CodeFileLocked;
         }
     }
     return 0;
+}
+
+// Read from the start and put back there, where the run's writes begin.
+bool ReadOutputStart(PlatformFile& file, char* buffer, std::size_t count, std::size_t& got)
+{
+    got = 0;
+    HANDLE handle = HandleOf(file);
+    if (!IsDiskFile(handle))
+        return false;
+    bool read = true;
+    while (read && got < count) {
+        OVERLAPPED at {};
+        at.Offset = static_cast<DWORD>(got);
+        DWORD length = 0;
+        read = ReadFile(handle, buffer + got, static_cast<DWORD>(count - got), &length, &at) != 0;
+        if (!read && GetLastError() == ERROR_HANDLE_EOF)
+            read = true;
+        if (!read || length == 0)
+            break;
+        got += length;
+    }
+    LARGE_INTEGER beginning {};
+    SetFilePointerEx(handle, beginning, nullptr, FILE_BEGIN);
+    if (!read)
+        got = 0;
+    return read;
 }
 
 int EmptyOutput(PlatformFile& file)
@@ -215,12 +253,29 @@ int EmptyOutput(PlatformFile& file)
     return IsDiskFile(HandleOf(file)) ? SetSize(HandleOf(file), 0) : 0;
 }
 
-int CreateEmpty(const std::string& name, PlatformFile& file, bool* created)
+int CreateEmpty(const std::string& name, PlatformFile& file)
 {
-    int code = OpenOutput(name, file, created);
+    int code = OpenOutput(name, file);
     if (code == 0 && (code = EmptyOutput(file)) != 0)
         DropFile(file);
     return code;
+}
+
+// Through the handle, which is the file's and not a link's; by its name when the handle may
+// not remove it.
+void RemoveOutput(PlatformFile& file, const std::string& created)
+{
+    if (created.empty() || file.Handle == -1) {
+        DropFile(file);
+        return;
+    }
+    FILE_DISPOSITION_INFO removed {};
+    removed.DeleteFile = TRUE;
+    bool marked = SetFileInformationByHandle(HandleOf(file), FileDispositionInfo, &removed,
+                                             sizeof removed);
+    DropFile(file);
+    if (!marked)
+        DeleteFileW(SystemName(created).c_str());
 }
 
 int ReadSome(PlatformFile& file, char* buffer, std::size_t capacity, std::size_t& got)

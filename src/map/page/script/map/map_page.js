@@ -10,7 +10,7 @@ import { listenToView } from './view_gestures.js';
 import * as eye from '../shared/eye_view.js';
 import * as timeline from '../shared/timeline.js';
 import * as player from '../shared/player.js';
-import { makeLegend } from './legend.js';
+import { makeLegend } from '../shared/legend.js';
 import * as shotList from '../shared/shot_list.js';
 
 const Speeds = [0.25, 0.5, 1, 2, 4, 8];

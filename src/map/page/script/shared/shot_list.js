@@ -47,6 +47,7 @@ function fillCheckRow(row, i) {
     row.firstChild.textContent = check.text;
     row.title = check.text;
     row.classList.toggle('shot-check', check.time !== null);
+    row.classList.toggle('warning', check.kind === 'warning');
 }
 
 const shotList = makeVirtualList({
@@ -68,10 +69,11 @@ function build(seek) {
     state.seek = seek;
     // The line that counts the rest of a kind has no shot and no time.
     state.flagged = new Set(data.shotChecks.filter((check) => check.shot !== null).map((check) => check.shot));
+    // Every finding warns.
     state.checks = data.shotChecks.map((check) => (check.shot === null
-        ? { text: check.text, time: null }
-        : { text: timeText(check.time) + ': ' + check.text, time: check.time }))
-        .concat(data.areaChecks.map((text) => ({ text, time: null })));
+        ? { text: check.text, time: null, kind: 'warning' }
+        : { text: timeText(check.time) + ': ' + check.text, time: check.time, kind: 'warning' }))
+        .concat(data.areaChecks.map((text) => ({ text, time: null, kind: 'warning' })));
     if (!state.checks.length)
         state.checks.push({ text: 'No findings.', time: null });
     state.current = Math.min(state.current, data.shots.length - 1);

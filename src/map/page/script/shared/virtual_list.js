@@ -9,7 +9,8 @@ const Spare = 8;
 // makeRow() makes an empty row element, fill(row, index) shows row index in it and
 // pick(index) answers Enter and clicks; head, if given, is a row of column heads that
 // stays at the top. The list's element is box, with the id and class given; show(count)
-// sets the number of rows and draws them again, as after new data.
+// sets the number of rows and draws them again, as after new data; focus(index) moves the
+// focus to a row, scrolled into sight.
 function makeVirtualList({ id, className, label, rowHeight, head, makeRow, fill, pick }) {
     const rows = element('div', { class: 'virtual-rows', role: 'presentation' });
     const spacer = element('div', { class: 'virtual-spacer', role: 'presentation' }, rows);
@@ -112,7 +113,7 @@ function makeVirtualList({ id, className, label, rowHeight, head, makeRow, fill,
             focusRow(to);
     });
     window.addEventListener('resize', drawRows);
-    return { box, show, reveal, redraw: drawRows };
+    return { box, show, reveal, focus: focusRow, redraw: drawRows };
 }
 
 export { makeVirtualList };

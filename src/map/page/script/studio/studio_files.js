@@ -1,6 +1,6 @@
-// The studio's files: the workers that hold the LS file and run lensmap.wasm, the files the
-// user opens, the edits kept in the browser's storage under the opened area file's content,
-// and the downloads that save them.
+// The studio's files: the workers that hold the LS file and run lensmap.wasm (and are made
+// again when a run is stopped), the files the user opens, the edits kept in the browser's
+// storage under the opened area file's content, and the downloads that save them.
 import * as T from './studio_text.js';
 import { hashOf } from './studio_hash.js';
 
@@ -14,7 +14,10 @@ const workers = { main: null, spare: null };
 const runs = new Map();
 let nextRun = 1;
 let failure = '';
-const NoModule = 'This page was built without lensmap.wasm, so it cannot cut the script.';
+const NoModule = 'This studio cannot cut a script: it was built without lensmap.wasm, since its build found no Emscripten. Lensmith itself cuts the files it saves.';
+// What the workers are made from, the LS file they hold, and who hears of their progress.
+const made = { url: null, bytes: null, file: null };
+const listeners = { opening: () => {}, cutting: () => {} };
 
 // The workers run this page's own script, which starts the worker's part off the page.
 function startWorker() {
@@ -25,14 +28,49 @@ function startWorker() {
         document.body.dataset.failure = failure;
         return;
     }
-    const url = URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' }));
-    const bytes = Uint8Array.from(atob(module.textContent.trim()), (c) => c.charCodeAt(0));
-    for (const role of ['main', 'spare']) {
-        const worker = { role, port: new Worker(url), ready: false, busy: false, holding: false, opened: [] };
-        worker.port.onmessage = (event) => receive(worker, event.data);
-        worker.port.postMessage({ kind: 'module', bytes: bytes.slice() });
-        workers[role] = worker;
+    made.url = URL.createObjectURL(new Blob([script.textContent], { type: 'text/javascript' }));
+    made.bytes = Uint8Array.from(atob(module.textContent.trim()), (c) => c.charCodeAt(0));
+    for (const role of ['main', 'spare'])
+        makeWorker(role, false);
+}
+
+// A worker of the role; again is true for one that replaces a stopped one, which holds
+// the LS file again and counts as ready, its messages waiting in order for the module.
+function makeWorker(role, again) {
+    const worker = { role, port: new Worker(made.url), ready: again, busy: false, holding: false, openWaiters: [], runs: new Set() };
+    worker.port.onmessage = (event) => receive(worker, event.data);
+    worker.port.postMessage({ kind: 'module', bytes: made.bytes.slice() });
+    workers[role] = worker;
+    if (again && made.file && (role === 'main' || made.file.size <= SpareLimit))
+        worker.port.postMessage({ kind: 'hold', file: made.file });
+}
+
+// Whatever the worker of the role does ends at once: its runs answer stopped, a file it
+// opens answers stopped, and a new worker takes its place.
+function stop(role) {
+    const worker = workers[role];
+    if (!worker)
+        return;
+    worker.port.terminate();
+    for (const id of worker.runs) {
+        runs.get(id)({ stopped: true });
+        runs.delete(id);
     }
+    // A file stopped while it opens is not held again.
+    if (worker.openWaiters.length)
+        made.file = null;
+    for (const waiter of worker.openWaiters)
+        waiter({ stopped: true });
+    makeWorker(role, true);
+}
+
+function listen(kind, listener) {
+    listeners[kind] = listener;
+}
+
+// Why the studio cannot cut, or '' when it can.
+function cannotCut() {
+    return failure;
 }
 
 function receive(worker, message) {
@@ -41,16 +79,22 @@ function receive(worker, message) {
         if (worker.role === 'main')
             document.body.dataset.studio = 'ready';
     } else if (message.kind === 'opened') {
-        worker.opened.shift()(message);
+        // Whether the worker holds the whole LS file in memory, for whatever drives the page.
+        document.body.dataset.held = String(message.kept);
+        worker.openWaiters.shift()(message);
     } else if (message.kind === 'held') {
         worker.holding = true;
     } else if (message.kind === 'ran' || message.kind === 'probed') {
         if (message.kind === 'ran')
             worker.busy = false;
+        worker.runs.delete(message.id);
         runs.get(message.id)(message);
         runs.delete(message.id);
     } else if (message.kind === 'progress') {
         document.body.dataset.read = String(message.read);
+        listeners.opening(message.read, message.size);
+    } else if (message.kind === 'cutting') {
+        listeners.cutting(message.id, message.read, message.size);
     } else if (message.kind === 'failed') {
         failure = message.text;
         document.body.dataset.failure = message.text;
@@ -61,51 +105,60 @@ function ready() {
     return workers.main !== null && workers.main.ready;
 }
 
-function failed() {
-    return failure;
-}
-
 // Whether the spare worker can cut at once.
 function spareIdle() {
     const spare = workers.spare;
     return spare !== null && spare.ready && spare.holding && !spare.busy;
 }
 
-function isAreaFile(file, head) {
-    if (/\.ls$/i.test(file.name))
-        return false;
-    if (/\.zdf$/i.test(file.name))
-        return true;
-    return !/\r\nblock \{\r\n|^block \{\r\n/.test(head);
+// What a file is by its name: 'ls', 'area', or null for a name that does not tell.
+function kindByName(name) {
+    if (/\.ls$/i.test(name))
+        return 'ls';
+    if (/\.zdf$/i.test(name))
+        return 'area';
+    return null;
 }
 
 // Answers what was opened: the area file's bytes and text, a note for the user.
-// named(field, name) gives the studio the name of each file as soon as it is known.
-async function open(list, state, named) {
+// named(field, name) gives the studio the name of each file as soon as it is known;
+// ask(file) answers what a file is whose name does not tell: 'ls', 'area', or null to
+// leave it unopened.
+async function open(list, state, named, ask) {
     if (!list.length)
         return null;
     const result = { note: '' };
     for (const file of list.slice(0, 2)) {
-        const head = T.bytesToText(new Uint8Array(await file.slice(0, 65536).arrayBuffer()));
-        if (isAreaFile(file, head)) {
+        const kind = kindByName(file.name) || await ask(file);
+        if (kind === 'area') {
             named('areaName', file.name);
             result.areaBytes = new Uint8Array(await file.arrayBuffer());
             result.area = T.bytesToText(result.areaBytes);
             result.hash = await hashOf(result.areaBytes);
-        } else if (workers.main) {
+        } else if (kind === 'ls' && workers.main) {
             named('lsName', file.name);
+            made.file = file;
             workers.spare.holding = false;
             if (file.size <= SpareLimit)
                 workers.spare.port.postMessage({ kind: 'hold', file });
-            await new Promise((resolve) => {
-                workers.main.opened.push(resolve);
+            const answer = await new Promise((resolve) => {
+                workers.main.openWaiters.push(resolve);
                 workers.main.port.postMessage({ kind: 'open', file });
             });
-            result.demo = true;
+            if (answer.stopped) {
+                named('lsName', '');
+                made.file = null;
+                workers.spare.holding = false;
+                result.stopped = file.name;
+            } else {
+                result.demo = true;
+            }
         }
     }
     const missing = !state.lsName ? 'the LS file' : state.lines === null && result.area === undefined ? 'the area file' : '';
     result.note = (state.lsName || '?') + ' with ' + (state.areaName || '?') + (missing ? ': open ' + missing + ' too.' : '');
+    if (result.stopped)
+        result.note = 'Opening ' + result.stopped + ' was stopped. ' + result.note;
     if (failure)
         result.note += ' ' + failure;
     return result;
@@ -116,11 +169,13 @@ function hasWorker() {
 }
 
 // A cut on the main worker, or on the spare one: the record run on the area bytes and the
-// switches as typed.
+// switches as typed; wanted.id names it to the progress.
 function run(wanted, lsName, areaName, role = 'main') {
     const worker = workers[role];
     const id = nextRun++;
+    wanted.id = id;
     worker.busy = true;
+    worker.runs.add(id);
     return new Promise((resolve) => {
         runs.set(id, resolve);
         worker.port.postMessage({ kind: 'run', id, area: wanted.area, names: distinctNames(lsName, areaName), switches: wanted.args });
@@ -132,6 +187,7 @@ function probe(area) {
     const id = nextRun++;
     return new Promise((resolve) => {
         runs.set(id, resolve);
+        workers.main.runs.add(id);
         workers.main.port.postMessage({ kind: 'probe', id, area });
     });
 }
@@ -209,4 +265,7 @@ function download(name, bytes) {
     link.remove();
 }
 
-export { startWorker, ready, failed, spareIdle, open, hasWorker, run, probe, camName, store, restore, forget, download };
+export {
+    startWorker, ready, spareIdle, open, hasWorker, run, probe, stop, listen, cannotCut, camName, store, restore,
+    forget, download,
+};

@@ -23,6 +23,19 @@ function textToBytes(text) {
     return bytes;
 }
 
+// A console line of the module (one character a byte, as bytesToText gives them) as the
+// page shows it: read as UTF-8 when it is that, else byte by byte as Latin-1. The module
+// writes no C1 control, and reading a UTF-8 line as Latin-1 must not bring one back.
+function consoleLineText(line) {
+    let text = line;
+    try {
+        text = new TextDecoder('utf-8', { fatal: true }).decode(textToBytes(line));
+    } catch (e) {
+        // not UTF-8: Latin-1 it is
+    }
+    return text.replace(/[\u0080-\u009f]/g, '?');
+}
+
 // The file as rows, each with the line end that closed it: "\r\n", "\r", "\n" or "" for
 // the last. A file that ends in a line end has an empty last row, so joining the rows gives
 // the bytes back, and a text box that shows them one to a line shows every row.
@@ -209,6 +222,6 @@ function moveLine(lines, index, other) {
 }
 
 export {
-    NotUtf8, bytesToText, textToBytes, splitLines, joinLines, shownBytes, shownText, typedBytes, fromEditedText,
+    NotUtf8, bytesToText, textToBytes, consoleLineText, splitLines, joinLines, shownBytes, shownText, typedBytes, fromEditedText,
     replaceInLine, insertLines, deleteLine, duplicateLine, moveLine,
 };

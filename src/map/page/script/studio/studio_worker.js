@@ -1,36 +1,96 @@
-// The studio's worker, the page's own script run again off the page: it holds the LS file,
-// in memory when it is small enough for a re-cut to skip the disk (or only holds it, as the
-// spare worker does), and runs lensmap.wasm's record run on it with the area file and the
-// switches it is sent: lensmith's run, its CAM file and the record of it in one pass.
+// The studio's worker, the page's own script run again off the page: it reads the LS file in
+// slices and keeps them in memory while the browser gives room for them, so that a re-cut
+// skips the disk (or only holds them, as the spare worker does), and runs lensmap.wasm's
+// record run on it with the area file and the switches it is sent: lensmith's run, its CAM
+// file and the record of it in one pass, telling the page how far the run has read.
 import * as host from '../shared/wasi_host.js';
 
+// The LS file is read, and held, in slices of this size, so that no one block of memory
+// need be as large as the file.
 const SliceSize = 16 << 20;
-// LS files up to this size stay in memory; a larger one is read from its file at each run.
-const KeepLimit = 512 << 20;
-const state = { module: null, file: null, bytes: null };
+// How far a run has read is told at most this often, in bytes.
+const ToldEvery = 32 << 20;
+// slices: the LS file's bytes in memory, or null when they are not (all) there.
+const state = { module: null, file: null, slices: null };
+
+async function readSlice(file, at) {
+    return new Uint8Array(await file.slice(at, at + SliceSize).arrayBuffer());
+}
 
 // The LS file into memory when it fits, slice by slice, telling how far it got.
 async function keepDemo() {
     const file = state.file;
-    if (file.size > KeepLimit)
-        return;
-    const keep = new Uint8Array(file.size);
+    let kept = [];
     for (let at = 0; at < file.size; at += SliceSize) {
-        keep.set(new Uint8Array(await file.slice(at, at + SliceSize).arrayBuffer()), at);
+        let slice;
+        try {
+            slice = await readSlice(file, at);
+        } catch (error) {
+            // No room for one more slice: the file is read again at each run instead.
+            if (!(error instanceof RangeError) || !kept)
+                throw error;
+            kept = null;
+            slice = await readSlice(file, at);
+        }
+        if (kept)
+            kept.push(slice);
         postMessage({ kind: 'progress', read: Math.min(at + SliceSize, file.size), size: file.size });
     }
-    state.bytes = keep;
+    state.slices = kept;
 }
 
-// The LS file as the run reads it: from memory, or slice by slice from the file.
-function lsSource() {
-    if (state.bytes)
-        return state.bytes;
+// The whole file in slices, or null when the browser has no room for them.
+async function holdAll(file) {
+    const slices = [];
+    try {
+        for (let at = 0; at < file.size; at += SliceSize)
+            slices.push(await readSlice(file, at));
+    } catch (error) {
+        if (!(error instanceof RangeError))
+            throw error;
+        return null;
+    }
+    return slices;
+}
+
+// The LS file as the run reads it: from the slices in memory, or slice by slice from the
+// file; each read tells the page how far the run id has come.
+function lsSource(id) {
     if (!state.file)
         return new Uint8Array(0);
     const file = state.file;
-    const reader = new FileReaderSync();
-    return { size: file.size, read: (offset, length) => new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length))) };
+    const slices = state.slices;
+    const reader = slices ? null : new FileReaderSync();
+    let told = 0;
+    const tell = (reached) => {
+        if (reached - told < ToldEvery && reached < file.size)
+            return;
+        told = reached;
+        postMessage({ kind: 'cutting', id, read: reached, size: file.size });
+    };
+    return {
+        size: file.size,
+        read(offset, length) {
+            tell(offset + length);
+            if (length === 0)
+                return new Uint8Array(0);
+            if (!slices)
+                return new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length)));
+            const k = Math.floor(offset / SliceSize);
+            const from = offset - k * SliceSize;
+            if (from + length <= slices[k].length)
+                return slices[k].subarray(from, from + length);
+            const joined = new Uint8Array(length);
+            for (let put = 0; put < length; ) {
+                const slice = slices[Math.floor((offset + put) / SliceSize)];
+                const start = (offset + put) % SliceSize;
+                const part = slice.subarray(start, Math.min(slice.length, start + length - put));
+                joined.set(part, put);
+                put += part.length;
+            }
+            return joined;
+        },
+    };
 }
 
 // One record run: names [LS file, area file, CAM file] and the switches as typed.
@@ -50,16 +110,17 @@ async function receive(message) {
         postMessage({ kind: 'module' });
     } else if (message.kind === 'open') {
         state.file = message.file;
-        state.bytes = null;
+        state.slices = null;
         await keepDemo();
-        postMessage({ kind: 'opened', kept: state.bytes !== null });
+        postMessage({ kind: 'opened', kept: state.slices !== null });
     } else if (message.kind === 'hold') {
         state.file = message.file;
-        state.bytes = new Uint8Array(await message.file.arrayBuffer());
-        postMessage({ kind: 'held' });
+        state.slices = null;
+        state.slices = await holdAll(message.file);
+        postMessage({ kind: 'held', kept: state.slices !== null });
     } else if (message.kind === 'run') {
         const begin = performance.now();
-        const ran = recordRun(message.names, message.switches, message.area, lsSource());
+        const ran = recordRun(message.names, message.switches, message.area, lsSource(message.id));
         ran.ms = performance.now() - begin;
         postMessage({ kind: 'ran', id: message.id, ...ran });
     } else if (message.kind === 'probe') {

@@ -1,6 +1,6 @@
 // The legend of the views: what each mark stands for.
-import { element } from '../shared/dom.js';
-import { Window } from '../shared/plan_drawing.js';
+import { element } from './dom.js';
+import { Window } from './plan_drawing.js';
 
 const Entries = [
     ['entity', 'the focus entity'],

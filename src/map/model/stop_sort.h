@@ -1,0 +1,51 @@
+// Sorting that hears a stop request: a merge sort whose every step is a StopPoint, so that a
+// sort of a million records asks as often as the loops around it do.
+#pragma once
+
+#include "platform/process.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// Sorts items as std::stable_sort does (equal items keep their order), asking for a stop
+// request all the way.
+template <typename Item, typename Less>
+void StableSortWithStops(std::vector<Item>& items, Less less)
+{
+    // Runs short enough to sort in a few microseconds, then merged pass by pass.
+    constexpr std::size_t RunLength = 256;
+    std::size_t count = items.size();
+    for (std::size_t start = 0; start < count; start += RunLength) {
+        StopPoint();
+        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(start),
+                         items.begin() + static_cast<std::ptrdiff_t>(std::min(start + RunLength, count)),
+                         less);
+    }
+    if (count <= RunLength)
+        return;
+    std::vector<Item> merged;
+    merged.reserve(count);
+    for (std::size_t width = RunLength; width < count; width *= 2) {
+        merged.clear();
+        for (std::size_t start = 0; start < count; start += 2 * width) {
+            std::size_t middle = std::min(start + width, count);
+            std::size_t end = std::min(start + 2 * width, count);
+            std::size_t a = start;
+            std::size_t b = middle;
+            while (a < middle && b < end) {
+                StopPoint();
+                // The first run's item goes first unless the second's is less: stable.
+                if (less(items[b], items[a]))
+                    merged.push_back(std::move(items[b++]));
+                else
+                    merged.push_back(std::move(items[a++]));
+            }
+            for (; a < middle; ++a)
+                merged.push_back(std::move(items[a]));
+            for (; b < end; ++b)
+                merged.push_back(std::move(items[b]));
+        }
+        items.swap(merged);
+    }
+}
