@@ -104,6 +104,12 @@ function recordRun(names, switches, area, ls) {
     };
 }
 
+// The run's bytes go to the page without a copy: the record of a million areas is hundreds
+// of megabytes, and nothing here keeps them.
+function transferable(ran) {
+    return [ran.console, ran.errors, ran.cam, ran.record].filter((bytes) => bytes).map((bytes) => bytes.buffer);
+}
+
 async function receive(message) {
     if (message.kind === 'module') {
         state.module = await WebAssembly.compile(message.bytes);
@@ -122,7 +128,7 @@ async function receive(message) {
         const begin = performance.now();
         const ran = recordRun(message.names, message.switches, message.area, lsSource(message.id));
         ran.ms = performance.now() - begin;
-        postMessage({ kind: 'ran', id: message.id, ...ran });
+        postMessage({ kind: 'ran', id: message.id, ...ran }, transferable(ran));
     } else if (message.kind === 'probe') {
         // A number as typed, read by the reader alone: the x of a P line's stay point, in a
         // run on an empty demo.
