@@ -108,6 +108,7 @@ async function measure(sizeMiB, areas) {
             module.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.moduleMs")));
             lastMove.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.ms")));
         }
+        const memory = await rendererMemory(browser, fs.statSync(ls).size);
         const stop = await stopOfLongCut(browser);
         console.log('LS file: ' + sizeMiB + ' MiB, ' + areas + ' areas (' + (fs.statSync(zdf).size / 1048576).toFixed(1) + ' MiB), ' + drags + ' drags');
         console.log('picking the files to the first script on show:                ' + opened.toFixed(0) + ' ms (progress shown while opening: ' +
@@ -117,10 +118,29 @@ async function measure(sizeMiB, areas) {
         console.log('the last move of a drag to its script on show:                ' + spread(lastMove));
         console.log("lensmap.wasm's record run in the worker, one run:             " + spread(module));
         console.log('native lensmith, one run (5 runs):                            ' + spread(native));
+        console.log("the renderer's memory after the drags:                        " + memory);
     } finally {
         await browser.close();
         fs.rmSync(folder, { recursive: true, force: true });
     }
+}
+
+// The resident and peak memory of the page's renderer, the largest one (its workers run in
+// it), and how far the resident memory goes beyond the LS file it holds.
+async function rendererMemory(browser, fileBytes) {
+    const { processInfo } = await browser.send('SystemInfo.getProcessInfo');
+    let resident = 0;
+    let peak = 0;
+    for (const process of processInfo.filter((p) => p.type === 'renderer')) {
+        const status = fs.readFileSync('/proc/' + process.id + '/status', 'utf8');
+        const kb = (field) => Number(new RegExp(field + ':\\s+(\\d+)').exec(status)[1]);
+        if (kb('VmHWM') > peak) {
+            peak = kb('VmHWM');
+            resident = kb('VmRSS');
+        }
+    }
+    const mb = (kb) => (kb / 1024).toFixed(0) + ' MiB';
+    return 'resident ' + mb(resident) + ', peak ' + mb(peak) + '; resident beyond the LS file ' + mb(resident - fileBytes / 1024);
 }
 
 // An edit whose cut runs long enough to show its progress: when the progress comes, and how
