@@ -108,7 +108,7 @@ async function measure(sizeMiB, areas) {
             module.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.moduleMs")));
             lastMove.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.ms")));
         }
-        const memory = await rendererMemory(browser, fs.statSync(ls).size);
+        const memory = await rendererMemory(browser, held === true || held === 'true' ? fs.statSync(ls).size : 0);
         const stop = await stopOfLongCut(browser);
         console.log('LS file: ' + sizeMiB + ' MiB, ' + areas + ' areas (' + (fs.statSync(zdf).size / 1048576).toFixed(1) + ' MiB), ' + drags + ' drags');
         console.log('picking the files to the first script on show:                ' + opened.toFixed(0) + ' ms (progress shown while opening: ' +
@@ -126,8 +126,9 @@ async function measure(sizeMiB, areas) {
 }
 
 // The resident and peak memory of the page's renderer, the largest one (its workers run in
-// it), and how far the resident memory goes beyond the LS file it holds.
-async function rendererMemory(browser, fileBytes) {
+// it), and how far the resident memory goes beyond the LS file it holds (heldBytes, 0 when
+// the studio reads it from the disk at each cut).
+async function rendererMemory(browser, heldBytes) {
     const { processInfo } = await browser.send('SystemInfo.getProcessInfo');
     let resident = 0;
     let peak = 0;
@@ -140,7 +141,7 @@ async function rendererMemory(browser, fileBytes) {
         }
     }
     const mb = (kb) => (kb / 1024).toFixed(0) + ' MiB';
-    return 'resident ' + mb(resident) + ', peak ' + mb(peak) + '; resident beyond the LS file ' + mb(resident - fileBytes / 1024);
+    return 'resident ' + mb(resident) + ', peak ' + mb(peak) + (heldBytes ? '; resident beyond the LS file held ' + mb(resident - heldBytes / 1024) : '; the LS file not held');
 }
 
 // An edit whose cut runs long enough to show its progress: when the progress comes, and how

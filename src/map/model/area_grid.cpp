@@ -15,7 +15,7 @@ namespace {
 // edges; equal starts kept once.
 std::vector<Real> StartsOf(std::vector<Real> lows)
 {
-    StableSortWithStops(lows, [](Real a, Real b) { return a < b; });
+    SortWithStops(lows, [](Real a, Real b) { return a < b; });
     auto count = static_cast<std::size_t>(std::sqrt(static_cast<double>(lows.size())));
     std::vector<Real> starts;
     for (std::size_t k = 1; k < count; ++k)

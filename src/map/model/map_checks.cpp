@@ -110,8 +110,9 @@ void CheckOverlaps(MapModel& map)
             }
         }
     }
-    StableSortWithStops(pairs, [](const std::pair<std::size_t, std::size_t>& a,
-                                  const std::pair<std::size_t, std::size_t>& b) { return a < b; });
+    // No two pairs are equal.
+    SortWithStops(pairs, [](const std::pair<std::size_t, std::size_t>& a,
+                            const std::pair<std::size_t, std::size_t>& b) { return a < b; });
     for (std::size_t k = 0; k < pairs.size() && Shown(k); ++k) {
         std::string a = std::to_string(map.Areas[pairs[k].first].Record->Line);
         std::string b = std::to_string(map.Areas[pairs[k].second].Record->Line);
