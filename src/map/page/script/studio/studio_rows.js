@@ -1,0 +1,68 @@
+// The area file's rows as the last run's record read them, with the text they were read
+// from: whether they are those of the text on show, the selected area, and the areas whose
+// handles a press may grab.
+import * as T from './studio_text.js';
+import * as R from './studio_record.js';
+import * as A from './studio_areas.js';
+
+// lines: the text's rows as run; areaRows: the indices of its area rows.
+const state = { rows: null, text: null, lines: null, areaRows: new Int32Array(0) };
+
+// The rows of a run on text; lines are the text's rows, when they are those on show.
+function takeRows(rows, text, lines) {
+    state.rows = rows;
+    state.text = text;
+    state.lines = lines && text === T.joinLines(lines) ? lines : T.splitLines(text);
+    state.areaRows = A.areaRows(rows);
+}
+
+// A file opened: no row is known until its first run.
+function forgetRows() {
+    state.rows = null;
+}
+
+function rows() {
+    return state.rows;
+}
+
+function rowsLines() {
+    return state.lines;
+}
+
+function areaRows() {
+    return state.areaRows;
+}
+
+// Whether the rows are those of the lines on show, so that their spans are the lines' bytes.
+function rowsCurrent(lines) {
+    return state.rows !== null && lines !== null && state.text === T.joinLines(lines);
+}
+
+// The area of row selected, or null when that row is no area.
+function selectedArea(selected) {
+    const rows = state.rows;
+    if (selected < 0 || !rows || selected >= rows.count || !R.isArea(R.rowKind(rows, selected)))
+        return null;
+    return A.areaOf(rows, selected);
+}
+
+// The areas whose handles a press may grab: the selected one, and for each P row the first
+// area that takes its points, whose stay and view points any press may move.
+function handleAreas(selected) {
+    const found = [];
+    const area = selectedArea(selected);
+    if (area)
+        found.push(area);
+    const seen = new Set();
+    for (const r of state.areaRows) {
+        const stay = R.stayRow(state.rows, r);
+        if (stay >= 0 && !seen.has(stay)) {
+            seen.add(stay);
+            if (r !== selected)
+                found.push(A.areaOf(state.rows, r));
+        }
+    }
+    return found;
+}
+
+export { takeRows, forgetRows, rows, rowsLines, areaRows, rowsCurrent, selectedArea, handleAreas };
