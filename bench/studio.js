@@ -10,9 +10,11 @@
 // and how long Stop took to end the cut. SIZES_MIB is one size or several with commas
 // (100,2048 for 100 MiB and 2 GiB). With AREAS, the area file has that many areas (the LS
 // file then as small as SIZES_MIB asks): the time to open to the first script, and of each
-// drag, with the area file's size, not the demo's, deciding. A step that takes more than two
+// drag, with the area file's size, not the demo's, deciding; AREAS too may be several. SIZES_MIB
+// "all" measures the four cases of the README in turn: 100 MiB and 2 GiB with 50 areas, then
+// 100,000 and 1,000,000 areas on an LS file of 1 MiB. A step that takes more than two
 // minutes is reported as not done.
-//   node bench/studio.js BUILD [SIZES_MIB] [DRAGS] [AREAS]
+//   node bench/studio.js BUILD [SIZES_MIB|all] [DRAGS] [AREAS]
 'use strict';
 
 const { execFileSync } = require('node:child_process');
@@ -31,9 +33,11 @@ function waitFor(browser, expression) {
 }
 
 const build = path.resolve(process.argv[2] || 'build');
-const sizes = String(process.argv[3] || 100).split(',').map(Number);
+const AllCases = [[100, 50], [2048, 50], [1, 100000], [1, 1000000]];
+const cases = process.argv[3] === 'all' ? AllCases
+    : String(process.argv[3] || 100).split(',').flatMap((size) =>
+        String(process.argv[5] || 50).split(',').map((areas) => [Number(size), Number(areas)]));
 const drags = Number(process.argv[4] || 9);
-const areas = Number(process.argv[5] || 50);
 const Patience = 120000;
 
 function median(values) {
@@ -47,14 +51,14 @@ function spread(values) {
 }
 
 async function main() {
-    for (const sizeMiB of sizes)
-        await measure(sizeMiB);
+    for (const [sizeMiB, areas] of cases)
+        await measure(sizeMiB, areas);
 }
 
 // The progress line's kind ('opening', 'cutting' or ''), also on a studio built before it had one.
 const ProgressKind = "(document.getElementById('progress') || { dataset: {} }).dataset.kind";
 
-async function measure(sizeMiB) {
+async function measure(sizeMiB, areas) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-bench-'));
     const ls = path.join(folder, 'bench.ls');
     const zdf = path.join(folder, 'bench.zdf');
@@ -104,6 +108,7 @@ async function measure(sizeMiB) {
             module.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.moduleMs")));
             lastMove.push(Number(await evaluate(browser, "document.getElementById('run-note').dataset.ms")));
         }
+        const memory = await rendererMemory(browser, held === true || held === 'true' ? fs.statSync(ls).size : 0);
         const stop = await stopOfLongCut(browser);
         console.log('LS file: ' + sizeMiB + ' MiB, ' + areas + ' areas (' + (fs.statSync(zdf).size / 1048576).toFixed(1) + ' MiB), ' + drags + ' drags');
         console.log('picking the files to the first script on show:                ' + opened.toFixed(0) + ' ms (progress shown while opening: ' +
@@ -111,12 +116,32 @@ async function measure(sizeMiB) {
         console.log('a long cut: its progress shown after, and Stop to no cut:     ' + stop);
         console.log('end of drag to the new script on show (median, least to most): ' + spread(afterDrag));
         console.log('the last move of a drag to its script on show:                ' + spread(lastMove));
-        console.log('lensmap.wasm's record run in the worker, one run:          ' + spread(module));
+        console.log("lensmap.wasm's record run in the worker, one run:             " + spread(module));
         console.log('native lensmith, one run (5 runs):                            ' + spread(native));
+        console.log("the renderer's memory after the drags:                        " + memory);
     } finally {
         await browser.close();
         fs.rmSync(folder, { recursive: true, force: true });
     }
+}
+
+// The resident and peak memory of the page's renderer, the largest one (its workers run in
+// it), and how far the resident memory goes beyond the LS file it holds (heldBytes, 0 when
+// the studio reads it from the disk at each cut).
+async function rendererMemory(browser, heldBytes) {
+    const { processInfo } = await browser.send('SystemInfo.getProcessInfo');
+    let resident = 0;
+    let peak = 0;
+    for (const process of processInfo.filter((p) => p.type === 'renderer')) {
+        const status = fs.readFileSync('/proc/' + process.id + '/status', 'utf8');
+        const kb = (field) => Number(new RegExp(field + ':\\s+(\\d+)').exec(status)[1]);
+        if (kb('VmHWM') > peak) {
+            peak = kb('VmHWM');
+            resident = kb('VmRSS');
+        }
+    }
+    const mb = (kb) => (kb / 1024).toFixed(0) + ' MiB';
+    return 'resident ' + mb(resident) + ', peak ' + mb(peak) + (heldBytes ? '; resident beyond the LS file held ' + mb(resident - heldBytes / 1024) : '; the LS file not held');
 }
 
 // An edit whose cut runs long enough to show its progress: when the progress comes, and how

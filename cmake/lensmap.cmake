@@ -84,6 +84,7 @@ if(NOT LENSMITH_STUDIO_MODULE AND LENSMAP_WASM_TARGET)
     set(studio_module_target ${LENSMAP_WASM_TARGET})
 endif()
 set(LENSMAP_SOURCES
+    src/map/model/area_grid.cpp
     src/map/model/map_areas.cpp
     src/map/model/map_checks.cpp
     src/map/model/map_colours.cpp

@@ -8,6 +8,8 @@
 #include "platform/process.h"
 
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -23,16 +25,18 @@ int CameraFor(MapModel& map, const Vec3& stay)
     return camera;
 }
 
-void AddView(MapCamera& camera, const Vec3& view)
+// The views already given to each camera, told apart exactly as SamePoint does, so that a
+// camera of many areas is not searched through for each.
+using CameraView = std::tuple<int, Real, Real, Real>;
+
+void AddView(MapCamera& camera, int index, const Vec3& view, std::set<CameraView>& known)
 {
     if (IsUnset(view)) {
         camera.HasUnsetView = true;
         return;
     }
-    for (const Vec3& known : camera.Views)
-        if (SamePoint(known, view))
-            return;
-    camera.Views.push_back(view);
+    if (known.emplace(index, view.x, view.y, view.z).second)
+        camera.Views.push_back(view);
 }
 
 // Below this on every axis the three squares of the differences add up inside the Real range.
@@ -89,11 +93,16 @@ std::string CameraName(const MapModel& map, int camera)
 
 void CollectAreas(MapModel& map, const AreaList& list)
 {
+    std::set<CameraView> views;
+    std::vector<const AreaRecord*> records;
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next) {
         StopPoint();
         int camera = CameraFor(map, area->Stay);
         map.Cameras[camera].AreaLineNumbers.push_back(area->Line);
-        AddView(map.Cameras[camera], area->View);
+        AddView(map.Cameras[camera], camera, area->View, views);
         map.Areas.push_back(MapArea{area, camera, false});
     }
+    for (const MapArea& area : map.Areas)
+        records.push_back(area.Record);
+    map.Grid = MakeAreaGrid(records);
 }

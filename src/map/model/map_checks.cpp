@@ -3,6 +3,7 @@
 #include "map/model/map_checks.h"
 
 #include "areas/area_shape.h"
+#include "map/model/area_grid.h"
 #include "map/model/map_areas.h"
 #include "map/model/map_text.h"
 #include "map/model/stop_sort.h"
@@ -14,12 +15,16 @@
 
 namespace {
 
-void AddFindings(MapModel& map, const std::vector<std::string>& findings, const char* rest)
+// Of many findings of one kind only the first few are written out; the rest are counted.
+bool Shown(std::size_t found)
 {
-    std::size_t shown = std::min(findings.size(), MaxFindingsPerKind);
-    map.Checks.insert(map.Checks.end(), findings.begin(), findings.begin() + shown);
-    if (findings.size() > shown)
-        map.Checks.push_back(MoreFindingsText(findings.size() - shown, rest));
+    return found < MaxFindingsPerKind;
+}
+
+void AddMoreFindings(MapModel& map, std::size_t found, const char* rest)
+{
+    if (found > MaxFindingsPerKind)
+        map.Checks.push_back(MoreFindingsText(found - MaxFindingsPerKind, rest));
 }
 
 // The P line whose points an area line took: the last one before it, or 0.
@@ -31,10 +36,11 @@ std::uint32_t StayLineOf(const MapModel& map, std::uint32_t areaLine)
 
 std::string StayOrigin(const MapModel& map, const MapCamera& camera)
 {
+    // The area lines rise, and so do their P lines: a P line seen again is the last one kept.
     std::vector<std::uint32_t> stayLines;
     for (std::uint32_t line : camera.AreaLineNumbers) {
         std::uint32_t stayLine = StayLineOf(map, line);
-        if (stayLine != 0 && std::find(stayLines.begin(), stayLines.end(), stayLine) == stayLines.end())
+        if (stayLine != 0 && (stayLines.empty() || stayLines.back() != stayLine))
             stayLines.push_back(stayLine);
     }
     if (stayLines.empty())
@@ -61,70 +67,61 @@ void CheckStayPoints(MapModel& map)
         if (!fromAbove[area.Camera] && InsideFromAbove(stay, *area.Record))
             fromAbove[area.Camera] = true;
     }
-    std::vector<std::string> findings;
+    std::size_t found = 0;
     for (std::size_t c = 0; c < map.Cameras.size(); ++c) {
         StopPoint();
         const MapCamera& camera = map.Cameras[c];
-        if (inside[c])
+        if (inside[c] || !Shown(found++))
             continue;
-        findings.push_back("stay point " + PointText(camera.Stay) + " " + StayOrigin(map, camera) +
+        map.Checks.push_back("stay point " + PointText(camera.Stay) + " " + StayOrigin(map, camera) +
                            " lies inside none of its areas (" +
                            (camera.AreaLineNumbers.size() == 1 ? "line " : "lines ") +
                            LineList(camera.AreaLineNumbers) + ")" +
                            (fromAbove[c] ? "; seen from above it is inside, at another height" : ""));
     }
-    AddFindings(map, findings, "stay points outside their areas");
+    AddMoreFindings(map, found, "stay points outside their areas");
 }
 
-struct Span {
-    Real Low;
-    Real High;
-    std::size_t Area;
-};
-
-Span SpanOnX(const MapArea& area, std::size_t index)
-{
-    AreaExtent extent = ExtentOf(*area.Record);
-    return Span{extent.Low.x, extent.High.x, index};
-}
-
-// A sweep along x keeps the pairs to test near the pairs that overlap.
+// The pairs of areas that may share a point share a cell of the grid; each pair is tested
+// in one cell alone, the first that both reach.
 void CheckOverlaps(MapModel& map)
 {
-    std::vector<Span> spans;
-    for (std::size_t i = 0; i < map.Areas.size(); ++i) {
-        StopPoint();
-        if (HoldsPoints(*map.Areas[i].Record))
-            spans.push_back(SpanOnX(map.Areas[i], i));
-    }
-    StableSortWithStops(spans, [](const Span& a, const Span& b) { return a.Low < b.Low; });
-
+    const AreaGrid& grid = map.Grid;
+    std::uint32_t columns = GridColumns(grid);
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
+    for (std::size_t cell = 0; cell + 1 < grid.CellStart.size(); ++cell) {
         StopPoint();
-        for (std::size_t j = i + 1; j < spans.size() && spans[j].Low <= spans[i].High; ++j) {
-            StopPoint();
-            const MapArea& a = map.Areas[spans[i].Area];
-            const MapArea& b = map.Areas[spans[j].Area];
-            if (a.Camera != b.Camera && AreasOverlap(*a.Record, *b.Record))
-                pairs.emplace_back(std::min(spans[i].Area, spans[j].Area),
-                                   std::max(spans[i].Area, spans[j].Area));
+        auto column = static_cast<std::uint32_t>(cell % columns);
+        auto row = static_cast<std::uint32_t>(cell / columns);
+        for (std::uint32_t i = grid.CellStart[cell]; i < grid.CellStart[cell + 1]; ++i) {
+            std::uint32_t first = grid.Members[i];
+            const GridRange& one = grid.Ranges[first];
+            for (std::uint32_t j = i + 1; j < grid.CellStart[cell + 1]; ++j) {
+                StopPoint();
+                std::uint32_t later = grid.Members[j];
+                const GridRange& other = grid.Ranges[later];
+                if (std::max(one.FirstColumn, other.FirstColumn) != column ||
+                    std::max(one.FirstRow, other.FirstRow) != row)
+                    continue;
+                const MapArea& a = map.Areas[first];
+                const MapArea& b = map.Areas[later];
+                if (a.Camera != b.Camera && AreasOverlap(*a.Record, *b.Record))
+                    pairs.emplace_back(first, later);
+            }
         }
     }
-    StableSortWithStops(pairs, [](const std::pair<std::size_t, std::size_t>& a,
-                                  const std::pair<std::size_t, std::size_t>& b) { return a < b; });
-
-    std::vector<std::string> findings;
-    for (auto [first, later] : pairs) {
-        StopPoint();
-        std::string a = std::to_string(map.Areas[first].Record->Line);
-        std::string b = std::to_string(map.Areas[later].Record->Line);
-        findings.push_back("areas at lines " + a + " and " + b +
-                           " overlap with different stay points: in the overlap line " + b +
-                           " wins with /P; without /P the one entered first keeps the camera"
-                           " (line " + b + " when entered from neither)");
+    // No two pairs are equal.
+    SortWithStops(pairs, [](const std::pair<std::size_t, std::size_t>& a,
+                            const std::pair<std::size_t, std::size_t>& b) { return a < b; });
+    for (std::size_t k = 0; k < pairs.size() && Shown(k); ++k) {
+        std::string a = std::to_string(map.Areas[pairs[k].first].Record->Line);
+        std::string b = std::to_string(map.Areas[pairs[k].second].Record->Line);
+        map.Checks.push_back("areas at lines " + a + " and " + b +
+                             " overlap with different stay points: in the overlap line " + b +
+                             " wins with /P; without /P the one entered first keeps the camera"
+                             " (line " + b + " when entered from neither)");
     }
-    AddFindings(map, findings, "overlapping pairs");
+    AddMoreFindings(map, pairs.size(), "overlapping pairs");
 }
 
 // A focus entity without a record stands at (0, 0, 0) for the camera all through the demo.
@@ -145,20 +142,20 @@ void CheckAnyArea(MapModel& map)
 
 void CheckAreasEntered(MapModel& map)
 {
-    std::vector<std::string> findings;
+    std::size_t found = 0;
     for (const MapArea& area : map.Areas) {
         StopPoint();
-        if (!area.Entered)
-            findings.push_back("the focus entity never enters the area at line " +
-                               std::to_string(area.Record->Line));
+        if (!area.Entered && Shown(found++))
+            map.Checks.push_back("the focus entity never enters the area at line " +
+                                 std::to_string(area.Record->Line));
     }
-    AddFindings(map, findings, "areas the focus entity never enters");
+    AddMoreFindings(map, found, "areas the focus entity never enters");
 }
 
 // A P line is used when an area line comes after it and before the next P line.
 void CheckStayLines(MapModel& map)
 {
-    std::vector<std::string> findings;
+    std::size_t found = 0;
     std::size_t area = 0;
     for (std::size_t p = 0; p < map.StayLines.size(); ++p) {
         StopPoint();
@@ -168,10 +165,10 @@ void CheckStayLines(MapModel& map)
         while (area < map.Areas.size() && map.Areas[area].Record->Line < line)
             ++area;
         bool used = area < map.Areas.size() && map.Areas[area].Record->Line < next;
-        if (!used)
-            findings.push_back("the P line at line " + std::to_string(line) + " is used by no area");
+        if (!used && Shown(found++))
+            map.Checks.push_back("the P line at line " + std::to_string(line) + " is used by no area");
     }
-    AddFindings(map, findings, "unused P lines");
+    AddMoreFindings(map, found, "unused P lines");
 }
 
 } // namespace

@@ -32,11 +32,16 @@ void NoteTime(MapModel& map, bool timed, Real time)
     map.LastTime = time;
 }
 
+// Only the areas of the focus entity's cell of the grid can hold it.
 bool MarkAreasEntered(MapModel& map, const Vec3& focus)
 {
+    const AreaGrid& grid = map.Grid;
+    std::size_t cell = std::size_t{GridRowOf(grid, focus.y)} * GridColumns(grid) +
+                       GridColumnOf(grid, focus.x);
     bool inside = false;
-    for (MapArea& area : map.Areas) {
+    for (std::uint32_t k = grid.CellStart[cell]; k < grid.CellStart[cell + 1]; ++k) {
         StopPoint();
+        MapArea& area = map.Areas[grid.Members[k]];
         if (MapPointInArea(focus, *area.Record)) {
             area.Entered = true;
             inside = true;

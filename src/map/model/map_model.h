@@ -6,6 +6,7 @@
 #include "areas/area_list.h"
 #include "base/real.h"
 #include "camera/cam_sink.h"
+#include "map/model/area_grid.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -75,6 +76,7 @@ struct MapModel {
     std::map<PointKey, int> CameraByStay; // each camera by its exact stay point
     std::vector<MapArea> Areas;         // in file order
     std::vector<std::uint32_t> StayLines; // the line numbers of the P lines
+    AreaGrid Grid;                      // the grid of Areas, by their index
 
     std::vector<MapPoint> Path;         // one point per block
     std::vector<MapCut> Cuts;

@@ -16,6 +16,38 @@ std::string WithoutNegativeZero(std::string_view text)
     return negativeZero ? std::string("0") : std::string(text);
 }
 
+// A magnitude of at most four decimals, as area files and demos mostly hold, in its fixed
+// form, or an empty text where the general way is needed. Below 2^50 after the scaling, the
+// values that read back as the magnitude hold at most one number of these decimals, the
+// nearest to the scaled magnitude, and it reads back when it divides back to the magnitude
+// (the division is rounded as the reading is); the fewest decimals give the fewest digits.
+// Where the scientific form would be shorter, the general way writes it.
+std::string ShortFixedNumber(double magnitude)
+{
+    double scale = 1;
+    for (int decimals = 0; decimals <= 4; ++decimals, scale *= 10) {
+        double scaled = magnitude * scale;
+        if (!(scaled < 0x1p50))
+            return {};
+        double whole = std::floor(scaled + 0.5);
+        if (whole / scale != magnitude)
+            continue;
+        std::string digits = std::to_string(static_cast<std::uint64_t>(whole));
+        auto places = static_cast<std::size_t>(decimals);
+        if (digits.size() <= places)
+            digits.insert(0, places + 1 - digits.size(), '0');
+        std::size_t significant = digits.find_last_not_of('0') + 1 - digits.find_first_not_of('0');
+        std::size_t scientificSize = significant + (significant > 1 ? 1 : 0) + 4;
+        std::size_t fixedSize = digits.size() + (places > 0 ? 1 : 0);
+        if (fixedSize > scientificSize)
+            return {};
+        if (places > 0)
+            digits.insert(digits.size() - places, ".");
+        return digits;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string ShortNumberByPrintf(Real value)
@@ -27,6 +59,9 @@ std::string ShortNumberByPrintf(Real value)
     }
     std::string sign = std::signbit(value) ? "-" : "";
     double magnitude = std::fabs(value);
+    std::string fixedNumber = ShortFixedNumber(magnitude);
+    if (!fixedNumber.empty())
+        return sign + fixedNumber;
     // The fewest significant digits that read back as the value, correctly rounded.
     int digits = 1;
     for (; digits < 17; ++digits) {

@@ -57,3 +57,16 @@ void StableSortWithStops(std::vector<Item>& items, Less less)
         items.swap(merged);
     }
 }
+
+// Sorts items whose order among equals does not matter, asking for a stop request at every
+// step, with no memory of its own (std::stable_sort's buffer is one that may silently not
+// come): a heap made in one pass, then taken apart an item at a time.
+template <typename Item, typename Less>
+void SortWithStops(std::vector<Item>& items, Less less)
+{
+    std::make_heap(items.begin(), items.end(), less);
+    for (auto end = items.end(); end - items.begin() > 1; --end) {
+        StopPoint();
+        std::pop_heap(items.begin(), end, less);
+    }
+}

@@ -20,14 +20,6 @@ void AppendU32(std::string& out, std::uint32_t value)
         out += static_cast<char>(value >> shift & 0xFF);
 }
 
-void AppendReal(std::string& out, Real value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    AppendU32(out, static_cast<std::uint32_t>(bits));
-    AppendU32(out, static_cast<std::uint32_t>(bits >> 32));
-}
-
 void PadTo8(std::string& out)
 {
     out.append((8 - out.size() % 8) % 8, '\0');
@@ -72,31 +64,46 @@ std::string RunJson(const RecordedRun& run)
     return out;
 }
 
+// Writes a number's four bytes at a place already made: a row table of a million rows is
+// written a row at a time, not a byte at a time.
+char* PutU32(char* at, std::uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        *at++ = static_cast<char>(value >> shift & 0xFF);
+    return at;
+}
+
 std::string RowTable(const AreaRows& rows)
 {
-    std::string out;
-    out.reserve(16 + rows.Rows.size() * 40 + rows.Values.size() * 8 + 8);
-    AppendU32(out, static_cast<std::uint32_t>(rows.Rows.size()));
-    AppendU32(out, static_cast<std::uint32_t>(rows.Values.size()));
-    AppendU32(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(rows.End, 0xFFFFFFFFu)));
-    AppendU32(out, rows.Incomplete ? 1u : 0u);
+    std::size_t rowsEnd = 16 + rows.Rows.size() * 40;
+    std::size_t valuesAt = rowsEnd + (8 - rowsEnd % 8) % 8;
+    std::string out(valuesAt, '\0');
+    char* at = PutU32(out.data(), static_cast<std::uint32_t>(rows.Rows.size()));
+    at = PutU32(at, static_cast<std::uint32_t>(rows.Values.size()));
+    at = PutU32(at, static_cast<std::uint32_t>(std::min<std::uint64_t>(rows.End, 0xFFFFFFFFu)));
+    at = PutU32(at, rows.Incomplete ? 1u : 0u);
     for (const AreaRow& row : rows.Rows) {
-        AppendU32(out, row.Start);
-        AppendU32(out, row.ContentEnd);
-        AppendU32(out, row.FirstValue);
-        out += static_cast<char>(row.Kind);
-        out += static_cast<char>(row.Flags);
-        out += static_cast<char>(row.SpanCount);
-        out += '\0';
+        at = PutU32(at, row.Start);
+        at = PutU32(at, row.ContentEnd);
+        at = PutU32(at, row.FirstValue);
+        *at++ = static_cast<char>(row.Kind);
+        *at++ = static_cast<char>(row.Flags);
+        *at++ = static_cast<char>(row.SpanCount);
+        *at++ = '\0';
         for (const auto& span : row.Spans) {
-            out += static_cast<char>(span[0]);
-            out += static_cast<char>(span[1]);
+            *at++ = static_cast<char>(span[0]);
+            *at++ = static_cast<char>(span[1]);
         }
-        AppendU32(out, row.StayRow);
+        at = PutU32(at, row.StayRow);
     }
-    PadTo8(out);
-    for (Real value : rows.Values)
-        AppendReal(out, value);
+    out.resize(valuesAt + rows.Values.size() * 8);
+    at = out.data() + valuesAt;
+    for (Real value : rows.Values) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        at = PutU32(at, static_cast<std::uint32_t>(bits));
+        at = PutU32(at, static_cast<std::uint32_t>(bits >> 32));
+    }
     return out;
 }
 
@@ -109,19 +116,25 @@ bool IsRunRecordName(std::string_view name)
 
 std::string RunRecord(const RecordedRun& run, std::string_view pageData, const AreaRows& rows)
 {
-    std::string parts[RecordParts] = {RunJson(run), std::string(pageData), RowTable(rows)};
+    std::string runJson = RunJson(run);
+    std::string rowTable = RowTable(rows);
+    const std::string_view parts[RecordParts] = {runJson, pageData, rowTable};
     std::string out(RunRecordMarker);
+    std::size_t size = 32 + 8 * RecordParts;
+    for (std::string_view part : parts)
+        size += part.size() + 8;
+    out.reserve(size);
     AppendU32(out, RecordVersion);
     AppendU32(out, static_cast<std::uint32_t>(run.Status));
     AppendU32(out, RecordParts);
     AppendU32(out, 0);
     std::size_t at = 32 + 8 * RecordParts;
-    for (const std::string& part : parts) {
+    for (std::string_view part : parts) {
         AppendU32(out, static_cast<std::uint32_t>(at));
         AppendU32(out, static_cast<std::uint32_t>(part.size()));
         at += part.size() + (8 - part.size() % 8) % 8;
     }
-    for (const std::string& part : parts) {
+    for (std::string_view part : parts) {
         out += part;
         PadTo8(out);
     }

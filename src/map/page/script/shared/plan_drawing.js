@@ -47,13 +47,15 @@ function labelWidth(context, text) {
 }
 
 function placeLabel(labels, text, x, y, edge) {
+    // A label that its left end alone puts beyond an edge or over a label placed before is
+    // left out unmeasured: of thousands of areas most are.
+    const covers = (box) => labels.boxes.some((other) => box[0] < other[2] && other[0] < box[2] && box[1] < other[3] && other[1] < box[3]);
+    if (x - 1 < 0 || y - 11 < 0 || x + 1 > labels.width || y + 3 > labels.height || covers([x - 1, y - 11, x + 1, y + 3]))
+        return false;
     const width = labelWidth(labels.context, text);
     const box = [x - 1, y - 11, x + width + 1, y + 3];
-    if (box[0] < 0 || box[1] < 0 || box[2] > labels.width || box[3] > labels.height)
+    if (box[2] > labels.width || covers(box))
         return false;
-    for (const other of labels.boxes)
-        if (box[0] < other[2] && other[0] < box[2] && box[1] < other[3] && other[1] < box[3])
-            return false;
     labels.boxes.push(box);
     if (edge) {
         // A white edge keeps the label readable over the path, as in the SVG.

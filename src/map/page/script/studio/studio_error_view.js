@@ -8,8 +8,10 @@ import { tidyLine } from './studio_error_text.js';
 
 const errorBox = element('div', { id: 'error', role: 'alert' });
 const gutter = element('pre', { id: 'gutter' });
-// The line numbers made for this many rows.
-const numbered = { rows: -1, text: '' };
+// The line numbers made for this many rows, and the row marked in those on show: a cut that
+// leaves both as they were leaves the line numbers alone, which at 100,000 rows the browser
+// takes a quarter of a second to lay out again.
+const numbered = { rows: -1, text: '', shownRows: -1, shownRow: null };
 
 // lensmith's error line in what the run wrote, or ''.
 function errorLineOf(ran) {
@@ -19,11 +21,17 @@ function errorLineOf(ran) {
 
 // The line numbers of count rows, with row (counted from 0) marked, or none when null.
 function markLine(count, row) {
+    if (row !== null && row >= count)
+        row = null;
+    if (numbered.shownRows === count && numbered.shownRow === row)
+        return;
+    numbered.shownRows = count;
+    numbered.shownRow = row;
     if (numbered.rows !== count) {
         numbered.rows = count;
         numbered.text = Array.from({ length: count }, (_, k) => String(k + 1)).join('\n') + '\n';
     }
-    if (row === null || row >= count) {
+    if (row === null) {
         gutter.replaceChildren(numbered.text);
         return;
     }

@@ -55,8 +55,14 @@ function splitLines(text) {
     return lines;
 }
 
+// Each list of rows is joined once: an edit makes a new list and leaves the old ones as they
+// were, and the page asks for the text of the rows on show at every edit, run and hover.
+const joined = new WeakMap();
+
 function joinLines(lines) {
-    return lines.map((line) => line.text + line.end).join('');
+    if (!joined.has(lines))
+        joined.set(lines, lines.map((line) => line.text + line.end).join(''));
+    return joined.get(lines);
 }
 
 // A byte string shown as UTF-8: each character whole, each other byte as the mark.

@@ -105,6 +105,12 @@ function recordRun(names, switches, area, ls) {
     };
 }
 
+// The run's bytes go to the page without a copy: the record of a million areas is hundreds
+// of megabytes, and nothing here keeps them.
+function transferable(ran) {
+    return [ran.console, ran.errors, ran.cam, ran.record].filter((bytes) => bytes).map((bytes) => bytes.buffer);
+}
+
 async function receive(message) {
     if (message.kind === 'module') {
         state.module = await WebAssembly.compile(message.bytes);
@@ -124,7 +130,7 @@ async function receive(message) {
         const begin = performance.now();
         const ran = recordRun(message.names, message.switches, message.area, lsSource(message.id));
         ran.ms = performance.now() - begin;
-        postMessage({ kind: 'ran', id: message.id, ...ran });
+        postMessage({ kind: 'ran', id: message.id, ...ran }, transferable(ran));
     } else if (message.kind === 'draft') {
         postMessage({ kind: 'drafted', id: message.id, ...runDraft(message, lsSource()) });
     } else if (message.kind === 'probe') {
