@@ -9,10 +9,10 @@
 #                            named in QUICK_LEAVES_OUT below
 #   make windows             builds lensmith.exe and lenstest.exe for Windows with MinGW-w64
 #                            (in $(BUILD)/windows-x86_64 and $(BUILD)/windows-i686)
-#   make wasm                builds lensmith.wasm for WebAssembly with Emscripten (in
-#                            $(BUILD)/wasm)
-#   make install PREFIX=dir  installs lensmith, lenstest (when it was built), lensmap, their
-#                            manual pages and the README under dir (without PREFIX, under
+#   make wasm                builds lensmith.wasm, lensmap.wasm and lensdraft.wasm with
+#                            Emscripten (in $(BUILD)/wasm)
+#   make install PREFIX=dir  installs lensmith, lenstest (when it was built), lensmap,
+#                            lensdraft, their manual pages and the README under dir (without PREFIX, under
 #                            the build's CMAKE_INSTALL_PREFIX)
 #   make package             builds the programs and packs them in $(BUILD): a .deb, a .tar.gz
 #                            and, where the Windows programs and mandoc are there, their .zip
