@@ -44,13 +44,22 @@ std::size_t AreaIndexOfRow(std::string_view areaBytes, std::uint32_t row)
 {
     Run run;
     AreaRows rows;
-    ReadAreaBytes(run, areaBytes, rows);
+    try {
+        ReadAreaBytes(run, areaBytes, rows);
+    } catch (...) {
+        // This run's own list, which no end of the run releases.
+        ReleaseAreaList(run.Areas);
+        throw;
+    }
     std::vector<const AreaRecord*> all = AreasOf(run.Areas);
+    std::size_t index = 0;
+    while (index < all.size() && all[index]->Line != row)
+        ++index;
+    // The records are let go only once nothing looks at them any more.
     ReleaseAreaList(run.Areas);
-    for (std::size_t index = 0; index < all.size(); ++index)
-        if (all[index]->Line == row)
-            return index;
-    FailWith("Row " + RowText(row) + " of the area file holds no area");
+    if (index == all.size())
+        FailWith("Row " + RowText(row) + " of the area file holds no area");
+    return index;
 }
 
 AreaPlacement PlaceCamera(Run& run, const DemoSource& source, std::string_view areaBytes,
