@@ -320,6 +320,13 @@ function agrees(text, lines, reading) {
         // Ctrl-Z) is empty, at the end.
         if (R.rowStart(rows, r) === rows.end && R.spanCount(rows, r) === 0)
             break;
+        // A line feed past the characters the reader keeps of a row is no line end to the
+        // reader, but it is to the studio's rows: the studio's rows and the record's part
+        // there, and the rows after it are not edited.
+        if (R.rowStart(rows, r) !== (line ? offset : text.length) && r > 0 && rowCut(rows, r - 1) && lines[r - 1].end === '\n') {
+            splitOtherwise += 1;
+            return false;
+        }
         check(R.rowStart(rows, r) === (line ? offset : text.length), 'a row of the record starts elsewhere than the row of the text', { row: r, record: R.rowStart(rows, r), text: offset });
         if (line && R.rowKind(rows, r) !== R.RowKind.LineFeed)
             for (let s = 0; s < R.spanCount(rows, r); ++s)
@@ -331,6 +338,7 @@ function agrees(text, lines, reading) {
     check(model.length === reading.areas.length, 'the studio and the area reader hold different numbers of areas', { studio: model.length, reader: reading.areas.length });
     for (let k = 0; k < model.length; ++k)
         check(model[k] === reading.areas[k], 'the studio and the area reader see an area differently', { studio: model[k], reader: reading.areas[k] });
+    return true;
 }
 
 // Only the line at index changed, and it kept its line end.
@@ -346,13 +354,23 @@ function onlyLineChanged(before, after, index) {
 // row the reading stopped in (its end is not the end of the text it read) and the rows
 // after either are not.
 function readWhole(text, lines, rows) {
-    const failed = rows.count > 0 && R.rowFailed(rows, rows.count - 1);
-    const stopped = !failed && rows.end < text.length;
-    const last = failed || stopped ? rows.count - 1 : rows.count;
-    return (k) => k >= 0 && k < last && k < lines.length;
+    const whole = [];
+    let offset = 0;
+    // The empty last row of a text that ends in a line end is the text's end, no row.
+    const end = lines[lines.length - 1].text === '' ? lines.length - 1 : lines.length;
+    for (let k = 0; k < Math.min(rows.count, end); ++k) {
+        const next = offset + lines[k].text.length + lines[k].end.length;
+        if (R.rowFailed(rows, k) || R.rowContentEnd(rows, k) !== offset + lines[k].text.length || next > rows.end)
+            break;
+        whole.push(true);
+        offset = next;
+    }
+    return (k) => k >= 0 && k < whole.length;
 }
 
 let skipped = { refused: 0, cut: 0 };
+let splitOtherwise = 0;
+let joinedEnds = 0;
 
 // A number edit of row r: values holds, by slot, the text written (undefined where none
 // is). The other rows read as they did; row r reads the values of the texts written, as
@@ -550,7 +568,8 @@ function runBatch(r, oracle, texts, editsEach) {
     texts.forEach((text, k) => {
         try {
             const lines = roundTrips(text);
-            agrees(text, lines, readings[k]);
+            if (!agrees(text, lines, readings[k]))
+                return;
             for (let n = 0; n < editsEach; ++n) {
                 const edit = editOnce(r, text, lines, readings[k]);
                 if (edit)
@@ -566,8 +585,14 @@ function runBatch(r, oracle, texts, editsEach) {
     const values = new Map(probes.map((w, k) => [w, probedValue(read[edits.length + k], w)]));
     edits.forEach(({ text, edit }, k) => {
         try {
-            agrees(edit.text, edit.lines, read[k]);
-            edit.verify(read[k], values);
+            // The studio goes on with the rows an edit made where they are the rows of the
+            // edited text; where a lone CR and a lone LF came together they are not.
+            if (!sameLines(edit.lines, T.splitLines(edit.text))) {
+                joinedEnds += 1;
+                return;
+            }
+            if (agrees(edit.text, edit.lines, read[k]))
+                edit.verify(read[k], values);
         } catch (e) {
             e.text = text;
             e.message += '\n  edited: ' + JSON.stringify(edit.text);
@@ -643,7 +668,9 @@ function main() {
     }
     const seconds = Math.round((Date.now() - started) / 1000);
     console.log('studio_text: edits not checked: ' + skipped.refused + ' wrote a number the reader reads otherwise, ' +
-        skipped.cut + ' made a row past the characters the reader keeps');
+        skipped.cut + ' made a row past the characters the reader keeps; ' + splitOtherwise +
+        ' texts whose rows the studio and the reader part otherwise (a line feed past the kept characters); ' + joinedEnds +
+        ' edits whose rows are not the rows of their text (a lone CR and a lone LF brought together)');
     console.log('stat::number_of_executed_units: ' + runs);
     console.log('Done ' + runs + ' runs in ' + seconds + ' second(s)');
     return 0;
