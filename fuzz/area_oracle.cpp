@@ -1,14 +1,18 @@
-// The area reader as a filter, for the fuzz target of the studio's text model: reads area
-// files from standard input and prints how the reader ends on each and the areas it holds,
-// so that a script can hold the studio's own reading against the program's.
+// The area reader as a filter, for the fuzz target of the studio's area editing: reads area
+// files from standard input and prints how the reader ends on each, the areas it holds and
+// the rows it records, so that a script can view the rows as the studio does and hold that
+// view, and what the studio's edits make of a file, against the program's reading.
 //   input:  for each file, its length in bytes in decimal and a line feed, then its bytes
 //   output: for each file, "end" and the reader's error line (nothing after "end" when it
-//           read the whole file), then one line for each area, then "."; an area line is
-//           its kind (box or sphere), its line number, and the twelve numbers of its first
-//           point, second point (a sphere's radius and two zeros), stay point and view point
+//           read the whole file), then one line for each area, then "record", the length of
+//           a run record in decimal and a line feed, the record's bytes (its rows part those
+//           the reader recorded, the others empty), and ".". An area line is its kind (box
+//           or sphere), its line number, and the twelve numbers of its first point, second
+//           point (a sphere's radius and two zeros), stay point and view point
 #include "areas/area_reader.h"
 #include "base/failure.h"
 #include "fuzz_support.h"
+#include "map/page/run_record.h"
 
 #include <cstdio>
 #include <iostream>
@@ -27,9 +31,10 @@ void ReadOne(std::string_view file)
     LineReader reader;
     StartLineReader(reader, MemoryFile(file), "reading area file oracle.zdf", 64 * 1024);
     AreaList list;
+    AreaRows rows;
     std::string end;
     try {
-        ReadAreaFile(reader, list);
+        ReadAreaFile(reader, list, nullptr, &rows);
     } catch (const RunEnd& stop) {
         end = " " + stop.Line;
     }
@@ -47,6 +52,9 @@ void ReadOne(std::string_view file)
         PrintPoint(area->View);
         std::printf("\n");
     }
+    std::string record = RunRecord(RecordedRun{}, "", rows);
+    std::printf("record %zu\n", record.size());
+    std::fwrite(record.data(), 1, record.size(), stdout);
     std::printf(".\n");
     ReleaseAreaList(list);
     DropFile(reader.File);

@@ -35,7 +35,7 @@ fuzz() {
     local target=$1 seconds=$2 log=$3
     shift 3
     mkdir -p "$build/corpus/$target" "$build/findings/$target" "$(dirname "$log")"
-    # The studio's text model is JavaScript, fuzzed by a script of its own under node, with
+    # The studio's area editing is JavaScript, fuzzed by a script of its own under node, with
     # the program's area reader as its oracle; it starts from the area reader's corpus.
     if [ "$target" = studio_text ]; then
         if ! command -v node >/dev/null; then

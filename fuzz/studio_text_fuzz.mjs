@@ -1,16 +1,23 @@
-// Fuzz target for the studio's model of the area file's text (studio_text.js), run by plain
-// node: a mutator that keeps the area file's grammar (boxes, spheres, P lines with and without
-// view points, comments, blank lines, letter case, number forms, line ends, junk bytes, Ctrl-Z,
-// lines past the length limit) makes texts, and for each one these must hold:
+// Fuzz target for the studio's editing of the area file (studio_text.js, studio_areas.js,
+// studio_edit.js), run by plain node: a mutator that keeps the area file's grammar (boxes,
+// spheres, P lines with and without view points, comments, blank lines, letter case, number
+// forms, line ends, junk bytes, Ctrl-Z, lines past the length limit) makes texts, and for
+// each one these must hold:
 //   - opening and saving gives the same bytes, and so does the text box's round trip;
-//   - an edit through the model rewrites the touched lines alone, and the edited area reads
-//     back with the values the edit gave it, every other area as it was;
-//   - the model reads what the program's area reader reads: the same end (the same error
-//     line, or none) and the same areas, with the same points, line numbers, stays and views;
-//     the program's error line is marked at the row where the model failed.
-// The program's reading comes from area_oracle (built with the fuzz targets), run once for
-// each batch of texts. Time-bounded and seeded; prints its executions in libFuzzer's words,
-// and on a finding keeps the text in the findings directory and exits 1.
+//   - the rows come from the program's area reader (area_oracle, built with the fuzz
+//     targets, writes the run record's rows of each text): viewed as the studio views them,
+//     they give the areas the reader holds, with the same kinds, line numbers, points, stays
+//     and views, and each row lies where the studio's rows of the text lie;
+//   - an edit through the studio (a number typed into a span, a handle dragged, a line
+//     added, deleted, duplicated, moved or rewritten in the text box) rewrites the touched
+//     line alone, or adds, drops or moves lines and nothing else, and the edited text, read
+//     again by the oracle, gives the edited row the values the edit gave it and every other
+//     row what it read before. What a written number reads as is the oracle's to say too:
+//     each is read alone, as the first number of a P line, as the studio's panel tries it.
+// The fuzz target knows no rule of the reader: it learns all of the reading from the oracle,
+// run twice for each batch of texts (the texts, then the edited texts with the numbers the
+// edits wrote). Time-bounded and seeded; prints its executions in libFuzzer's words, and on
+// a finding keeps the text in the findings directory and exits 1.
 //   node fuzz/studio_text_fuzz.mjs --oracle PROGRAM [--seconds 60] [--seed N]
 //        [--findings DIR] [--corpus DIR]... [--replay FILE]
 import { createHash } from 'node:crypto';
@@ -20,6 +27,9 @@ import { spawnSync } from 'node:child_process';
 
 import { fileURLToPath } from 'node:url';
 import * as T from '../src/map/page/script/studio/studio_text.js';
+import * as R from '../src/map/page/script/studio/studio_record.js';
+import * as A from '../src/map/page/script/studio/studio_areas.js';
+import * as E from '../src/map/page/script/studio/studio_edit.js';
 
 const Here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -203,6 +213,61 @@ function mutate(r, text) {
     return lines.join('');
 }
 
+// ---- The oracle ----
+
+// The oracle's reading of a batch of texts: for each, its end line, its areas (one line
+// each, as the oracle prints them) and the rows of its run record, viewed as the studio
+// views them.
+function oracleReadings(oracle, texts) {
+    const input = Buffer.concat(texts.flatMap((text) => [Buffer.from(text.length + '\n', 'latin1'), Buffer.from(text, 'latin1')]));
+    const result = spawnSync(oracle, [], { input, maxBuffer: 1 << 30 });
+    if (result.status !== 0)
+        throw new Error('the area oracle failed (' + result.status + '): ' + String(result.stderr).slice(0, 2000));
+    const out = result.stdout;
+    const readings = [];
+    let at = 0;
+    const line = () => {
+        const end = out.indexOf(10, at);
+        const text = out.subarray(at, end).toString('latin1');
+        at = end + 1;
+        return text;
+    };
+    while (at < out.length) {
+        const end = line();
+        check(end.startsWith('end'), 'the oracle wrote no end line', end);
+        const reading = { end: end.slice(4), areas: [], rows: null };
+        for (let next = line(); !next.startsWith('record '); next = line()) {
+            const [kind, number, ...values] = next.split(' ');
+            reading.areas.push([kind, Number(number), ...values.map(Number)].join(' '));
+        }
+        const length = Number(out.subarray(out.lastIndexOf(32, at - 2) + 1, at - 1).toString('latin1'));
+        // The studio views the record in place: its bytes start at a multiple of 8.
+        const bytes = new Uint8Array(length);
+        bytes.set(out.subarray(at, at + length));
+        at += length;
+        reading.rows = R.readRecord(bytes).rows;
+        check(line() === '.', 'the oracle wrote no end of a reading');
+        readings.push(reading);
+    }
+    check(readings.length === texts.length, 'the oracle answered for fewer texts', [readings.length, texts.length]);
+    return readings;
+}
+
+// A number written alone, as the first number of a P line: the value the reader reads from
+// it, or null where it does not take the whole text as that number (the studio's panel
+// refuses such a typed number; a dragged one the page says is read as another value).
+function probeText(text) {
+    return 'P (' + text + ',0,0)\r\n';
+}
+
+function probedValue(reading, text) {
+    const rows = reading.rows;
+    if (rows.count < 1 || R.rowFailed(rows, 0) || R.rowKind(rows, 0) !== R.RowKind.Stay || R.spanCount(rows, 0) < 3)
+        return null;
+    const [from, to] = R.span(rows, 0, 2);
+    return from === 3 && to === 3 + text.length ? R.rowValues(rows, 0)[0] : null;
+}
+
 // ---- The checks ----
 
 class Finding extends Error {}
@@ -213,13 +278,11 @@ function check(holds, what, detail) {
 }
 
 function sameList(a, b) {
-    return a.length === b.length && a.every((v, k) => Object.is(v, b[k]));
+    return a === b || (a !== null && b !== null && a.length === b.length && a.every((v, k) => Object.is(v, b[k])));
 }
 
-// The model's areas in the oracle's terms, for comparing.
-function describeModel(reading) {
-    return reading.areas.map((area) =>
-        [area.kind, area.number, ...area.a, ...area.b, ...area.stay, ...area.view].join(' '));
+function sameLines(a, b) {
+    return a.length === b.length && a.every((line, k) => line.text === b[k].text && line.end === b[k].end);
 }
 
 function roundTrips(text) {
@@ -227,37 +290,54 @@ function roundTrips(text) {
     check(T.joinLines(lines) === text, 'saving without an edit changed the bytes');
     check(T.bytesToText(T.textToBytes(text)) === text, 'the bytes do not come back from the text');
     check(T.joinLines(T.fromEditedText(lines, T.shownText(lines))) === text, 'the text box round trip changed the bytes');
-    const reading = T.readAreas(lines);
-    check(reading.rows.length === lines.length, 'a row is missing from the reading');
-    return { lines, reading };
+    return lines;
 }
 
-// What the view edits give a value: the number as written back, read by the reading rule.
-function written(value) {
-    return T.readReal(T.numberText(value));
+const RowCut = 1; // the record's row flag: the row runs past the characters the reader keeps
+
+function rowCut(rows, r) {
+    return (rows.bytes[r * 40 + 13] & RowCut) !== 0;
 }
 
-function randomValue(r, old) {
-    return r.chance(0.5) ? old + (r.below(2001) - 1000) / r.pick([1, 4, 8, 100, 3]) : (r.below(20001) - 10000) / r.pick([1, 2, 8, 7]);
+function spansOf(rows, r) {
+    return Array.from({ length: R.spanCount(rows, r) }, (_, s) => R.span(rows, r, s).join('-'));
 }
 
-function randomPoint(r, old) {
-    return old.map((v) => (r.chance(0.5) ? randomValue(r, Number.isFinite(v) ? v : 0) : undefined));
+// The areas as the studio's list and views take them from the record: the area rows the
+// reader read whole.
+function studioAreas(rows) {
+    return Array.from(A.areaRows(rows)).filter((r) => !R.rowFailed(rows, r)).map((r) => A.areaOf(rows, r));
 }
 
-function sameLines(a, b) {
-    return a.length === b.length && a.every((line, k) => line.text === b[k].text && line.end === b[k].end);
-}
-
-// An edit may leave the lines as they were where the edited line cannot read back as the
-// edit means it: when the line runs past the reader's cut, or a number would be beyond the
-// Real range.
-let refusals = 0;
-function refused(before, after, index) {
-    if (after !== before)
-        return false;
-    check(before[index].text.length > 200 || /[0-9]{19}|e3[0-9]/i.test(before[index].text), 'an edit of a short line was refused', index);
-    refusals += 1;
+// The record's rows are the studio's rows of the text, and the studio's view of them is
+// what the reader holds.
+function agrees(text, lines, reading) {
+    const rows = reading.rows;
+    let offset = 0;
+    for (let r = 0; r < rows.count; ++r) {
+        const line = lines[r];
+        // The row read after a P row where the reader stopped (the end of the file or a
+        // Ctrl-Z) is empty, at the end.
+        if (R.rowStart(rows, r) === rows.end && R.spanCount(rows, r) === 0)
+            break;
+        // A line feed past the characters the reader keeps of a row is no line end to the
+        // reader, but it is to the studio's rows: the studio's rows and the record's part
+        // there, and the rows after it are not edited.
+        if (R.rowStart(rows, r) !== (line ? offset : text.length) && r > 0 && rowCut(rows, r - 1) && lines[r - 1].end === '\n') {
+            splitOtherwise += 1;
+            return false;
+        }
+        check(R.rowStart(rows, r) === (line ? offset : text.length), 'a row of the record starts elsewhere than the row of the text', { row: r, record: R.rowStart(rows, r), text: offset });
+        if (line && R.rowKind(rows, r) !== R.RowKind.LineFeed)
+            for (let s = 0; s < R.spanCount(rows, r); ++s)
+                check(R.span(rows, r, s)[1] <= line.text.length, 'a span of the record lies past its row', { row: r, span: s });
+        if (line)
+            offset += line.text.length + line.end.length;
+    }
+    const model = studioAreas(rows).map((area) => [area.kind, area.number, ...area.a, ...area.b, ...area.stay, ...area.view].join(' '));
+    check(model.length === reading.areas.length, 'the studio and the area reader hold different numbers of areas', { studio: model.length, reader: reading.areas.length });
+    for (let k = 0; k < model.length; ++k)
+        check(model[k] === reading.areas[k], 'the studio and the area reader see an area differently', { studio: model[k], reader: reading.areas[k] });
     return true;
 }
 
@@ -270,184 +350,256 @@ function onlyLineChanged(before, after, index) {
     check(after[index].end === before[index].end, 'an edit changed a line end');
 }
 
-// The other areas read as they did; the edited one is checked by the caller.
-function otherAreasKept(before, after, editedIndex, keepStay) {
-    const a = before.areas.filter((area) => area.index !== editedIndex);
-    const b = after.areas.filter((area) => area.index !== editedIndex);
-    check(a.length === b.length, 'an edit of one area changed the number of the others');
-    for (let k = 0; k < a.length; ++k) {
-        const same = a[k].index === b[k].index && a[k].kind === b[k].kind && sameList(a[k].a, b[k].a) && sameList(a[k].b, b[k].b);
-        check(same, 'an edit of one area changed another', { edited: editedIndex, other: a[k].index });
-        if (keepStay(a[k]))
-            check(sameList(a[k].stay, b[k].stay) && sameList(a[k].view, b[k].view), 'an edit changed the camera of an area it does not own', a[k].index);
+// The rows the old reading read whole and went on after: a row the reading failed on, a
+// row the reading stopped in (its end is not the end of the text it read) and the rows
+// after either are not.
+function readWhole(text, lines, rows) {
+    const whole = [];
+    let offset = 0;
+    // The empty last row of a text that ends in a line end is the text's end, no row.
+    const end = lines[lines.length - 1].text === '' ? lines.length - 1 : lines.length;
+    for (let k = 0; k < Math.min(rows.count, end); ++k) {
+        const next = offset + lines[k].text.length + lines[k].end.length;
+        if (R.rowFailed(rows, k) || R.rowContentEnd(rows, k) !== offset + lines[k].text.length || next > rows.end)
+            break;
+        whole.push(true);
+        offset = next;
+    }
+    return (k) => k >= 0 && k < whole.length;
+}
+
+let skipped = { refused: 0, cut: 0 };
+let splitOtherwise = 0;
+let joinedEnds = 0;
+
+// A number edit of row r: values holds, by slot, the text written (undefined where none
+// is). The other rows read as they did; row r reads the values of the texts written, as
+// each reads alone, and keeps the others. A P row given a view point takes the stay's
+// numbers where none is given.
+function numberEdit(text, lines, reading, r, after, written) {
+    onlyLineChanged(lines, after, r);
+    const probes = written.filter((w) => w !== undefined);
+    return {
+        text: T.joinLines(after), lines: after, probes,
+        verify(read, values) {
+            if (probes.some((w) => values.get(w) === null)) {
+                skipped.refused += 1;
+                return;
+            }
+            const [old, now] = [reading.rows, read.rows];
+            if (rowCut(now, r)) {
+                skipped.cut += 1;
+                return;
+            }
+            check(now.count === old.count, 'a number edit changed the rows read', { row: r, before: old.count, after: now.count });
+            for (let k = 0; k < old.count; ++k) {
+                check(R.rowKind(now, k) === R.rowKind(old, k) && R.rowFailed(now, k) === R.rowFailed(old, k), 'a number edit changed how a row reads', { row: r, other: k });
+                if (k === r)
+                    continue;
+                check(sameList(R.rowValues(now, k), R.rowValues(old, k)) && R.stayRow(now, k) === R.stayRow(old, k) && sameList(spansOf(now, k), spansOf(old, k)),
+                    'a number edit changed another row', { row: r, other: k });
+            }
+            const before = R.rowValues(old, r);
+            const noView = R.rowKind(old, r) === R.RowKind.Stay && A.numberTexts(lines, old, r).slice(3).every((t) => t === '');
+            const want = before.map((v, slot) => {
+                if (written[slot] !== undefined)
+                    return values.get(written[slot]);
+                if (noView && slot >= 3 && written.slice(3).some((w) => w !== undefined))
+                    return before[slot - 3];
+                return v;
+            });
+            check(sameList(R.rowValues(now, r), want), 'an edit gave the row other values', { row: r, want, got: R.rowValues(now, r), line: after[r].text });
+            check(R.stayRow(now, r) === R.stayRow(old, r), 'an edit changed the P line of its area', r);
+        },
+    };
+}
+
+// A line edit: source gives, for each new row, the old row whose text it holds, or -1. The
+// new rows before the first one that does not hold an old row read whole, with its own line
+// end, read as those old rows did; an area there keeps its camera when its P row is the
+// same old row.
+function lineEdit(text, lines, reading, after, source, what) {
+    const whole = readWhole(text, lines, reading.rows);
+    let first = 0;
+    while (first < after.length && whole(source[first]) && after[first].end === lines[source[first]].end)
+        first += 1;
+    return {
+        text: T.joinLines(after), lines: after, probes: [],
+        verify(read) {
+            const [old, now] = [reading.rows, read.rows];
+            check(now.count >= first, 'a line edit lost rows the reader read', { what, first, rows: now.count });
+            for (let j = 0; j < first; ++j) {
+                const k = source[j];
+                check(R.rowKind(now, j) === R.rowKind(old, k) && !R.rowFailed(now, j), 'a line edit changed how a row reads', { what, row: j, was: k });
+                check(sameList(R.rowValues(now, j), R.rowValues(old, k)) && sameList(spansOf(now, j), spansOf(old, k)), 'a line edit changed a row it did not touch', { what, row: j, was: k });
+                const [stayNow, stayOld] = [R.stayRow(now, j), R.stayRow(old, k)];
+                if (R.isArea(R.rowKind(old, k)) && (stayNow < 0 ? -1 : source[stayNow]) === stayOld)
+                    check(sameList(stayNow < 0 ? null : R.rowValues(now, stayNow), stayOld < 0 ? null : R.rowValues(old, stayOld)), 'a line edit changed the camera of an area', { what, row: j });
+            }
+        },
+    };
+}
+
+// A number as the panel's field takes it: one word without blanks, commas or parentheses.
+function typedWord(r) {
+    for (;;) {
+        const word = numberWord(r);
+        if (word !== '' && !/[ ,()\r\n\x1a]/.test(word))
+            return word;
     }
 }
 
-function expectPoint(old, given) {
-    return old.map((v, k) => (given[k] !== undefined && Math.abs(given[k] - v) > 1e-9 ? written(given[k]) : v));
+// A view of the studio, from above or from the side, in which the handles lie.
+function someView(r) {
+    return { axes: r.pick([[0, 1], [0, 2], [1, 2]]), canvas: { width: 800, height: 600 }, centre: [0, 0], scale: r.pick([1, 0.25, 4]) };
 }
 
-// One edit of an area or a P line, chosen at random among those the views offer: the areas
-// before the first error and their P lines. Answers the edited text, or null.
-function editOnce(r, lines, reading) {
-    const errorAt = reading.error ? reading.error.index : Infinity;
-    const stays = reading.rows.map((row, index) => ({ row, index })).filter(({ row, index }) => row.kind === 'stay' && !row.error && index < errorAt);
-    const choice = r.below(4);
-    if (choice === 0 && stays.length) {
-        const { row, index } = r.pick(stays);
-        const stay = r.chance(0.7) ? randomPoint(r, row.stay) : undefined;
-        const view = r.chance(0.6) ? randomPoint(r, row.view.map((v) => (v === T.Unset ? 0 : v))) : undefined;
-        const after = T.setStay(lines, index, stay, view);
-        if (refused(lines, after, index))
-            return null;
-        onlyLineChanged(lines, after, index);
-        const read = T.readAreas(after);
-        check(read.rows[index].kind === 'stay' && !read.rows[index].error, 'a P line edit broke the line', index);
-        const wantStay = stay ? expectPoint(row.stay, stay) : row.stay;
-        check(sameList(read.rows[index].stay, wantStay), 'a P line edit gave the stay point other values', { want: wantStay, got: read.rows[index].stay });
-        if (view) {
-            const base = row.viewTriple ? row.view : row.stay;
-            const want = row.viewTriple ? expectPoint(base, view) : base.map((v, k) => (view[k] !== undefined ? written(view[k]) : written(v)));
-            check(sameList(read.rows[index].view, want), 'a P line edit gave the view point other values', { want, got: read.rows[index].view });
-        } else {
-            check(sameList(read.rows[index].view, row.view), 'a stay edit changed the view point');
-        }
-        otherAreasKept(reading, read, -1, (area) => area.stayIndex !== index);
-        check(read.areas.length === reading.areas.length, 'a P line edit changed the number of areas');
-        return T.joinLines(after);
+// One edit, chosen at random among those the studio offers: a number typed into a field of
+// the selected area or its P line, a handle of an area dragged, or a line edit. Answers the
+// edit, or null.
+function editOnce(r, text, lines, reading) {
+    const rows = reading.rows;
+    const areas = studioAreas(rows);
+    const choice = r.below(5);
+    if (choice === 0 && areas.length) {
+        const area = r.pick(areas);
+        const row = area.stayIndex >= 0 && r.chance(0.4) ? area.stayIndex : area.index;
+        const slots = R.rowKind(rows, row) === R.RowKind.Sphere ? 4 : 6;
+        const texts = [];
+        const slot = r.below(slots);
+        texts[slot] = T.typedBytes(typedWord(r));
+        const after = A.writeNumbers(lines, rows, row, texts);
+        return numberEdit(text, lines, reading, row, after, Array.from({ length: 6 }, (_, k) => texts[k]));
     }
-    if (choice <= 1 && reading.areas.length) {
-        const area = r.pick(reading.areas);
-        let after;
-        let want;
-        if (area.kind === 'box') {
-            const low = randomPoint(r, area.low);
-            const high = randomPoint(r, area.high);
-            after = T.setBox(lines, area.index, low, high);
-            const lowNew = expectPoint(area.low, low);
-            const highNew = expectPoint(area.high, high);
-            want = [[0, 1, 2].map((k) => Math.min(lowNew[k], highNew[k])), [0, 1, 2].map((k) => Math.max(lowNew[k], highNew[k]))];
-        } else {
-            const centre = r.chance(0.7) ? randomPoint(r, area.centre) : undefined;
-            const radius = r.chance(0.5) ? Math.abs(randomValue(r, area.radius)) : undefined;
-            after = T.setSphere(lines, area.index, centre, radius);
-            const r2 = radius !== undefined && Math.abs(Math.abs(radius) - area.radius) > 1e-9 ? written(Math.abs(radius)) : area.radius;
-            want = [centre ? expectPoint(area.centre, centre) : area.centre, [r2, 0, 0]];
-        }
-        if (refused(lines, after, area.index))
-            return null;
-        onlyLineChanged(lines, after, area.index);
-        const read = T.readAreas(after);
-        const edited = read.areas.find((a) => a.index === area.index);
-        check(edited && edited.kind === area.kind, 'an area edit broke its line', area.index);
-        check(sameList(edited.a, want[0]) && sameList(edited.b, want[1]), 'an area edit gave the area other values', { want, got: [edited.a, edited.b], line: after[area.index].text });
-        check(sameList(edited.stay, area.stay) && sameList(edited.view, area.view), 'an area edit changed its camera');
-        otherAreasKept(reading, read, area.index, () => true);
-        return T.joinLines(after);
+    if (choice === 1 && areas.length) {
+        const area = r.pick(areas);
+        const handles = E.handlesOf(someView(r), area);
+        const handle = r.pick(handles);
+        const near = (v) => (Number.isFinite(v) ? v : 0) + (r.below(4001) - 2000) / r.pick([1, 3, 16, 100]);
+        const moved = r.pick([[true, true], [true, false], [false, true]]);
+        const made = handle.edit(lines, near(handle.point[0]), near(handle.point[1]), r.chance(0.5), moved);
+        check(made.line === made.expect.row, 'a drag names another row than it edits');
+        const written = Array.from({ length: 6 }, (_, k) => (made.expect.values[k] === undefined ? undefined : A.draggedText(made.expect.values[k])));
+        return numberEdit(text, lines, reading, made.line, made.lines, written);
     }
-    // A line added, deleted, duplicated or moved, or one row of the text box rewritten: the
-    // other lines keep their bytes.
     const index = r.below(lines.length);
-    const join = (list) => T.joinLines(list);
-    const ends = (list) => list.map((l) => l.end);
+    const n = lines.length;
+    const upTo = (count) => Array.from({ length: count }, (_, k) => k);
     switch (r.below(5)) {
     case 0: {
         // Every old line keeps its bytes, the new one ends in CR LF; added after a last line
         // without a line end, that line gets one and the file ends as it did, in an empty row.
         const added = areaLine(r).replace(/[\r\n]/g, '');
-        const at = r.below(lines.length + 2);
+        const at = r.below(n + 2);
         const after = T.insertLines(lines, at, [added]);
-        const last = lines[lines.length - 1];
-        const want = at >= lines.length && last.text !== ''
+        const last = lines[n - 1];
+        const atEnd = at >= n && last.text !== '';
+        const want = atEnd
             ? lines.slice(0, -1).concat({ text: last.text, end: '\r\n' }, { text: added, end: '\r\n' }, { text: '', end: '' })
-            : lines.slice(0, Math.min(at, lines.length - 1)).concat({ text: added, end: '\r\n' }, lines.slice(Math.min(at, lines.length - 1)));
+            : lines.slice(0, Math.min(at, n - 1)).concat({ text: added, end: '\r\n' }, lines.slice(Math.min(at, n - 1)));
         check(sameLines(after, want), 'adding a line changed another one', at);
-        return join(after);
+        const source = atEnd ? upTo(n).concat(-1, -1) : upTo(Math.min(at, n - 1)).concat(-1, upTo(n).slice(Math.min(at, n - 1)));
+        return lineEdit(text, lines, reading, after, source, 'insert');
     }
     case 1: {
         const after = T.deleteLine(lines, index);
         const want = lines.slice(0, index).concat(lines.slice(index + 1));
-        if (index === lines.length - 1)
+        if (index === n - 1)
             want.push({ text: '', end: '' });
         check(sameLines(after, want), 'deleting a line changed another one', index);
-        return join(after);
+        const source = upTo(n).filter((k) => k !== index).concat(index === n - 1 ? [-1] : []);
+        return lineEdit(text, lines, reading, after, source, 'delete');
     }
     case 2: {
-        // The copy comes right after its line; a copy of a last line without a line end
-        // gives that line one, and the file ends in an empty row as it did.
+        // The copy comes right after its line, in CR LF; a copy of a last line without a line
+        // end gives that line one, and the file ends in an empty row as it did.
         const after = T.duplicateLine(lines, index);
-        const texts = lines.map((l) => l.text);
-        texts.splice(index + 1, 0, lines[index].text);
-        if (index === lines.length - 1 && lines[index].text !== '')
-            texts.push('');
-        check(sameList(after.map((l) => l.text), texts), 'duplicating a line changed another one', index);
-        check(after.every((l, k) => k <= index || k === after.length - 1 || l.end === '\r\n' || l.end === lines[k - 1].end), 'duplicating a line changed a line end', index);
-        return join(after);
+        // The copy of an empty last row comes before it.
+        const atEnd = index === n - 1 && lines[index].text !== '';
+        const at = Math.min(index + 1, n - 1);
+        const want = atEnd
+            ? lines.slice(0, -1).concat({ text: lines[index].text, end: '\r\n' }, { text: lines[index].text, end: '\r\n' }, { text: '', end: '' })
+            : lines.slice(0, at).concat({ text: lines[index].text, end: '\r\n' }, lines.slice(at));
+        check(sameLines(after, want), 'duplicating a line changed another one', index);
+        const source = atEnd ? upTo(n).concat(index, -1) : upTo(at).concat(index, upTo(n).slice(at));
+        return lineEdit(text, lines, reading, after, source, 'duplicate');
     }
     case 3: {
-        const { lines: after, index: to } = T.moveLine(lines, index, r.chance(0.5));
-        check(sameList(ends(after), ends(lines)), 'moving a line changed the line ends');
-        const texts = lines.map((l) => l.text);
-        const [moved] = texts.splice(index, 1);
-        texts.splice(to, 0, moved);
-        check(sameList(after.map((l) => l.text), texts), 'moving a line moved other lines', { index, to });
-        return join(after);
+        // As the studio moves a row: past the next area or P row above or below it, as the
+        // record reads them; the texts move, the line ends stay.
+        const step = r.chance(0.5) ? -1 : 1;
+        const moves = (k) => R.isArea(R.rowKind(rows, k)) || R.rowKind(rows, k) === R.RowKind.Stay;
+        let other = index + step;
+        while (other >= 0 && other < rows.count && other < n && !moves(other))
+            other += step;
+        if (other < 0 || other >= rows.count || other >= n)
+            return null;
+        const after = T.moveLine(lines, index, other);
+        check(sameList(after.map((l) => l.end), lines.map((l) => l.end)), 'moving a line changed the line ends');
+        const source = upTo(n);
+        const [moved] = source.splice(index, 1);
+        source.splice(other, 0, moved);
+        check(sameList(after.map((l) => l.text), source.map((k) => lines[k].text)), 'moving a line moved other lines', { index, other });
+        return lineEdit(text, lines, reading, after, source, 'move');
     }
     default: {
-        const shown = lines.map((l) => l.text);
+        const shown = lines.map((l) => T.shownBytes(l.text));
         const replaced = areaLine(r).replace(/[\r\n]/g, '');
         shown[index] = replaced;
         const after = T.fromEditedText(lines, shown.join('\n'));
-        check(after.length === lines.length, 'rewriting one row changed the number of rows', index);
-        for (let k = 0; k < lines.length; ++k) {
-            const end = k === lines.length - 1 ? '' : lines[k].end || '\r\n';
-            check(after[k].text === shown[k] && after[k].end === end, 'rewriting one row changed another one', { index, other: k });
+        check(after.length === n, 'rewriting one row changed the number of rows', index);
+        for (let k = 0; k < n; ++k) {
+            const end = k === n - 1 ? '' : lines[k].end;
+            const bytes = k === index ? T.typedBytes(replaced) : lines[k].text;
+            check(after[k].text === bytes && after[k].end === end, 'rewriting one row changed another one', { index, other: k });
         }
-        return join(after);
+        return lineEdit(text, lines, reading, after, upTo(n).map((k) => (k === index ? -1 : k)), 'text box');
     }
     }
-}
-
-// The oracle's reading of a batch of texts: for each, its end line and its areas.
-function oracleReadings(oracle, texts) {
-    const input = Buffer.concat(texts.map((text) => Buffer.concat([Buffer.from(text.length + '\n', 'latin1'), Buffer.from(text, 'latin1')])));
-    const result = spawnSync(oracle, [], { input, maxBuffer: 1 << 30 });
-    if (result.status !== 0)
-        throw new Error('the area oracle failed (' + result.status + '): ' + String(result.stderr).slice(0, 2000));
-    const out = result.stdout.toString('latin1').split('\n');
-    const readings = [];
-    let current = null;
-    for (const line of out) {
-        if (line.startsWith('end')) {
-            current = { end: line.slice(4), areas: [] };
-        } else if (line === '.') {
-            readings.push(current);
-        } else if (line !== '') {
-            const [kind, number, ...values] = line.split(' ');
-            current.areas.push([kind, Number(number), ...values.map(Number)].join(' '));
-        }
-    }
-    check(readings.length === texts.length, 'the oracle answered for fewer texts', [readings.length, texts.length]);
-    return readings;
-}
-
-function agrees(text, oracle) {
-    const lines = T.splitLines(text);
-    const reading = T.readAreas(lines);
-    const modelEnd = reading.error ? ('Error: ' + reading.error.message).slice(0, 7 + 255) : '';
-    check(modelEnd === oracle.end, 'the model and the area reader end differently', { model: modelEnd, reader: oracle.end });
-    // The studio marks the line of the program's error message where the model failed.
-    if (oracle.end !== '') {
-        const found = T.locateError(lines, oracle.end);
-        check(found !== null && found.index === reading.error.index, 'the error line is marked elsewhere', { marked: found && found.index, failed: reading.error.index });
-    }
-    const model = describeModel(reading);
-    check(model.length === oracle.areas.length, 'the model and the area reader hold different numbers of areas', { model: model.length, reader: oracle.areas.length });
-    for (let k = 0; k < model.length; ++k)
-        check(model[k] === oracle.areas[k], 'the model and the area reader read an area differently', { model: model[k], reader: oracle.areas[k] });
 }
 
 // ---- The run ----
+
+// One batch: the texts read, checked and edited once each (or times over, for a replay),
+// then the edited texts and the numbers the edits wrote read, and the edits checked.
+function runBatch(r, oracle, texts, editsEach) {
+    const readings = oracleReadings(oracle, texts);
+    const edits = [];
+    texts.forEach((text, k) => {
+        try {
+            const lines = roundTrips(text);
+            if (!agrees(text, lines, readings[k]))
+                return;
+            for (let n = 0; n < editsEach; ++n) {
+                const edit = editOnce(r, text, lines, readings[k]);
+                if (edit)
+                    edits.push({ text, reading: readings[k], edit });
+            }
+        } catch (e) {
+            e.text = text;
+            throw e;
+        }
+    });
+    const probes = [...new Set(edits.flatMap(({ edit }) => edit.probes))];
+    const read = oracleReadings(oracle, edits.map(({ edit }) => edit.text).concat(probes.map(probeText)));
+    const values = new Map(probes.map((w, k) => [w, probedValue(read[edits.length + k], w)]));
+    edits.forEach(({ text, edit }, k) => {
+        try {
+            // The studio goes on with the rows an edit made where they are the rows of the
+            // edited text; where a lone CR and a lone LF came together they are not.
+            if (!sameLines(edit.lines, T.splitLines(edit.text))) {
+                joinedEnds += 1;
+                return;
+            }
+            if (agrees(edit.text, edit.lines, read[k]))
+                edit.verify(read[k], values);
+        } catch (e) {
+            e.text = text;
+            e.message += '\n  edited: ' + JSON.stringify(edit.text);
+            throw e;
+        }
+    });
+}
 
 function keepFinding(dir, text, what, stack) {
     fs.mkdirSync(dir, { recursive: true });
@@ -468,72 +620,57 @@ function seedsOf(dirs) {
 
 function main() {
     const given = options();
+    const r = randomFrom(given.seed);
     if (given.replay) {
-        const text = fs.readFileSync(given.replay).toString('latin1');
-        const r = randomFrom(given.seed);
-        const { lines, reading } = roundTrips(text);
-        for (let i = 0; i < 200; ++i)
-            editOnce(r, lines, reading);
-        agrees(text, oracleReadings(given.oracle, [text])[0]);
+        try {
+            runBatch(r, given.oracle, [fs.readFileSync(given.replay).toString('latin1')], 400);
+        } catch (e) {
+            console.log('FUZZ FINDING: ' + e.message);
+            if (!(e instanceof Finding))
+                console.log(e.stack);
+            return 1;
+        }
         console.log('replay: no finding');
         return 0;
     }
-    const r = randomFrom(given.seed);
     const pool = seedsOf(given.corpus);
     const started = Date.now();
     const deadline = started + given.seconds * 1000;
     let runs = 0;
-    const batch = [];
-    const batchSize = 400;
     console.log('studio_text: seed ' + given.seed + ', ' + pool.length + ' seeds, ' + given.seconds + ' s');
-    const flush = () => {
-        const readings = oracleReadings(given.oracle, batch);
-        batch.forEach((text, k) => {
-            try {
-                agrees(text, readings[k]);
-            } catch (e) {
-                e.text = text;
-                throw e;
-            }
-        });
-        batch.length = 0;
-    };
     try {
         while (Date.now() < deadline) {
-            let text = r.chance(0.15) ? freshText(r) : r.pick(pool);
-            for (let n = 1 + r.below(4); n > 0; --n)
-                text = mutate(r, text);
-            if (text.length > 4096)
-                text = text.slice(0, 4096);
-            try {
-                const { lines, reading } = roundTrips(text);
-                const edited = editOnce(r, lines, reading);
+            const batch = [];
+            while (batch.length < 300) {
+                let text = r.chance(0.15) ? freshText(r) : r.pick(pool);
+                for (let n = 1 + r.below(4); n > 0; --n)
+                    text = mutate(r, text);
+                if (text.length > 4096)
+                    text = text.slice(0, 4096);
                 batch.push(text);
-                if (edited !== null && edited !== text)
-                    batch.push(edited);
-            } catch (e) {
-                e.text = text;
-                throw e;
+                if (r.chance(0.02))
+                    pool[pool.length < 2000 ? pool.length : r.below(pool.length)] = text;
             }
-            runs += 1;
-            if (r.chance(0.02))
-                pool[pool.length < 2000 ? pool.length : r.below(pool.length)] = text;
-            if (batch.length >= batchSize)
-                flush();
+            runBatch(r, given.oracle, batch, 1);
+            runs += batch.length;
         }
-        flush();
     } catch (e) {
         const seconds = Math.round((Date.now() - started) / 1000);
         console.log('FUZZ FINDING: ' + e.message);
         console.log('  text: ' + JSON.stringify(e.text));
         if (e.text !== undefined)
             console.log('  input kept in ' + keepFinding(given.findings, e.text, e.message, e instanceof Finding ? '' : e.stack));
+        if (!(e instanceof Finding))
+            console.log(e.stack);
         console.log('stat::number_of_executed_units: ' + runs);
         console.log('Done ' + runs + ' runs in ' + seconds + ' second(s)');
         return 1;
     }
     const seconds = Math.round((Date.now() - started) / 1000);
-    console.log('studio_text: ' + refusals + ' edits of long lines refused');
+    console.log('studio_text: edits not checked: ' + skipped.refused + ' wrote a number the reader reads otherwise, ' +
+        skipped.cut + ' made a row past the characters the reader keeps; ' + splitOtherwise +
+        ' texts whose rows the studio and the reader part otherwise (a line feed past the kept characters); ' + joinedEnds +
+        ' edits whose rows are not the rows of their text (a lone CR and a lone LF brought together)');
     console.log('stat::number_of_executed_units: ' + runs);
     console.log('Done ' + runs + ' runs in ' + seconds + ' second(s)');
     return 0;

@@ -90,15 +90,21 @@ function wordEnd(text, end) {
 // in parentheses, in a word of its own where the reader took its word a second time; a P
 // row without a view point gets " V (x,y,z)" after its stay point, the stay's numbers where
 // none is given.
-function writeNumbers(lines, rows, r, texts) {
+function writeNumbers(lines, rows, r, given) {
+    let texts = given;
     const kind = R.rowKind(rows, r);
     const text = lines[r].text;
     const count = R.spanCount(rows, r);
     const edits = [];
     const written = numberTexts(lines, rows, r);
+    // A point (or a radius) the reader took from the word of a point that changes keeps its
+    // numbers, in a word of its own after that word.
+    const changes = PointWords[kind].map((w, p) => [0, 1, 2].some((k) => texts[3 * p + k] !== undefined));
+    const takesChanged = (at) => PointWords[kind].some((v, q) => changes[q] && sameSpan(at, R.span(rows, r, v)));
     PointWords[kind].forEach((w, p) => {
         const slots = [0, 1, 2].map((k) => 3 * p + k);
-        if (slots.every((slot) => texts[slot] === undefined))
+        const keeps = !changes[p] && w > 1 && w + 3 < count && takesChanged(R.span(rows, r, w));
+        if (!changes[p] && !keeps)
             return;
         const full = slots.map((slot, k) => (texts[slot] !== undefined ? texts[slot] : written[slot] || written[k]));
         if (w + 3 >= count) {
@@ -111,7 +117,7 @@ function writeNumbers(lines, rows, r, texts) {
         const numberSpans = [0, 1, 2].map((k) => R.span(rows, r, w + 1 + k));
         const repeatedWord = w > 1 && (sameSpan(word, R.span(rows, r, w - 1)) || sameSpan(word, R.span(rows, r, 1)));
         const shared = numberSpans.some((a, k) => numberSpans.some((b, j) => j !== k && sameSpan(a, b)));
-        if (repeatedWord) {
+        if (repeatedWord || keeps) {
             const end = wordEnd(text, word[1]);
             edits.push([end, end, ' (' + full.join(',') + ')']);
         } else if (shared) {
@@ -123,8 +129,10 @@ function writeNumbers(lines, rows, r, texts) {
             });
         }
     });
-    if (kind === R.RowKind.Sphere && texts[3] !== undefined) {
-        const radius = R.span(rows, r, 5);
+    const radius = kind === R.RowKind.Sphere ? R.span(rows, r, 5) : null;
+    if (radius && texts[3] === undefined && changes[0] && sameSpan(radius, R.span(rows, r, 1)))
+        texts = Object.assign([], texts, { 3: written[3] });
+    if (radius && texts[3] !== undefined) {
         if (sameSpan(radius, R.span(rows, r, 1))) {
             const end = wordEnd(text, radius[1]);
             edits.push([end, end, ' ' + texts[3]]);
