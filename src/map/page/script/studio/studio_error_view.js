@@ -3,15 +3,15 @@
 // marked, and the word of the error selected in the text.
 import { element } from '../shared/dom.js';
 import * as T from './studio_text.js';
+import * as textView from './studio_text_view.js';
 import * as R from './studio_record.js';
 import { tidyLine } from './studio_error_text.js';
 
 const errorBox = element('div', { id: 'error', role: 'alert' });
 const gutter = element('pre', { id: 'gutter' });
-// The line numbers made for this many rows, and the row marked in those on show: a cut that
-// leaves both as they were leaves the line numbers alone, which at 100,000 rows the browser
-// takes a quarter of a second to lay out again.
-const numbered = { rows: -1, text: '', shownRows: -1, shownRow: null };
+// The line numbers on show: for the rows of the text box's window, with the row marked in
+// them; a cut that leaves all as they were leaves the line numbers alone.
+const numbered = { rows: -1, row: null, start: -1, end: -1 };
 
 // lensmith's error line in what the run wrote, or ''.
 function errorLineOf(ran) {
@@ -23,28 +23,34 @@ function errorLineOf(ran) {
 function markLine(count, row) {
     if (row !== null && row >= count)
         row = null;
-    if (numbered.shownRows === count && numbered.shownRow === row)
+    const { start, end } = textView.range();
+    if (numbered.rows === count && numbered.row === row && numbered.start === start && numbered.end === end)
         return;
-    numbered.shownRows = count;
-    numbered.shownRow = row;
-    if (numbered.rows !== count) {
-        numbered.rows = count;
-        numbered.text = Array.from({ length: count }, (_, k) => String(k + 1)).join('\n') + '\n';
-    }
-    if (row === null) {
-        gutter.replaceChildren(numbered.text);
+    Object.assign(numbered, { rows: count, row, start, end });
+    const numbers = (from, to) => {
+        let text = '';
+        for (let k = from; k < to; ++k)
+            text += (k + 1) + '\n';
+        return text;
+    };
+    if (row === null || row < start || row >= end) {
+        gutter.replaceChildren(numbers(start, end));
         return;
     }
-    const start = numbered.text.split('\n', row).join('\n').length + (row > 0 ? 1 : 0);
-    const next = numbered.text.indexOf('\n', start) + 1;
-    gutter.replaceChildren(numbered.text.slice(0, start),
-        element('span', { class: 'error-line', 'data-line': String(row + 1) }, numbered.text.slice(start, next)),
-        numbered.text.slice(next));
+    gutter.replaceChildren(numbers(start, row),
+        element('span', { class: 'error-line', 'data-line': String(row + 1) }, numbers(row, row + 1)),
+        numbers(row + 1, end));
+}
+
+// The window of the text box moved: its rows get their numbers.
+function renumber() {
+    if (numbered.rows >= 0)
+        markLine(numbered.rows, numbered.row);
 }
 
 // A run that ended in an error, with the record it wrote (or null): its line, at the row the
-// reader ended on, in the lines on show and their text box. Answers the error line.
-function showRunError(ran, record, lines, textBox) {
+// reader ended on, in the text on show of count rows. Answers the error line.
+function showRunError(ran, record, count) {
     const errorLine = errorLineOf(ran);
     const row = record && record.run.areaErrorRow > 0 ? record.run.areaErrorRow - 1 : null;
     // The row's last span is the word the reader failed on.
@@ -53,9 +59,9 @@ function showRunError(ran, record, lines, textBox) {
     errorBox.replaceChildren(element('strong', {}, errorLine ? tidyLine(T.consoleLineText(errorLine)) : 'lensmap.wasm ended with status ' + ran.status),
         row !== null ? element('span', {}, ' \u2014 line ' + (row + 1) + ', column ' + column) : '');
     errorBox.dataset.line = row !== null ? String(row + 1) : '';
-    markLine(lines.length, row);
-    if (row !== null && document.activeElement !== textBox)
-        selectInText(lines, textBox, row, column);
+    markLine(count, row);
+    if (row !== null && document.activeElement !== textView.textBox)
+        textView.selectInRow(row, column - 1, null, false);
     return errorLine;
 }
 
@@ -71,13 +77,4 @@ function showCannotCut(why) {
     errorBox.replaceChildren(element('strong', {}, why));
 }
 
-function selectInText(lines, textBox, index, column) {
-    if (index >= lines.length)
-        return;
-    let at = 0;
-    for (let k = 0; k < index; ++k)
-        at += T.shownBytes(lines[k].text).length + 1;
-    textBox.setSelectionRange(at + column - 1, at + T.shownBytes(lines[index].text).length);
-}
-
-export { errorBox, gutter, errorLineOf, markLine, showRunError, clearError, showCannotCut };
+export { errorBox, gutter, errorLineOf, markLine, renumber, showRunError, clearError, showCannotCut };

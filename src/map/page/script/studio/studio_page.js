@@ -25,6 +25,7 @@ import * as controls from './studio_controls.js';
 import * as Rows from './studio_rows.js';
 import * as panel from './studio_area_panel.js';
 import * as errors from './studio_error_view.js';
+import * as textView from './studio_text_view.js';
 import * as kept from './studio_kept.js';
 import * as gestures from './studio_gestures.js';
 import * as outcome from './studio_outcome.js';
@@ -59,7 +60,6 @@ const snapBox = element('input', { id: 'snap', type: 'checkbox', checked: '' });
 const axisSelect = element('select', { id: 'side-axis' },
     element('option', { value: '0' }, 'x against z'), element('option', { value: '1' }, 'y against z'));
 axisSelect.value = String(sideView.axes[0]);
-const textBox = element('textarea', { id: 'area-text', spellcheck: 'false', wrap: 'off' });
 const discardButton = element('button', { id: 'discard', type: 'button', hidden: '', title: 'Go back to the files as opened, switches too' }, 'Discard edits');
 const saveAreaButton = element('button', { id: 'save-zdf', type: 'button', disabled: '' }, 'Save area file');
 const button = (id, text, act, title) => {
@@ -113,7 +113,7 @@ function buildPage() {
                     panel.areaList.box, switchRow(), errors.errorBox, fixEndsButton,
                     element('div', { class: 'tools' }, saveAreaButton, outcome.saveCamButton, discardButton),
                     kept.storedNote, kept.otherButton, outcome.runNote),
-                element('div', { id: 'text-pane' }, errors.gutter, textBox)),
+                textView.makePane(errors.gutter, errors.renumber)),
             element('section', { id: 'lists' },
                 element('div', {}, element('h2', {}, 'Shots'), shotList.box))));
     shotList.build(player.seek);
@@ -171,33 +171,19 @@ function drawMoment(t) {
 // list, the numbers and the line numbers then follow. record: a step of its own for undo;
 // from: the part that made the edit; line: the one row an edit changed, when only one did.
 function setLines(lines, how = {}) {
-    const before = state.lines;
     state.lines = lines;
     if (how.record === 'typing')
         U.recordTyping(state.history, snapshot(), how.typing.kind, how.typing.typed, how.typing.at);
     else if (how.record)
         U.recordEdit(state.history, snapshot());
     if (how.from !== 'text')
-        showText(before, lines, how.line);
+        textView.show(lines, how.line);
     const text = T.joinLines(lines);
     files.store(state, text, switchArguments());
     showDiscard();
     fixEndsButton.hidden = true;
     saveAreaButton.disabled = false;
     askForCut(text, how.expect);
-}
-
-// The text box shows the new rows: only the changed one is replaced where one row changed.
-function showText(before, lines, line) {
-    if (line === undefined || !before || before.length !== lines.length) {
-        textBox.value = T.shownText(lines);
-        return;
-    }
-    let at = 0;
-    for (let k = 0; k < line; ++k)
-        at += T.shownBytes(before[k].text).length + 1;
-    const old = T.shownBytes(before[line].text);
-    textBox.setRangeText(T.shownBytes(lines[line].text), at, at + old.length, 'preserve');
 }
 
 // Discard edits is there while the text or the switches differ from the files as opened.
@@ -210,6 +196,7 @@ function select(index) {
     if (index !== state.selected)
         gestures.forgetPicked();
     state.selected = index;
+    textView.reveal(index);
     panel.showSelected(index);
     player.show();
 }
@@ -278,23 +265,10 @@ function undoOrRedo(back) {
         return;
     state.selected = step.selected;
     applySwitches(step.switches);
-    const before = textBox.value;
-    const typing = document.activeElement === textBox;
+    const before = state.lines;
+    const typing = document.activeElement === textView.textBox;
     setLines(T.splitLines(step.text));
-    showCaret(U.changedPlace(before, textBox.value).end, typing);
-}
-
-// The caret at the offset in the text, scrolled into sight; focused when the text was.
-function showCaret(at, focus) {
-    if (focus)
-        textBox.focus();
-    textBox.setSelectionRange(at, at);
-    const row = textBox.value.slice(0, at).split('\n').length - 1;
-    const lineHeight = parseFloat(getComputedStyle(textBox).lineHeight) || 17;
-    const top = row * lineHeight;
-    if (top < textBox.scrollTop || top + lineHeight > textBox.scrollTop + textBox.clientHeight)
-        textBox.scrollTop = Math.max(0, top - textBox.clientHeight / 2);
-    errors.gutter.scrollTop = textBox.scrollTop;
+    textView.caretAtChange(before, state.lines, typing);
 }
 
 // expect: the values an edit wrote, by row and slot, which the run reads back.
@@ -314,7 +288,7 @@ function showRun(wanted, ran) {
         gestures.rowsChanged();
     }
     if (ran.status !== 0 || !record || !record.data) {
-        const errorLine = errors.showRunError(ran, record, state.lines, textBox);
+        const errorLine = errors.showRunError(ran, record, state.lines.length);
         panel.showAreas(state.selected);
         outcome.showFailure(wanted, ran, errorLine);
         // An area file whose lines do not all end in CR LF can be made one that does.
@@ -425,14 +399,13 @@ function listen() {
         event.preventDefault();
         openFiles([...event.dataTransfer.files]);
     });
-    textBox.addEventListener('input', (event) => {
+    textView.textBox.addEventListener('input', (event) => {
         const type = event.inputType || '';
         const kind = type === 'insertText' || type === 'insertLineBreak' ? 'insert' : type.startsWith('delete') ? 'delete' : 'other';
         const typed = type === 'insertLineBreak' ? '\n' : event.data || '';
         if (state.lines)
-            setLines(T.fromEditedText(state.lines, textBox.value), { record: 'typing', typing: { kind, typed, at: event.timeStamp }, from: 'text' });
+            setLines(textView.edited(), { record: 'typing', typing: { kind, typed, at: event.timeStamp }, from: 'text' });
     });
-    textBox.addEventListener('scroll', () => { errors.gutter.scrollTop = textBox.scrollTop; });
     const switchChanged = () => {
         if (!state.lines)
             return;
