@@ -30,6 +30,7 @@ import * as T from '../src/map/page/script/studio/studio_text.js';
 import * as R from '../src/map/page/script/studio/studio_record.js';
 import * as A from '../src/map/page/script/studio/studio_areas.js';
 import * as E from '../src/map/page/script/studio/studio_edit.js';
+import * as Rows from '../src/map/page/script/studio/studio_rows.js';
 
 const Here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -313,6 +314,16 @@ function studioAreas(rows) {
 // what the reader holds.
 function agrees(text, lines, reading) {
     const rows = reading.rows;
+    // The studio edits with the record's rows only where they are the rows of its lines; where
+    // the reader parts them otherwise (a line feed past the characters it keeps of a row, or
+    // a lone CR and a lone LF that an edit brought together), it makes no edit, and there
+    // they must truly part otherwise.
+    Rows.takeRows(rows, text, lines);
+    if (!Rows.rowsCurrent(lines)) {
+        check(partsOtherwise(text, lines, rows), 'the studio takes rows that are those of its lines for others');
+        partedOtherwise += 1;
+        return false;
+    }
     let offset = 0;
     for (let r = 0; r < rows.count; ++r) {
         const line = lines[r];
@@ -320,13 +331,6 @@ function agrees(text, lines, reading) {
         // Ctrl-Z) is empty, at the end.
         if (R.rowStart(rows, r) === rows.end && R.spanCount(rows, r) === 0)
             break;
-        // A line feed past the characters the reader keeps of a row is no line end to the
-        // reader, but it is to the studio's rows: the studio's rows and the record's part
-        // there, and the rows after it are not edited.
-        if (R.rowStart(rows, r) !== (line ? offset : text.length) && r > 0 && rowCut(rows, r - 1) && lines[r - 1].end === '\n') {
-            splitOtherwise += 1;
-            return false;
-        }
         check(R.rowStart(rows, r) === (line ? offset : text.length), 'a row of the record starts elsewhere than the row of the text', { row: r, record: R.rowStart(rows, r), text: offset });
         if (line && R.rowKind(rows, r) !== R.RowKind.LineFeed)
             for (let s = 0; s < R.spanCount(rows, r); ++s)
@@ -339,6 +343,35 @@ function agrees(text, lines, reading) {
     for (let k = 0; k < model.length; ++k)
         check(model[k] === reading.areas[k], 'the studio and the area reader see an area differently', { studio: model[k], reader: reading.areas[k] });
     return true;
+}
+
+// Whether a row the record read, before the empty one where the reader stopped, starts
+// elsewhere than the line of the same number.
+function partsOtherwise(text, lines, rows) {
+    let offset = 0;
+    for (let r = 0; r < rows.count; ++r) {
+        if (R.rowStart(rows, r) === rows.end && R.spanCount(rows, r) === 0)
+            return false;
+        if (R.rowStart(rows, r) !== (r < lines.length ? offset : text.length))
+            return true;
+        if (r < lines.length)
+            offset += lines[r].text.length + lines[r].end.length;
+    }
+    return false;
+}
+
+// The rows an edit that deletes or moves rows should make, with the old row each holds:
+// want, unless a row that ends in a lone CR came right before an empty one that ends in a
+// lone LF, one CR LF in the text; then the rows of the text, those from the first that
+// differs holding no old row.
+function rowsOfWanted(want, source) {
+    const rows = T.splitLines(T.joinLines(want));
+    if (sameLines(rows, want))
+        return { want, source };
+    let k = 0;
+    while (k < want.length && want[k].text === rows[k].text && want[k].end === rows[k].end)
+        k += 1;
+    return { want: rows, source: source.slice(0, k).concat(rows.slice(k).map(() => -1)) };
 }
 
 // Only the line at index changed, and it kept its line end.
@@ -369,7 +402,7 @@ function readWhole(text, lines, rows) {
 }
 
 let skipped = { refused: 0, cut: 0 };
-let splitOtherwise = 0;
+let partedOtherwise = 0;
 let joinedEnds = 0;
 
 // A number edit of row r: values holds, by slot, the text written (undefined where none
@@ -503,11 +536,11 @@ function editOnce(r, text, lines, reading) {
     }
     case 1: {
         const after = T.deleteLine(lines, index);
-        const want = lines.slice(0, index).concat(lines.slice(index + 1));
+        const kept = lines.slice(0, index).concat(lines.slice(index + 1));
         if (index === n - 1)
-            want.push({ text: '', end: '' });
+            kept.push({ text: '', end: '' });
+        const { want, source } = rowsOfWanted(kept, upTo(n).filter((k) => k !== index).concat(index === n - 1 ? [-1] : []));
         check(sameLines(after, want), 'deleting a line changed another one', index);
-        const source = upTo(n).filter((k) => k !== index).concat(index === n - 1 ? [-1] : []);
         return lineEdit(text, lines, reading, after, source, 'delete');
     }
     case 2: {
@@ -535,11 +568,11 @@ function editOnce(r, text, lines, reading) {
         if (other < 0 || other >= rows.count || other >= n)
             return null;
         const after = T.moveLine(lines, index, other);
-        check(sameList(after.map((l) => l.end), lines.map((l) => l.end)), 'moving a line changed the line ends');
-        const source = upTo(n);
-        const [moved] = source.splice(index, 1);
-        source.splice(other, 0, moved);
-        check(sameList(after.map((l) => l.text), source.map((k) => lines[k].text)), 'moving a line moved other lines', { index, other });
+        const order = upTo(n);
+        const [moved] = order.splice(index, 1);
+        order.splice(other, 0, moved);
+        const { want, source } = rowsOfWanted(lines.map((l, k) => ({ text: lines[order[k]].text, end: l.end })), order);
+        check(sameLines(after, want), 'moving a line moved other lines or changed the line ends', { index, other });
         return lineEdit(text, lines, reading, after, source, 'move');
     }
     default: {
@@ -553,7 +586,9 @@ function editOnce(r, text, lines, reading) {
             const bytes = k === index ? T.typedBytes(replaced) : lines[k].text;
             check(after[k].text === bytes && after[k].end === end, 'rewriting one row changed another one', { index, other: k });
         }
-        return lineEdit(text, lines, reading, after, upTo(n).map((k) => (k === index ? -1 : k)), 'text box');
+        const edit = lineEdit(text, lines, reading, after, upTo(n).map((k) => (k === index ? -1 : k)), 'text box');
+        edit.textBox = true;
+        return edit;
     }
     }
 }
@@ -585,11 +620,12 @@ function runBatch(r, oracle, texts, editsEach) {
     const values = new Map(probes.map((w, k) => [w, probedValue(read[edits.length + k], w)]));
     edits.forEach(({ text, edit }, k) => {
         try {
-            // The studio goes on with the rows an edit made where they are the rows of the
-            // edited text; where a lone CR and a lone LF came together they are not.
+            // Every edit but the text box's makes the rows of its text. The text box keeps the
+            // rows it shows, which are not the text's where a lone CR and a lone LF came
+            // together; the studio then takes no rows of a run as theirs (agrees checks it).
             if (!sameLines(edit.lines, T.splitLines(edit.text))) {
+                check(edit.textBox, 'an edit made rows that are not the rows of its text');
                 joinedEnds += 1;
-                return;
             }
             if (agrees(edit.text, edit.lines, read[k]))
                 edit.verify(read[k], values);
@@ -668,9 +704,9 @@ function main() {
     }
     const seconds = Math.round((Date.now() - started) / 1000);
     console.log('studio_text: edits not checked: ' + skipped.refused + ' wrote a number the reader reads otherwise, ' +
-        skipped.cut + ' made a row past the characters the reader keeps; ' + splitOtherwise +
-        ' texts whose rows the studio and the reader part otherwise (a line feed past the kept characters); ' + joinedEnds +
-        ' edits whose rows are not the rows of their text (a lone CR and a lone LF brought together)');
+        skipped.cut + ' made a row past the characters the reader keeps; ' + partedOtherwise +
+        ' texts whose rows the studio and the reader part otherwise, where the studio edits nothing; ' + joinedEnds +
+        ' text box edits that brought a lone CR and a lone LF together');
     console.log('stat::number_of_executed_units: ' + runs);
     console.log('Done ' + runs + ' runs in ' + seconds + ' second(s)');
     return 0;

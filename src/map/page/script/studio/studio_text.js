@@ -204,13 +204,23 @@ function insertLines(lines, index, texts) {
     return copy;
 }
 
+// Rows that are those of their own text: where an edit brought a row that ends in a lone CR
+// right before an empty one that ends in a lone LF, the two are one CR LF in the text, and
+// the rows are the text's again.
+function rowsOfText(lines) {
+    for (let k = 0; k + 1 < lines.length; ++k)
+        if (lines[k].end === '\r' && lines[k + 1].text === '' && lines[k + 1].end === '\n')
+            return splitLines(joinLines(lines));
+    return lines;
+}
+
 // The last row of the file has no line end; deleting it leaves an empty one in its place.
 function deleteLine(lines, index) {
     const copy = lines.slice();
     copy.splice(index, 1);
     if (index === lines.length - 1)
         copy.push({ text: '', end: '' });
-    return copy;
+    return rowsOfText(copy);
 }
 
 function duplicateLine(lines, index) {
@@ -224,10 +234,10 @@ function moveLine(lines, index, other) {
     const texts = lines.map((line) => line.text);
     const [moved] = texts.splice(index, 1);
     texts.splice(other, 0, moved);
-    return lines.map((line, k) => ({ text: texts[k], end: line.end }));
+    return rowsOfText(lines.map((line, k) => ({ text: texts[k], end: line.end })));
 }
 
 export {
     NotUtf8, bytesToText, textToBytes, consoleLineText, splitLines, joinLines, shownBytes, shownText, typedBytes, fromEditedText,
-    replaceInLine, insertLines, deleteLine, duplicateLine, moveLine,
+    replaceInLine, insertLines, deleteLine, rowsOfText, duplicateLine, moveLine,
 };
