@@ -420,7 +420,7 @@ function numberEdit(text, lines, reading, r, after, written) {
                 return;
             }
             const [old, now] = [reading.rows, read.rows];
-            if (rowCut(now, r)) {
+            if (rowCut(old, r) || rowCut(now, r)) {
                 skipped.cut += 1;
                 return;
             }

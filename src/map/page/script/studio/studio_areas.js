@@ -91,6 +91,10 @@ function wordEnd(text, end) {
 // row without a view point gets " V (x,y,z)" after its stay point, the stay's numbers where
 // none is given.
 function writeNumbers(lines, rows, r, given) {
+    // In a row the reader cut, a new number moves the cut and changes what the reader takes
+    // of the numbers after it: such a row is edited in the text alone.
+    if (R.rowCut(rows, r))
+        return lines;
     let texts = given;
     const kind = R.rowKind(rows, r);
     const text = lines[r].text;

@@ -10,6 +10,7 @@ const RowsAt = 16;
 const NoValues = 0xffffffff;
 // The kinds of the rows, as the record numbers them.
 const RowKind = { Empty: 0, Comment: 1, Stay: 2, Box: 3, Sphere: 4, Unknown: 5, LineFeed: 6 };
+const RowCut = 1;
 const RowFailed = 2;
 
 function u32(bytes, at) {
@@ -62,6 +63,12 @@ function rowKind(rows, r) {
     return rows.bytes[r * RowBytes + 12];
 }
 
+// The row runs past the characters the reader keeps: what it reads of it depends on where
+// the cut falls.
+function rowCut(rows, r) {
+    return (rows.bytes[r * RowBytes + 13] & RowCut) !== 0;
+}
+
 function rowFailed(rows, r) {
     return (rows.bytes[r * RowBytes + 13] & RowFailed) !== 0;
 }
@@ -91,4 +98,4 @@ function isArea(kind) {
     return kind === RowKind.Box || kind === RowKind.Sphere;
 }
 
-export { readRecord, rowStart, rowContentEnd, rowKind, rowFailed, spanCount, span, rowValues, stayRow, isArea, RowKind };
+export { readRecord, rowStart, rowContentEnd, rowKind, rowCut, rowFailed, spanCount, span, rowValues, stayRow, isArea, RowKind };
