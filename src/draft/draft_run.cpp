@@ -150,6 +150,35 @@ void ReportDraft(const std::string& name, const Draft& draft)
                      PercentText(ShareOfShotsUnder(f, 1)) + " under 1 s");
 }
 
+// A name that holds a file is written over only with --force; false after the line that
+// refuses it.
+bool MayWriteDraft(const DraftCommand& command)
+{
+    std::string start;
+    if (command.Force || !ReadRegularFileStart(command.DraftName, 0, start))
+        return true;
+    WriteConsoleLine("Error: draft file " + command.DraftName +
+                     " exists; give --force to write over it");
+    return false;
+}
+
+// The steps that read the switches, the demos and the area file and write the draft: a data
+// error or a stop in them ends the run with its line, an AbortRun goes on to the skeleton.
+template <typename Steps>
+int RunDraftSteps(Run& run, Steps steps)
+{
+    try {
+        steps();
+    } catch (const RunEnd& end) {
+        if (!end.DataError && !end.Stopped)
+            throw;
+        DropFile(run.Ls.File);
+        WriteConsoleLine(end.Line);
+        return end.Status;
+    }
+    return EndOfNormalRun();
+}
+
 int DraftSequence(Run& run, const DraftCommand& command)
 {
     if (command.LsNames.empty()) {
@@ -166,16 +195,12 @@ int DraftSequence(Run& run, const DraftCommand& command)
             return StatusDataError;
         }
     }
-    std::string start;
-    if (!command.Force && ReadRegularFileStart(command.DraftName, 0, start)) {
-        WriteConsoleLine("Error: draft file " + command.DraftName +
-                         " exists; give --force to write over it");
+    if (!MayWriteDraft(command))
         return StatusDataError;
-    }
     std::vector<DemoSource> sources;
     for (const std::string& name : command.LsNames)
         sources.push_back(DemoSource{name, {}, false});
-    try {
+    return RunDraftSteps(run, [&] {
         ReadRunSettings(run.Settings, command.SwitchArguments);
         WriteConsoleLine(std::string(DraftTexts.Doing) + " " + command.DraftName +
                          " from LS file" + (sources.size() > 1 ? "s " : " ") +
@@ -188,14 +213,7 @@ int DraftSequence(Run& run, const DraftCommand& command)
         Draft draft = MakeDraft(run, sources);
         WriteDraftFile(command.DraftName, draft.Text, command.Force);
         ReportDraft(command.DraftName, draft);
-    } catch (const RunEnd& end) {
-        if (!end.DataError && !end.Stopped)
-            throw;
-        DropFile(run.Ls.File);
-        WriteConsoleLine(end.Line);
-        return end.Status;
-    }
-    return EndOfNormalRun();
+    });
 }
 
 // The area file whole, for the placement, which edits its bytes.
@@ -263,14 +281,10 @@ int PlaceSequence(Run& run, const DraftCommand& command)
         WriteConsoleLine("Error: draft file is one of the input files");
         return StatusDataError;
     }
-    std::string start;
-    if (!command.Force && ReadRegularFileStart(command.DraftName, 0, start)) {
-        WriteConsoleLine("Error: draft file " + command.DraftName +
-                         " exists; give --force to write over it");
+    if (!MayWriteDraft(command))
         return StatusDataError;
-    }
     DemoSource source{ls, {}, false};
-    try {
+    return RunDraftSteps(run, [&] {
         ReadRunSettings(run.Settings, command.SwitchArguments);
         WriteConsoleLine("Placing camera in " + command.DraftName + " for row " +
                          command.RowText + " of " + command.AreaName + " from LS file " + ls +
@@ -280,14 +294,7 @@ int PlaceSequence(Run& run, const DraftCommand& command)
         AreaPlacement placed = PlaceCamera(run, source, areaBytes, AreaIndexOfRow(areaBytes, row));
         WriteDraftFile(command.DraftName, placed.FileBytes, command.Force);
         ReportPlacement(command.DraftName, placed);
-    } catch (const RunEnd& end) {
-        if (!end.DataError && !end.Stopped)
-            throw;
-        DropFile(run.Ls.File);
-        WriteConsoleLine(end.Line);
-        return end.Status;
-    }
-    return EndOfNormalRun();
+    });
 }
 
 } // namespace

@@ -88,11 +88,7 @@ function sizeCanvases() {
 // The moment at time t, on every part of the page.
 function drawMoment(t) {
     const shots = data.shots;
-    const shotIndex = film.shotAt(shots, t);
-    const shot = shots[shotIndex];
-    const position = film.positionAt(data.path, t) || [0, 0, 0];
-    const flight = film.flightAt(data.flights, t);
-    const target = film.targetAt(data, shot, t);
+    const { shotIndex, shot, position, flight, target } = film.momentAt(data, t);
     const text = film.timeText(t);
     now.dataset.time = text;
     now.dataset.shot = String(shotIndex + 1);

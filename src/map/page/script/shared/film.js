@@ -92,4 +92,13 @@ function targetAt(data, shot, t) {
     return null;
 }
 
-export { lastAtOrBefore, shotAt, interpolate, positionAt, flightAt, timeText, nextCut, previousCut, targetAt };
+// What the film shows at time t: the shot in force and its number from 0, the focus entity's
+// place, the projectile in flight and the point the camera looks at.
+function momentAt(data, t) {
+    const shotIndex = shotAt(data.shots, t);
+    const shot = data.shots[shotIndex];
+    const position = positionAt(data.path, t) || [0, 0, 0];
+    return { shotIndex, shot, position, flight: flightAt(data.flights, t), target: targetAt(data, shot, t) };
+}
+
+export { momentAt, lastAtOrBefore, shotAt, interpolate, positionAt, flightAt, timeText, nextCut, previousCut, targetAt };

@@ -144,11 +144,7 @@ function resizeViews() {
 // The moment at time t, with the selected area's handles over the views.
 function drawMoment(t) {
     const shots = data.shots;
-    const shotIndex = film.shotAt(shots, t);
-    const shot = shots[shotIndex];
-    const position = film.positionAt(data.path, t) || [0, 0, 0];
-    const flight = film.flightAt(data.flights, t);
-    const target = film.targetAt(data, shot, t);
+    const { shotIndex, shot, position, flight, target } = film.momentAt(data, t);
     now.dataset.time = film.timeText(t);
     now.dataset.shot = String(shotIndex + 1);
     now.dataset.camera = shot.cameraText;
