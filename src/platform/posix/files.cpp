@@ -88,19 +88,6 @@ int OpenHandle(const std::string& name, int flags)
     return handle;
 }
 
-// The name a symbolic link leads to, through every link of a chain; the name itself when it
-// is no link. A file made under a link that leads nowhere is made there.
-std::string LinkTarget(std::string name)
-{
-    for (int links = 0; links < 40; ++links) {
-        std::string target;
-        if (!ReadLink(name, target) || target.empty())
-            break;
-        name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
-    }
-    return name;
-}
-
 // created, when given, asks for a file that is made here to be told from one that was there:
 // the open is tried first as that of a new file, where the name's links lead, and created
 // is that name when it succeeds.
@@ -113,7 +100,7 @@ int OpenWith(const std::string& name, int flags, PlatformOperation operation,
         return OpenCodeFor(error, name, operation);
     int handle = -1;
     if (created != nullptr) {
-        std::string target = LinkTarget(name);
+        std::string target = LinkTarget(name, ReadLink);
         handle = OpenHandle(target, flags | O_EXCL);
         if (handle >= 0)
             *created = std::move(target);

@@ -237,19 +237,6 @@ __wasi_errno_t OpenPathFor(const std::string& name, __wasi_oflags_t oflags,
     return error;
 }
 
-// The name a symbolic link leads to, through every link of a chain; the name itself when it
-// is no link. A file made under a link that leads nowhere is made there.
-std::string LinkTarget(std::string name)
-{
-    for (int links = 0; links < 40; ++links) {
-        std::string target;
-        if (!ReadLink(name, target) || target.empty())
-            break;
-        name = target[0] == '/' ? target : DirectoryOf(name) + "/" + target;
-    }
-    return name;
-}
-
 // created, when given, asks for a file that is made here to be told from one that was there:
 // the open is tried first as that of a new file, where the name's links lead, and created is
 // that name when it succeeds.
@@ -263,7 +250,7 @@ int OpenWith(const std::string& name, __wasi_oflags_t oflags, __wasi_rights_t ri
     __wasi_fd_t handle = 0;
     __wasi_errno_t error = __WASI_ERRNO_EXIST;
     if (created != nullptr) {
-        std::string target = LinkTarget(name);
+        std::string target = LinkTarget(name, ReadLink);
         error = OpenPathFor(target, oflags | __WASI_OFLAGS_EXCL, rights, handle);
         if (error == __WASI_ERRNO_SUCCESS)
             *created = std::move(target);
