@@ -90,6 +90,7 @@ set(LENSMAP_SOURCES
     src/map/model/map_colours.cpp
     src/map/model/map_demo.cpp
     src/map/model/map_model.cpp
+    src/map/model/point_index.cpp
     src/map/model/map_summary.cpp
     src/map/model/map_text.cpp
     src/map/model/page_path.cpp

@@ -8,35 +8,50 @@
 #include "platform/process.h"
 
 #include <cmath>
-#include <set>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
 int CameraFor(MapModel& map, const Vec3& stay)
 {
-    PointKey key{stay.x, stay.y, stay.z};
-    auto found = map.CameraByStay.find(key);
-    if (found != map.CameraByStay.end())
-        return found->second;
-    int camera = static_cast<int>(map.Cameras.size());
+    std::uint32_t hash = PointHash(stay);
+    std::uint32_t found = FindPoint(map.CameraByStay, hash, [&](std::uint32_t camera) {
+        return SamePoint(map.Cameras[camera].Stay, stay);
+    });
+    if (found != NoPlace)
+        return static_cast<int>(found);
+    auto camera = static_cast<std::uint32_t>(map.Cameras.size());
     map.Cameras.push_back(MapCamera{stay, {}, {}, false, 0, {}});
-    map.CameraByStay.emplace(key, camera);
-    return camera;
+    AddPoint(map.CameraByStay, hash, camera);
+    return static_cast<int>(camera);
 }
 
-// The views already given to each camera, told apart exactly as SamePoint does, so that a
-// camera of many areas is not searched through for each.
-using CameraView = std::tuple<int, Real, Real, Real>;
+// The views already given to the cameras, each as its camera and its place in the camera's
+// Views, so that a camera of many areas is not searched through for each.
+struct KnownViews {
+    PointIndex Index;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Places;
+};
 
-void AddView(MapCamera& camera, int index, const Vec3& view, std::set<CameraView>& known)
+void AddView(MapModel& map, int index, const Vec3& view, KnownViews& known)
 {
+    MapCamera& camera = map.Cameras[static_cast<std::size_t>(index)];
     if (IsUnset(view)) {
         camera.HasUnsetView = true;
         return;
     }
-    if (known.emplace(index, view.x, view.y, view.z).second)
-        camera.Views.push_back(view);
+    auto owner = static_cast<std::uint32_t>(index);
+    std::uint32_t hash = PointHash(view, owner);
+    std::uint32_t found = FindPoint(known.Index, hash, [&](std::uint32_t place) {
+        auto [owning, at] = known.Places[place];
+        return owning == owner && SamePoint(map.Cameras[owning].Views[at], view);
+    });
+    if (found != NoPlace)
+        return;
+    AddPoint(known.Index, hash, static_cast<std::uint32_t>(known.Places.size()));
+    known.Places.emplace_back(owner, static_cast<std::uint32_t>(camera.Views.size()));
+    camera.Views.push_back(view);
 }
 
 // Below this on every axis the three squares of the differences add up inside the Real range.
@@ -93,16 +108,21 @@ std::string CameraName(const MapModel& map, int camera)
 
 void CollectAreas(MapModel& map, const AreaList& list)
 {
-    std::set<CameraView> views;
+    std::size_t count = 0;
+    for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next)
+        ++count;
+    map.Areas.reserve(count);
+    ReservePoints(map.CameraByStay, count);
+    KnownViews views;
     std::vector<const AreaRecord*> records;
+    records.reserve(count);
     for (const AreaRecord* area = list.Head; area->Next != nullptr; area = area->Next) {
         StopPoint();
         int camera = CameraFor(map, area->Stay);
         map.Cameras[camera].AreaLineNumbers.push_back(area->Line);
-        AddView(map.Cameras[camera], camera, area->View, views);
+        AddView(map, camera, area->View, views);
         map.Areas.push_back(MapArea{area, camera, false});
+        records.push_back(area);
     }
-    for (const MapArea& area : map.Areas)
-        records.push_back(area.Record);
     map.Grid = MakeAreaGrid(records);
 }

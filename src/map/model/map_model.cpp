@@ -3,6 +3,8 @@
 
 int CameraOfStay(const MapModel& map, const Vec3& stay)
 {
-    auto found = map.CameraByStay.find(PointKey{stay.x, stay.y, stay.z});
-    return found == map.CameraByStay.end() ? DefaultViewCamera : found->second;
+    std::uint32_t place = FindPoint(map.CameraByStay, PointHash(stay), [&](std::uint32_t camera) {
+        return SamePoint(map.Cameras[camera].Stay, stay);
+    });
+    return place == NoPlace ? DefaultViewCamera : static_cast<int>(place);
 }

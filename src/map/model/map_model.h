@@ -7,12 +7,11 @@
 #include "base/real.h"
 #include "camera/cam_sink.h"
 #include "map/model/area_grid.h"
+#include "map/model/point_index.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 inline constexpr int DefaultViewCamera = -1; // the default view: no stay point is active
@@ -61,8 +60,6 @@ struct MapFlight {
     bool Ended = false;
 };
 
-using PointKey = std::tuple<Real, Real, Real>;
-
 struct MapModel {
     std::string LsName;
     std::string AreaName;
@@ -73,7 +70,7 @@ struct MapModel {
     bool ChaseCamera = false;           // /C: the default view is the chase camera
 
     std::vector<MapCamera> Cameras;     // in the order of their first area
-    std::map<PointKey, int> CameraByStay; // each camera by its exact stay point
+    PointIndex CameraByStay;            // each camera by its exact stay point
     std::vector<MapArea> Areas;         // in file order
     std::vector<std::uint32_t> StayLines; // the line numbers of the P lines
     AreaGrid Grid;                      // the grid of Areas, by their index
