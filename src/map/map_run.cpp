@@ -117,14 +117,15 @@ void FinishPicture(HeldPicture& picture, PictureOut& out, const ProgramTexts& te
 
 } // namespace
 
-void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text)
+void WritePictureFile(const ProgramTexts& texts, const std::string& name,
+                      const std::function<void(PictureOut&)>& draw)
 {
     HeldPicture picture;
     OpenRunOutput(texts, name, picture.File, "creating " + WhatPicture(texts, name),
                   &picture.Created);
     try {
         PictureOut out = StartPicture(picture, texts, name);
-        AppendPicture(out, text);
+        draw(out);
         FinishPicture(picture, out, texts, name);
     } catch (...) {
         TakeBackPicture(picture);

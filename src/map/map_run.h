@@ -2,7 +2,10 @@
 // name ending in .html or .htm the page (the studio for one ending in studio.html).
 #pragma once
 
+#include "map/model/picture_out.h"
 #include "run/program_texts.h"
+
+#include <functional>
 
 #include <span>
 #include <string>
@@ -16,9 +19,10 @@ int RunLensmap(std::span<const std::string> arguments);
 // a million areas take a tenth of a second) would hold up the end of a stopped run.
 int RunLensmapProgram(std::span<const std::string> arguments);
 
-// Writes a picture in one piece: a write or close that fails takes it back (removed when the
-// run made it, else emptied) and ends the run.
-void WritePictureFile(const ProgramTexts& texts, const std::string& name, const std::string& text);
+// Writes a picture as draw makes it: a write or close that fails takes it back (removed when
+// the run made it, else emptied) and ends the run.
+void WritePictureFile(const ProgramTexts& texts, const std::string& name,
+                      const std::function<void(PictureOut&)>& draw);
 
 // The switches as typed, "none" without any.
 std::string SwitchText(std::span<const std::string> arguments);

@@ -20,9 +20,10 @@ void AppendU32(std::string& out, std::uint32_t value)
         out += static_cast<char>(value >> shift & 0xFF);
 }
 
-void PadTo8(std::string& out)
+// The zeros that bring a part of this size to a multiple of 8 bytes.
+std::size_t Padding(std::size_t size)
 {
-    out.append((8 - out.size() % 8) % 8, '\0');
+    return (8 - size % 8) % 8;
 }
 
 void Field(std::string& out, const char* name)
@@ -73,17 +74,25 @@ char* PutU32(char* at, std::uint32_t value)
     return at;
 }
 
-std::string RowTable(const AreaRows& rows)
+std::size_t RowTableSize(const AreaRows& rows)
 {
     std::size_t rowsEnd = 16 + rows.Rows.size() * 40;
-    std::size_t valuesAt = rowsEnd + (8 - rowsEnd % 8) % 8;
-    std::string out(valuesAt, '\0');
-    char* at = PutU32(out.data(), static_cast<std::uint32_t>(rows.Rows.size()));
+    return rowsEnd + Padding(rowsEnd) + rows.Values.size() * 8;
+}
+
+// The row table goes to the record a piece at a time, never held whole (a million rows take
+// 156 MB).
+void DrawRowTable(PictureOut& out, const AreaRows& rows)
+{
+    char head[16];
+    char* at = PutU32(head, static_cast<std::uint32_t>(rows.Rows.size()));
     at = PutU32(at, static_cast<std::uint32_t>(rows.Values.size()));
     at = PutU32(at, static_cast<std::uint32_t>(std::min<std::uint64_t>(rows.End, 0xFFFFFFFFu)));
-    at = PutU32(at, rows.Incomplete ? 1u : 0u);
+    PutU32(at, rows.Incomplete ? 1u : 0u);
+    out.Text.append(head, sizeof head);
     for (const AreaRow& row : rows.Rows) {
-        at = PutU32(at, row.Start);
+        char bytes[40];
+        at = PutU32(bytes, row.Start);
         at = PutU32(at, row.ContentEnd);
         at = PutU32(at, row.FirstValue);
         *at++ = static_cast<char>(row.Kind);
@@ -94,17 +103,19 @@ std::string RowTable(const AreaRows& rows)
             *at++ = static_cast<char>(span[0]);
             *at++ = static_cast<char>(span[1]);
         }
-        at = PutU32(at, row.StayRow);
+        PutU32(at, row.StayRow);
+        out.Text.append(bytes, sizeof bytes);
+        SpillPicture(out);
     }
-    out.resize(valuesAt + rows.Values.size() * 8);
-    at = out.data() + valuesAt;
+    out.Text.append(Padding(16 + rows.Rows.size() * 40), '\0');
     for (Real value : rows.Values) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        at = PutU32(at, static_cast<std::uint32_t>(bits));
-        at = PutU32(at, static_cast<std::uint32_t>(bits >> 32));
+        char bytes[8];
+        PutU32(PutU32(bytes, static_cast<std::uint32_t>(bits)), static_cast<std::uint32_t>(bits >> 32));
+        out.Text.append(bytes, sizeof bytes);
+        SpillPicture(out);
     }
-    return out;
 }
 
 } // namespace
@@ -114,29 +125,25 @@ bool IsRunRecordName(std::string_view name)
     return EndsWithFolded(name, ".lensrun");
 }
 
-std::string RunRecord(const RecordedRun& run, std::string_view pageData, const AreaRows& rows)
+void DrawRunRecord(PictureOut& out, const RecordedRun& run, std::string_view pageData,
+                   const AreaRows& rows)
 {
     std::string runJson = RunJson(run);
-    std::string rowTable = RowTable(rows);
-    const std::string_view parts[RecordParts] = {runJson, pageData, rowTable};
-    std::string out(RunRecordMarker);
-    std::size_t size = 32 + 8 * RecordParts;
-    for (std::string_view part : parts)
-        size += part.size() + 8;
-    out.reserve(size);
-    AppendU32(out, RecordVersion);
-    AppendU32(out, static_cast<std::uint32_t>(run.Status));
-    AppendU32(out, RecordParts);
-    AppendU32(out, 0);
+    const std::size_t sizes[RecordParts] = {runJson.size(), pageData.size(), RowTableSize(rows)};
+    out.Text += RunRecordMarker;
+    AppendU32(out.Text, RecordVersion);
+    AppendU32(out.Text, static_cast<std::uint32_t>(run.Status));
+    AppendU32(out.Text, RecordParts);
+    AppendU32(out.Text, 0);
     std::size_t at = 32 + 8 * RecordParts;
-    for (std::string_view part : parts) {
-        AppendU32(out, static_cast<std::uint32_t>(at));
-        AppendU32(out, static_cast<std::uint32_t>(part.size()));
-        at += part.size() + (8 - part.size() % 8) % 8;
+    for (std::size_t size : sizes) {
+        AppendU32(out.Text, static_cast<std::uint32_t>(at));
+        AppendU32(out.Text, static_cast<std::uint32_t>(size));
+        at += size + Padding(size);
     }
-    for (std::string_view part : parts) {
-        out += part;
-        PadTo8(out);
-    }
-    return out;
+    out.Text += runJson;
+    out.Text.append(Padding(runJson.size()), '\0');
+    AppendPicture(out, pageData);
+    out.Text.append(Padding(pageData.size()), '\0');
+    DrawRowTable(out, rows);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "areas/area_rows.h"
+#include "map/model/picture_out.h"
 #include "run/settings.h"
 
 #include <cstdint>
@@ -26,5 +27,7 @@ struct RecordedRun {
     std::uint32_t AreaErrorRow = 0; // the row of the area file the run ended on, from 1; 0: none
 };
 
-// The record's bytes; pageData is empty when the run gave no page.
-std::string RunRecord(const RecordedRun& run, std::string_view pageData, const AreaRows& rows);
+// Appends the record's bytes to out, as they are made; pageData is empty when the run gave no
+// page.
+void DrawRunRecord(PictureOut& out, const RecordedRun& run, std::string_view pageData,
+                   const AreaRows& rows);
