@@ -36,16 +36,21 @@ void CheckRecordName(const Run& run, const std::string& name)
         FailWith("record file " + name + " exists and was not written by Lensmap");
 }
 
-// The page's data as lensmap would write it into its page; none when the model cannot be
-// made (memory, or a Real beyond range in lensmap's own steps), which lensmith never meets.
-std::string PageDataOf(MapModel& map)
+// The page's data as lensmap would write it into its page, held in pieces; none when the
+// model cannot be made (memory, or a Real beyond range in lensmap's own steps), which
+// lensmith never meets.
+PictureOut PageDataOf(MapModel& map)
 {
+    PictureOut data;
+    data.Holding = true;
     try {
         KeepCutsThatChange(map);
         ChooseCameraColours(map);
         CheckMap(map);
         PagePlan plan = PlanPage(map);
-        return PageData(map, plan);
+        DrawPageData(map, plan, data);
+        EndPicture(data);
+        return data;
     } catch (const RunEnd&) {
     } catch (const std::bad_alloc&) {
     }
@@ -58,7 +63,7 @@ struct RecordRecords {
     MapModel Map;
     AreaRows Rows;
     RecordedRun Recorded;
-    std::string PageData;
+    PictureOut PageData;
 };
 
 int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
@@ -73,7 +78,7 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
     MapModel& map = records.Map;
     AreaRows& rows = records.Rows;
     RecordedRun& recorded = records.Recorded;
-    std::string& pageData = records.PageData;
+    PictureOut& pageData = records.PageData;
     bool writeRecord = false;
     int status = GuardRun(run, [&] {
         int status = 0;
@@ -121,7 +126,7 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
     try {
         WritePictureFile(RecordTexts, recordName, [&](PictureOut& out) {
             if (request == 0)
-                DrawRunRecord(out, recorded, pageData, rows);
+                DrawRunRecord(out, recorded, pageData.Held, rows);
         });
     } catch (const RunEnd& end) {
         try {

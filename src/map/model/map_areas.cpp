@@ -82,19 +82,35 @@ bool MapPointInArea(const Vec3& point, const AreaRecord& area)
     return PointInArea(point, area);
 }
 
-std::string AreaShapeText(const AreaRecord& area)
+void AppendAreaShapeText(std::string& out, const AreaRecord& area)
 {
     switch (area.Kind) {
     case AreaKind::Box:
-        return "box from " + PointText(area.PointA) + " to " + PointText(area.PointB);
+        out += "box from ";
+        AppendPointText(out, area.PointA);
+        out += " to ";
+        AppendPointText(out, area.PointB);
+        return;
     case AreaKind::Sphere:
-        return "sphere around " + PointText(SphereCentre(area)) + ", radius " +
-               ShortNumber(SphereRadius(area)) + (HoldsPoints(area) ? "" : " (holds no point)");
+        out += "sphere around ";
+        AppendPointText(out, SphereCentre(area));
+        out += ", radius ";
+        AppendShortNumber(out, SphereRadius(area));
+        if (!HoldsPoints(area))
+            out += " (holds no point)";
+        return;
     case AreaKind::None:
     case AreaKind::Note:
-        return "no area";
+        break;
     }
-    return "no area";
+    out += "no area";
+}
+
+std::string AreaShapeText(const AreaRecord& area)
+{
+    std::string text;
+    AppendAreaShapeText(text, area);
+    return text;
 }
 
 std::string CameraName(const MapModel& map, int camera)

@@ -12,6 +12,7 @@ void CollectAreas(MapModel& map, const AreaList& list);
 // An area's shape as the map describes it: "box from (0, 0, 0) to (10, 10, 10)", "sphere
 // around (0, 0, 0), radius 5", with "(holds no point)" after a radius not above 0.
 std::string AreaShapeText(const AreaRecord& area);
+void AppendAreaShapeText(std::string& out, const AreaRecord& area);
 
 // "the camera at (1, 2, 3) (area line 4)", or "the default view (eyes)"; camera is an
 // index into MapModel::Cameras, or DefaultViewCamera.

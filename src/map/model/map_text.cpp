@@ -9,11 +9,14 @@
 namespace {
 
 // A rounded zero keeps no sign: "-0" and "-0.0" become "0".
-std::string WithoutNegativeZero(std::string_view text)
+void AppendWithoutNegativeZero(std::string& out, std::string_view text)
 {
     bool negativeZero =
         text.size() > 1 && text.front() == '-' && text.find_first_not_of("0.", 1) == text.npos;
-    return negativeZero ? std::string("0") : std::string(text);
+    if (negativeZero)
+        out += '0';
+    else
+        out += text;
 }
 
 // A magnitude of at most four decimals, as area files and demos mostly hold, in its fixed
@@ -115,15 +118,29 @@ std::size_t Utf8Length(std::string_view text)
     return length;
 }
 
-std::string ShortNumber(Real value)
+void AppendShortNumber(std::string& out, Real value)
 {
 #ifdef LENSMITH_NO_FLOAT_CHARCONV
-    return WithoutNegativeZero(ShortNumberByPrintf(value));
+    AppendWithoutNegativeZero(out, ShortNumberByPrintf(value));
 #else
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return WithoutNegativeZero(std::string_view(buffer, result.ptr - buffer));
+    AppendWithoutNegativeZero(out, std::string_view(buffer, result.ptr - buffer));
 #endif
+}
+
+std::string ShortNumber(Real value)
+{
+    std::string text;
+    AppendShortNumber(text, value);
+    return text;
+}
+
+void AppendWhole(std::string& out, std::uint64_t value)
+{
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 std::string RoundedNumber(Real value, int decimals)
@@ -143,13 +160,27 @@ std::string RoundedNumber(Real value, int decimals)
         if (text.back() == '.')
             text.remove_suffix(1);
     }
-    return WithoutNegativeZero(text);
+    std::string out;
+    AppendWithoutNegativeZero(out, text);
+    return out;
+}
+
+void AppendPointText(std::string& out, const Vec3& point)
+{
+    out += '(';
+    AppendShortNumber(out, point.x);
+    out += ", ";
+    AppendShortNumber(out, point.y);
+    out += ", ";
+    AppendShortNumber(out, point.z);
+    out += ')';
 }
 
 std::string PointText(const Vec3& point)
 {
-    return "(" + ShortNumber(point.x) + ", " + ShortNumber(point.y) + ", " +
-           ShortNumber(point.z) + ")";
+    std::string text;
+    AppendPointText(text, point);
+    return text;
 }
 
 std::string LineList(const std::vector<std::uint32_t>& lines)

@@ -11,6 +11,10 @@
 
 // The shortest text that reads back as the same value: 256, 12.5, -0.1.
 std::string ShortNumber(Real value);
+void AppendShortNumber(std::string& out, Real value);
+
+// A whole number in decimal: 1234.
+void AppendWhole(std::string& out, std::uint64_t value);
 
 // The same through the C library's printf and strtod, for a standard library without the
 // floating-point to_chars; the tests hold it equal to ShortNumber where both are built.
@@ -21,6 +25,7 @@ std::string RoundedNumber(Real value, int decimals);
 
 // "(100, 200, 64)".
 std::string PointText(const Vec3& point);
+void AppendPointText(std::string& out, const Vec3& point);
 
 // "5, 6, 9".
 std::string LineList(const std::vector<std::uint32_t>& lines);

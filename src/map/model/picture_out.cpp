@@ -21,14 +21,34 @@ void WritePieces(PictureOut& out, std::string_view text)
     }
 }
 
+// A held piece is copied at its size, and Text keeps its room for the next.
+void HoldText(PictureOut& out)
+{
+    if (!out.Text.empty())
+        out.Held.push_back(out.Text);
+    out.Text.clear();
+}
+
 } // namespace
 
 void SpillPicture(PictureOut& out)
 {
-    if (out.File == nullptr || out.Text.size() < PictureWritePiece)
+    if (out.Text.size() < PictureWritePiece)
         return;
-    WritePieces(out, out.Text);
-    out.Text.clear();
+    if (out.File != nullptr) {
+        WritePieces(out, out.Text);
+        out.Text.clear();
+    } else if (out.Holding) {
+        HoldText(out);
+    }
+}
+
+std::size_t HeldSize(const PictureOut& out)
+{
+    std::size_t size = out.Text.size();
+    for (const std::string& piece : out.Held)
+        size += piece.size();
+    return size;
 }
 
 void AppendPicture(PictureOut& out, std::string_view text)
@@ -48,8 +68,11 @@ void AppendPicture(PictureOut& out, std::string_view text)
 
 void EndPicture(PictureOut& out)
 {
-    if (out.File == nullptr)
+    if (out.File == nullptr) {
+        if (out.Holding)
+            HoldText(out);
         return;
+    }
     WritePieces(out, out.Text);
     out.Text.clear();
 }

@@ -1,5 +1,6 @@
 // The page's data in JSON: the run's names and figures, cameras, areas, the thinned path in
-// columns (times, x, y, z, camera), the shots, the tracked projectiles and the checks.
+// columns (times, x, y, z, camera), the shots, the tracked projectiles and the checks, drawn
+// into the picture as it is made.
 #include "map/page/page_data.h"
 
 #include "map/model/map_areas.h"
@@ -37,7 +38,16 @@ void NumberField(std::string& out, const char* name, Real value)
     out += ',';
 }
 
-// Drops the comma after the last member of an object or array.
+// A signed whole number in decimal.
+void AppendInteger(std::string& out, std::int64_t value)
+{
+    if (value < 0)
+        out += '-';
+    AppendWhole(out, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+}
+
+// Drops the comma after the last member of an object or array. The picture is spilled only
+// just before a member is appended, so that the comma is always still in its Text.
 void Close(std::string& out, char bracket)
 {
     if (out.back() == ',')
@@ -46,12 +56,14 @@ void Close(std::string& out, char bracket)
     out += ',';
 }
 
-void AppendCameras(std::string& out, const MapModel& map)
+void AppendCameras(PictureOut& picture, const MapModel& map)
 {
+    std::string& out = picture.Text;
     Key(out, "cameras");
     out += '[';
     for (std::size_t i = 0; i < map.Cameras.size(); ++i) {
         StopPoint();
+        SpillPicture(picture);
         const MapCamera& camera = map.Cameras[i];
         out += '{';
         Key(out, "stay");
@@ -66,8 +78,10 @@ void AppendCameras(std::string& out, const MapModel& map)
         Close(out, ']');
         Key(out, "lines");
         out += '[';
-        for (std::uint32_t line : camera.AreaLineNumbers)
-            out += std::to_string(line) + ',';
+        for (std::uint32_t line : camera.AreaLineNumbers) {
+            AppendWhole(out, line);
+            out += ',';
+        }
         Close(out, ']');
         TextField(out, "colour", CameraColour(map, static_cast<int>(i)));
         TextField(out, "label", CameraLabel(map, static_cast<int>(i)));
@@ -91,17 +105,22 @@ const char* ShapeName(AreaKind kind)
     return "none";
 }
 
-void AppendAreas(std::string& out, const MapModel& map)
+void AppendAreas(PictureOut& picture, const MapModel& map)
 {
+    std::string& out = picture.Text;
+    std::string shape;
     Key(out, "areas");
     out += '[';
     for (const MapArea& area : map.Areas) {
         StopPoint();
+        SpillPicture(picture);
         const AreaRecord& record = *area.Record;
         out += '{';
         NumberField(out, "line", record.Line);
         TextField(out, "kind", ShapeName(record.Kind));
-        TextField(out, "shape", AreaShapeText(record));
+        shape.clear();
+        AppendAreaShapeText(shape, record);
+        TextField(out, "shape", shape);
         Key(out, "a");
         AppendJsonPoint(out, record.PointA);
         out += ',';
@@ -130,10 +149,23 @@ void AppendAreas(std::string& out, const MapModel& map)
 constexpr Real TimeSteps = 10000;
 constexpr Real CoordinateSteps = 10;
 
+// A whole number of steps as printf's "%.0f" writes it: through an integer where one holds it.
+void AppendSteps(std::string& out, Real steps)
+{
+    if (std::fabs(steps) < 0x1p63) {
+        AppendInteger(out, static_cast<std::int64_t>(steps));
+        return;
+    }
+    char text[400];
+    int length = std::snprintf(text, sizeof text, "%.0f", steps);
+    out.append(text, static_cast<std::size_t>(length));
+}
+
 template <typename Value>
-void StepColumn(std::string& out, const char* name, const std::vector<std::size_t>& kept, Real steps,
+void StepColumn(PictureOut& picture, const char* name, const std::vector<std::size_t>& kept, Real steps,
                 Value value)
 {
+    std::string& out = picture.Text;
     Key(out, name);
     out += '[';
     // Whole steps in Real arithmetic: a point far out (the Real range reaches 2^127) has more
@@ -141,52 +173,58 @@ void StepColumn(std::string& out, const char* name, const std::vector<std::size_
     Real before = 0;
     for (std::size_t block : kept) {
         StopPoint();
+        SpillPicture(picture);
         Real now = std::round(value(block) * steps);
-        char text[64];
-        std::snprintf(text, sizeof text, "%.0f", now - before + 0.0); // + 0.0: never "-0"
-        out += text;
+        AppendSteps(out, now - before + 0.0); // + 0.0: never "-0"
         out += ',';
         before = now;
     }
     Close(out, ']');
 }
 
-void CameraRuns(std::string& out, const MapModel& map, const std::vector<std::size_t>& kept)
+void CameraRuns(PictureOut& picture, const MapModel& map, const std::vector<std::size_t>& kept)
 {
+    std::string& out = picture.Text;
     Key(out, "camera");
     out += '[';
     for (std::size_t i = 0; i < kept.size();) {
         StopPoint();
+        SpillPicture(picture);
         int camera = map.Path[kept[i]].Camera;
         std::size_t run = 1;
         while (i + run < kept.size() && map.Path[kept[i + run]].Camera == camera)
             ++run;
-        out += std::to_string(camera) + ',' + std::to_string(run) + ',';
+        AppendInteger(out, camera);
+        out += ',';
+        AppendWhole(out, run);
+        out += ',';
         i += run;
     }
     Close(out, ']');
 }
 
-void AppendPath(std::string& out, const MapModel& map, const PagePlan& plan)
+void AppendPath(PictureOut& picture, const MapModel& map, const PagePlan& plan)
 {
+    std::string& out = picture.Text;
     std::vector<std::size_t> kept = ThinPagePath(map, plan.Times, PagePathTolerance);
     Key(out, "path");
     out += '{';
     NumberField(out, "timeSteps", TimeSteps);
     NumberField(out, "coordinateSteps", CoordinateSteps);
-    StepColumn(out, "t", kept, TimeSteps, [&](std::size_t k) { return plan.Times[k]; });
-    StepColumn(out, "x", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].X; });
-    StepColumn(out, "y", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].Y; });
-    StepColumn(out, "z", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].Z; });
-    CameraRuns(out, map, kept);
+    StepColumn(picture, "t", kept, TimeSteps, [&](std::size_t k) { return plan.Times[k]; });
+    StepColumn(picture, "x", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].X; });
+    StepColumn(picture, "y", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].Y; });
+    StepColumn(picture, "z", kept, CoordinateSteps, [&](std::size_t k) { return map.Path[k].Z; });
+    CameraRuns(picture, map, kept);
     Close(out, '}');
 }
 
 // The shots in columns. The cameras and targets, as written, come once each in lists of
 // their own that the shots name by their place: thousands of shots share a few hundred of
 // them. A shot's length is the time to the next shot's start, or to the demo's end.
-void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
+void AppendShots(PictureOut& picture, const MapModel& map, const PagePlan& plan)
 {
+    std::string& out = picture.Text;
     std::map<std::string, std::size_t> cameraPlaces;
     std::map<std::string, std::size_t> lookPlaces;
     std::vector<const PageShot*> looks;
@@ -199,6 +237,7 @@ void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
     out += '[';
     for (const PageShot& shot : plan.Shots) {
         StopPoint();
+        SpillPicture(picture);
         AppendJsonString(out, shot.TimeText);
         out += ',';
     }
@@ -207,34 +246,44 @@ void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
     out += '[';
     for (const PageShot& shot : plan.Shots) {
         StopPoint();
+        SpillPicture(picture);
         AppendJsonNumber(out, shot.Start);
         out += ',';
     }
     Close(out, ']');
     Key(out, "camera");
     out += '[';
-    for (const PageShot& shot : plan.Shots)
-        out += std::to_string(shot.Camera) + ',';
+    for (const PageShot& shot : plan.Shots) {
+        SpillPicture(picture);
+        AppendInteger(out, shot.Camera);
+        out += ',';
+    }
     Close(out, ']');
     Key(out, "cameraText");
     out += '[';
-    for (const PageShot& shot : plan.Shots)
-        out += std::to_string(placeOf(cameraPlaces, shot.CameraText)) + ',';
+    for (const PageShot& shot : plan.Shots) {
+        SpillPicture(picture);
+        AppendWhole(out, placeOf(cameraPlaces, shot.CameraText));
+        out += ',';
+    }
     Close(out, ']');
     Key(out, "look");
     out += '[';
     for (const PageShot& shot : plan.Shots) {
         StopPoint();
+        SpillPicture(picture);
         std::size_t place = placeOf(lookPlaces, shot.LookText + ' ' + std::to_string(shot.LookEntity));
         if (place == looks.size())
             looks.push_back(&shot);
-        out += std::to_string(place) + ',';
+        AppendWhole(out, place);
+        out += ',';
     }
     Close(out, ']');
     Key(out, "lines");
     out += '[';
     for (const PageShot& shot : plan.Shots) {
         StopPoint();
+        SpillPicture(picture);
         AppendJsonString(out, shot.Cut == NoCut ? std::string() : map.Cuts[shot.Cut].Lines);
         out += ',';
     }
@@ -269,12 +318,14 @@ void AppendShots(std::string& out, const MapModel& map, const PagePlan& plan)
     Close(out, ']');
 }
 
-void AppendFlights(std::string& out, const MapModel& map, const PagePlan& plan)
+void AppendFlights(PictureOut& picture, const MapModel& map, const PagePlan& plan)
 {
+    std::string& out = picture.Text;
     Key(out, "flights");
     out += '[';
     for (const MapFlight& flight : map.Flights) {
         StopPoint();
+        SpillPicture(picture);
         out += '{';
         NumberField(out, "entity", flight.Entity);
         Key(out, "t");
@@ -339,9 +390,10 @@ PagePlan PlanPage(const MapModel& map)
     return plan;
 }
 
-std::string PageData(const MapModel& map, const PagePlan& plan)
+void DrawPageData(const MapModel& map, const PagePlan& plan, PictureOut& picture)
 {
-    std::string out = "{";
+    std::string& out = picture.Text;
+    out += '{';
     TextField(out, "lsName", map.LsName);
     TextField(out, "areaName", map.AreaName);
     TextField(out, "pageName", map.PictureName);
@@ -354,13 +406,12 @@ std::string PageData(const MapModel& map, const PagePlan& plan)
     TextField(out, "summary", SummaryText(map));
     NumberField(out, "start", plan.Times.empty() ? 0 : plan.Times.front());
     NumberField(out, "end", plan.Times.empty() ? 0 : plan.Times.back());
-    AppendCameras(out, map);
-    AppendAreas(out, map);
-    AppendPath(out, map, plan);
-    AppendShots(out, map, plan);
-    AppendFlights(out, map, plan);
+    AppendCameras(picture, map);
+    AppendAreas(picture, map);
+    AppendPath(picture, map, plan);
+    AppendShots(picture, map, plan);
+    AppendFlights(picture, map, plan);
     AppendChecks(out, map, plan);
     Close(out, '}');
     out.pop_back();
-    return out;
 }

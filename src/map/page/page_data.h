@@ -3,6 +3,7 @@
 
 #include "map/model/map_model.h"
 #include "map/model/page_shots.h"
+#include "map/model/picture_out.h"
 #include "map/model/shot_checks.h"
 
 #include <string>
@@ -16,4 +17,5 @@ struct PagePlan {
 
 PagePlan PlanPage(const MapModel& map);
 
-std::string PageData(const MapModel& map, const PagePlan& plan);
+// Appends the page's data to the picture, which it spills as it goes.
+void DrawPageData(const MapModel& map, const PagePlan& plan, PictureOut& picture);

@@ -14,6 +14,12 @@ void AppendEscape(std::string& out, unsigned code)
         out += Hex[(code >> shift) & 0xF];
 }
 
+bool IsPlainJson(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&' &&
+           c != '\'';
+}
+
 } // namespace
 
 void AppendJsonString(std::string& out, std::string_view text)
@@ -22,14 +28,18 @@ void AppendJsonString(std::string& out, std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         StopPoint();
+        // A run of plain ASCII goes in at once.
+        std::size_t plain = i;
+        while (plain < text.size() && IsPlainJson(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        if (plain > i) {
+            out.append(text.data() + i, plain - i);
+            i = plain;
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            bool plain = c >= 0x20 && c != 0x7F && c != '"' && c != '\\' && c != '<' &&
-                         c != '>' && c != '&' && c != '\'';
-            if (plain)
-                out += static_cast<char>(c);
-            else
-                AppendEscape(out, c);
+            AppendEscape(out, c);
             ++i;
             continue;
         }
@@ -52,7 +62,7 @@ void AppendJsonString(std::string& out, std::string_view text)
 
 void AppendJsonNumber(std::string& out, Real value)
 {
-    out += ShortNumber(value);
+    AppendShortNumber(out, value);
 }
 
 void AppendJsonPoint(std::string& out, const Vec3& point)

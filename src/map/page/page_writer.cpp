@@ -40,7 +40,7 @@ void DrawPage(const MapModel& map, const PagePlan& plan, PictureOut& picture)
            "scripts to see it.</noscript>\n";
     // The data escapes "<", so nothing in it can close the element.
     out += "<script type=\"application/json\" id=\"lensmap-data\">";
-    AppendPicture(picture, PageData(map, plan));
+    DrawPageData(map, plan, picture);
     out += "</script>\n<script>\n";
     AppendPicture(picture, PageScript());
     out += "</script>\n</body>\n</html>\n";

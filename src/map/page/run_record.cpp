@@ -1,6 +1,6 @@
 // The run record's bytes: a header, a table of its three parts, then the parts, each at a
 // multiple of 8 bytes so that a page can view the numbers in place. Every number is little
-// endian.
+// endian. The record goes to its file as it is made.
 #include "map/page/run_record.h"
 
 #include "map/page/page_json.h"
@@ -125,11 +125,14 @@ bool IsRunRecordName(std::string_view name)
     return EndsWithFolded(name, ".lensrun");
 }
 
-void DrawRunRecord(PictureOut& out, const RecordedRun& run, std::string_view pageData,
+void DrawRunRecord(PictureOut& out, const RecordedRun& run, const std::vector<std::string>& pageData,
                    const AreaRows& rows)
 {
     std::string runJson = RunJson(run);
-    const std::size_t sizes[RecordParts] = {runJson.size(), pageData.size(), RowTableSize(rows)};
+    std::size_t pageDataSize = 0;
+    for (const std::string& piece : pageData)
+        pageDataSize += piece.size();
+    const std::size_t sizes[RecordParts] = {runJson.size(), pageDataSize, RowTableSize(rows)};
     out.Text += RunRecordMarker;
     AppendU32(out.Text, RecordVersion);
     AppendU32(out.Text, static_cast<std::uint32_t>(run.Status));
@@ -143,7 +146,8 @@ void DrawRunRecord(PictureOut& out, const RecordedRun& run, std::string_view pag
     }
     out.Text += runJson;
     out.Text.append(Padding(runJson.size()), '\0');
-    AppendPicture(out, pageData);
-    out.Text.append(Padding(pageData.size()), '\0');
+    for (const std::string& piece : pageData)
+        AppendPicture(out, piece);
+    out.Text.append(Padding(pageDataSize), '\0');
     DrawRowTable(out, rows);
 }

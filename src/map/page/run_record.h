@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every record begins with these bytes, and a file that begins with them may be replaced by
 // the next run.
@@ -27,7 +28,7 @@ struct RecordedRun {
     std::uint32_t AreaErrorRow = 0; // the row of the area file the run ended on, from 1; 0: none
 };
 
-// Appends the record's bytes to out, as they are made; pageData is empty when the run gave no
-// page.
-void DrawRunRecord(PictureOut& out, const RecordedRun& run, std::string_view pageData,
+// Appends the record's bytes to out, as they are made; pageData is the page's data in pieces,
+// none when the run gave no page.
+void DrawRunRecord(PictureOut& out, const RecordedRun& run, const std::vector<std::string>& pageData,
                    const AreaRows& rows);

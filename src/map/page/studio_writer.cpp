@@ -29,8 +29,9 @@ void AppendBase64(std::string& out, std::string_view bytes)
     }
 }
 
-// data is the run's data, or empty for the blank studio.
-void DrawFrame(PictureOut& picture, const std::string& title, std::string_view data)
+// The run's map and plan, or none for the blank studio.
+void DrawFrame(PictureOut& picture, const std::string& title, const MapModel* map,
+               const PagePlan* plan)
 {
     std::string& out = picture.Text;
     out += PageFileMarker;
@@ -43,9 +44,9 @@ void DrawFrame(PictureOut& picture, const std::string& title, std::string_view d
     out += "</style>\n</head>\n<body>\n";
     out += "<noscript>The studio runs with its own script; allow scripts to use it.</noscript>\n";
     // The data escapes "<" and base64 has none, so nothing in them can close the element.
-    if (!data.empty()) {
+    if (map != nullptr) {
         out += "<script type=\"application/json\" id=\"lensmap-data\">";
-        AppendPicture(picture, data);
+        DrawPageData(*map, *plan, picture);
         out += "</script>\n";
     }
     if (StudioModule().empty())
@@ -75,13 +76,12 @@ bool IsStudioName(std::string_view name)
 
 void DrawStudio(const MapModel& map, const PagePlan& plan, PictureOut& picture)
 {
-    DrawFrame(picture, "Lensmith Studio: " + map.LsName + " with " + map.AreaName,
-              PageData(map, plan));
+    DrawFrame(picture, "Lensmith Studio: " + map.LsName + " with " + map.AreaName, &map, &plan);
 }
 
 std::string DrawBlankStudio()
 {
     PictureOut picture;
-    DrawFrame(picture, "Lensmith Studio", "");
+    DrawFrame(picture, "Lensmith Studio", nullptr, nullptr);
     return std::move(picture.Text);
 }
