@@ -4,22 +4,42 @@
 #include "map/model/area_grid.h"
 
 #include "areas/area_shape.h"
-#include "map/model/stop_sort.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+// Puts the values that belong at places[firstPlace] up to places[lastPlace] (rising, all
+// within first and last) where a sort of lows would put them, without sorting the rest: each
+// middle place is found by a partition, then the places on either side within its halves.
+void PlaceSorted(std::vector<Real>& lows, std::size_t first, std::size_t last,
+                 const std::vector<std::size_t>& places, std::size_t firstPlace,
+                 std::size_t lastPlace)
+{
+    if (firstPlace >= lastPlace)
+        return;
+    StopPoint();
+    std::size_t middle = firstPlace + (lastPlace - firstPlace) / 2;
+    auto begin = lows.begin();
+    std::nth_element(begin + first, begin + places[middle], begin + last);
+    PlaceSorted(lows, first, places[middle], places, firstPlace, middle);
+    PlaceSorted(lows, places[middle] + 1, last, places, middle + 1, lastPlace);
+}
+
 // About the square root of the count of starts, taken at even steps through the sorted lower
 // edges; equal starts kept once.
 std::vector<Real> StartsOf(std::vector<Real> lows)
 {
-    SortWithStops(lows, [](Real a, Real b) { return a < b; });
     auto count = static_cast<std::size_t>(std::sqrt(static_cast<double>(lows.size())));
-    std::vector<Real> starts;
+    std::vector<std::size_t> places;
     for (std::size_t k = 1; k < count; ++k)
-        starts.push_back(lows[k * lows.size() / count]);
+        places.push_back(k * lows.size() / count);
+    PlaceSorted(lows, 0, lows.size(), places, 0, places.size());
+    std::vector<Real> starts;
+    for (std::size_t place : places)
+        starts.push_back(lows[place]);
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     return starts;
 }
