@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -20,35 +21,61 @@ void AppendWithoutNegativeZero(std::string& out, std::string_view text)
 }
 
 // A magnitude of at most four decimals, as area files and demos mostly hold, in its fixed
-// form, or an empty text where the general way is needed. Below 2^50 after the scaling, the
-// values that read back as the magnitude hold at most one number of these decimals, the
-// nearest to the scaled magnitude, and it reads back when it divides back to the magnitude
-// (the division is rounded as the reading is); the fewest decimals give the fewest digits.
-// Where the scientific form would be shorter, the general way writes it.
-std::string ShortFixedNumber(double magnitude)
+// form written at text, answering its length, or 0 where the general way is needed. Below
+// 2^50 after the scaling, the values that read back as the magnitude hold at most one number
+// of these decimals, the nearest to the scaled magnitude, and it reads back when it divides
+// back to the magnitude (the division is rounded as the reading is); the fewest decimals give
+// the fewest digits. Where the scientific form would be shorter, the general way writes it.
+// Written into a buffer of at least 24 bytes, with no text made on the way: this is the path
+// of nearly every number a page's data holds where to_chars is missing.
+std::size_t ShortFixedNumber(double magnitude, char* text)
 {
     double scale = 1;
     for (int decimals = 0; decimals <= 4; ++decimals, scale *= 10) {
         double scaled = magnitude * scale;
         if (!(scaled < 0x1p50))
-            return {};
+            return 0;
         double whole = std::floor(scaled + 0.5);
         if (whole / scale != magnitude)
             continue;
-        std::string digits = std::to_string(static_cast<std::uint64_t>(whole));
+        // The digits, at least one more than the decimals, from the right.
         auto places = static_cast<std::size_t>(decimals);
-        if (digits.size() <= places)
-            digits.insert(0, places + 1 - digits.size(), '0');
-        std::size_t significant = digits.find_last_not_of('0') + 1 - digits.find_first_not_of('0');
+        char digits[24];
+        std::size_t count = 0;
+        for (auto rest = static_cast<std::uint64_t>(whole); rest != 0 || count <= places; rest /= 10)
+            digits[sizeof digits - 1 - count++] = static_cast<char>('0' + rest % 10);
+        const char* first = digits + sizeof digits - count;
+        std::size_t leadingZeros = 0;
+        while (first[leadingZeros] == '0')
+            ++leadingZeros;
+        std::size_t trailingZeros = 0;
+        while (first[count - 1 - trailingZeros] == '0')
+            ++trailingZeros;
+        std::size_t significant = count - leadingZeros - trailingZeros;
         std::size_t scientificSize = significant + (significant > 1 ? 1 : 0) + 4;
-        std::size_t fixedSize = digits.size() + (places > 0 ? 1 : 0);
+        std::size_t fixedSize = count + (places > 0 ? 1 : 0);
         if (fixedSize > scientificSize)
-            return {};
-        if (places > 0)
-            digits.insert(digits.size() - places, ".");
-        return digits;
+            return 0;
+        std::memcpy(text, first, count - places);
+        if (places > 0) {
+            text[count - places] = '.';
+            std::memcpy(text + count - places + 1, first + count - places, places);
+        }
+        return fixedSize;
     }
-    return {};
+    return 0;
+}
+
+// The value with its sign in the fixed form of ShortFixedNumber, or 0.
+std::size_t ShortFixedText(Real value, char* text)
+{
+    if (!std::isfinite(value) || value == 0)
+        return 0;
+    bool negative = std::signbit(value);
+    if (negative)
+        *text = '-';
+    std::size_t length = ShortFixedNumber(std::fabs(value), text + (negative ? 1 : 0));
+    return length == 0 ? 0 : length + (negative ? 1 : 0);
 }
 
 } // namespace
@@ -56,15 +83,14 @@ std::string ShortFixedNumber(double magnitude)
 std::string ShortNumberByPrintf(Real value)
 {
     char buffer[400];
+    if (std::size_t length = ShortFixedText(value, buffer))
+        return std::string(buffer, length);
     if (!std::isfinite(value) || value == 0) {
         int length = std::snprintf(buffer, sizeof buffer, "%g", value);
         return std::string(buffer, static_cast<std::size_t>(length));
     }
     std::string sign = std::signbit(value) ? "-" : "";
     double magnitude = std::fabs(value);
-    std::string fixedNumber = ShortFixedNumber(magnitude);
-    if (!fixedNumber.empty())
-        return sign + fixedNumber;
     // The fewest significant digits that read back as the value, correctly rounded.
     int digits = 1;
     for (; digits < 17; ++digits) {
@@ -121,7 +147,11 @@ std::size_t Utf8Length(std::string_view text)
 void AppendShortNumber(std::string& out, Real value)
 {
 #ifdef LENSMITH_NO_FLOAT_CHARCONV
-    AppendWithoutNegativeZero(out, ShortNumberByPrintf(value));
+    char buffer[32];
+    if (std::size_t length = ShortFixedText(value, buffer))
+        out.append(buffer, length);
+    else
+        AppendWithoutNegativeZero(out, ShortNumberByPrintf(value));
 #else
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

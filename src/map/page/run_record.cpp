@@ -80,40 +80,54 @@ std::size_t RowTableSize(const AreaRows& rows)
     return rowsEnd + Padding(rowsEnd) + rows.Values.size() * 8;
 }
 
+// Room for size more bytes at the end of the picture's text, to be written in place.
+char* MoreText(PictureOut& out, std::size_t size)
+{
+    std::size_t at = out.Text.size();
+    out.Text.resize(at + size);
+    return out.Text.data() + at;
+}
+
 // The row table goes to the record a piece at a time, never held whole (a million rows take
-// 156 MB).
+// 156 MB): each piece made in place, a row or a value at a time.
 void DrawRowTable(PictureOut& out, const AreaRows& rows)
 {
-    char head[16];
-    char* at = PutU32(head, static_cast<std::uint32_t>(rows.Rows.size()));
+    char* at = MoreText(out, 16);
+    at = PutU32(at, static_cast<std::uint32_t>(rows.Rows.size()));
     at = PutU32(at, static_cast<std::uint32_t>(rows.Values.size()));
     at = PutU32(at, static_cast<std::uint32_t>(std::min<std::uint64_t>(rows.End, 0xFFFFFFFFu)));
     PutU32(at, rows.Incomplete ? 1u : 0u);
-    out.Text.append(head, sizeof head);
-    for (const AreaRow& row : rows.Rows) {
-        char bytes[40];
-        at = PutU32(bytes, row.Start);
-        at = PutU32(at, row.ContentEnd);
-        at = PutU32(at, row.FirstValue);
-        *at++ = static_cast<char>(row.Kind);
-        *at++ = static_cast<char>(row.Flags);
-        *at++ = static_cast<char>(row.SpanCount);
-        *at++ = '\0';
-        for (const auto& span : row.Spans) {
-            *at++ = static_cast<char>(span[0]);
-            *at++ = static_cast<char>(span[1]);
+    constexpr std::size_t RowsInPiece = PictureWritePiece / 40;
+    for (std::size_t first = 0; first < rows.Rows.size(); first += RowsInPiece) {
+        std::size_t last = std::min(first + RowsInPiece, rows.Rows.size());
+        at = MoreText(out, (last - first) * 40);
+        for (std::size_t i = first; i < last; ++i) {
+            const AreaRow& row = rows.Rows[i];
+            at = PutU32(at, row.Start);
+            at = PutU32(at, row.ContentEnd);
+            at = PutU32(at, row.FirstValue);
+            *at++ = static_cast<char>(row.Kind);
+            *at++ = static_cast<char>(row.Flags);
+            *at++ = static_cast<char>(row.SpanCount);
+            *at++ = '\0';
+            for (const auto& span : row.Spans) {
+                *at++ = static_cast<char>(span[0]);
+                *at++ = static_cast<char>(span[1]);
+            }
+            at = PutU32(at, row.StayRow);
         }
-        PutU32(at, row.StayRow);
-        out.Text.append(bytes, sizeof bytes);
         SpillPicture(out);
     }
     out.Text.append(Padding(16 + rows.Rows.size() * 40), '\0');
-    for (Real value : rows.Values) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        char bytes[8];
-        PutU32(PutU32(bytes, static_cast<std::uint32_t>(bits)), static_cast<std::uint32_t>(bits >> 32));
-        out.Text.append(bytes, sizeof bytes);
+    constexpr std::size_t ValuesInPiece = PictureWritePiece / 8;
+    for (std::size_t first = 0; first < rows.Values.size(); first += ValuesInPiece) {
+        std::size_t last = std::min(first + ValuesInPiece, rows.Values.size());
+        at = MoreText(out, (last - first) * 8);
+        for (std::size_t i = first; i < last; ++i) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &rows.Values[i], sizeof bits);
+            at = PutU32(PutU32(at, static_cast<std::uint32_t>(bits)), static_cast<std::uint32_t>(bits >> 32));
+        }
         SpillPicture(out);
     }
 }
