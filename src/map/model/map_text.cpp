@@ -224,9 +224,28 @@ std::string LineList(const std::vector<std::uint32_t>& lines)
     return text;
 }
 
+namespace {
+
+bool IsPlainXml(unsigned char c)
+{
+    return (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') ||
+           c == '\n' || c == '\t';
+}
+
+} // namespace
+
 void AppendXmlText(std::string& out, std::string_view text)
 {
     while (!text.empty()) {
+        // A run of plain ASCII goes in at once.
+        std::size_t plain = 0;
+        while (plain < text.size() && IsPlainXml(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        if (plain > 0) {
+            out.append(text.substr(0, plain));
+            text.remove_prefix(plain);
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(text[0]);
         if (c >= 0x80) {
             std::size_t length = Utf8Length(text);
