@@ -273,3 +273,32 @@ TEST(RunRecord, GeneratedDemosGiveLensmithsBytesAndThePagesData)
 }
 
 } // namespace
+
+// The page's data of many areas runs to several of the pieces the record holds and the page
+// spills: the record holds it whole and the page the same bytes, each list closed where it
+// ends, with no comma left before its bracket.
+TEST(RunRecord, PageDataOfManyPiecesIsThePagesData)
+{
+    GeneratedDemo demo = GenerateDemo({.Seed = 77, .Blocks = 300, .Areas = 12000});
+    Ran ran = RunBoth(demo.AreaFile, demo.LsFile, {"/T"});
+    ExpectLensmithsRun(ran);
+    ASSERT_EQ(ran.Map.Status, 0);
+    std::string data = ran.Record.Page;
+    ASSERT_GT(data.size(), std::size_t{2} << 20);
+    EXPECT_EQ(data.find(",]"), std::string::npos);
+    EXPECT_EQ(data.find(",}"), std::string::npos);
+    EXPECT_EQ(data.back(), '}');
+
+    ScratchDir scratch;
+    WriteFile(scratch / "demo.ls", demo.LsFile);
+    WriteFile(scratch / "level.zdf", demo.AreaFile);
+    ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "film.html", "/T"}).Status, 0);
+    std::string html = ReadFile(scratch / "film.html").value_or("");
+    std::string name = "\"out.cam.lensrun\"";
+    ASSERT_NE(data.find(name), std::string::npos);
+    data.replace(data.find(name), name.size(), "\"film.html\"");
+    std::string element = "id=\"lensmap-data\">";
+    std::size_t at = html.find(element);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(html.substr(at + element.size(), data.size() + 9), data + "</script>");
+}
