@@ -5,6 +5,7 @@
 #include "platform/process.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,12 +22,15 @@ void WritePieces(PictureOut& out, std::string_view text)
     }
 }
 
-// A held piece is copied at its size, and Text keeps its room for the next.
+// A held piece keeps Text's own room, never copied; Text takes room for the next piece and
+// the last member that takes it past a piece, as a rule a few hundred bytes.
 void HoldText(PictureOut& out)
 {
-    if (!out.Text.empty())
-        out.Held.push_back(out.Text);
-    out.Text.clear();
+    if (out.Text.empty())
+        return;
+    out.Held.push_back(std::move(out.Text));
+    out.Text = std::string();
+    out.Text.reserve(PictureWritePiece + PictureWritePiece / 16);
 }
 
 } // namespace

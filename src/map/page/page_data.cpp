@@ -17,21 +17,21 @@
 
 namespace {
 
-void Key(std::string& out, const char* name)
+void Key(std::string& out, std::string_view name)
 {
     out += '"';
     out += name;
     out += "\":";
 }
 
-void TextField(std::string& out, const char* name, std::string_view text)
+void TextField(std::string& out, std::string_view name, std::string_view text)
 {
     Key(out, name);
     AppendJsonString(out, text);
     out += ',';
 }
 
-void NumberField(std::string& out, const char* name, Real value)
+void NumberField(std::string& out, std::string_view name, Real value)
 {
     Key(out, name);
     AppendJsonNumber(out, value);
@@ -162,7 +162,7 @@ void AppendSteps(std::string& out, Real steps)
 }
 
 template <typename Value>
-void StepColumn(PictureOut& picture, const char* name, const std::vector<std::size_t>& kept, Real steps,
+void StepColumn(PictureOut& picture, std::string_view name, const std::vector<std::size_t>& kept, Real steps,
                 Value value)
 {
     std::string& out = picture.Text;
