@@ -4,8 +4,12 @@
 # WebAssembly's 128-bit SIMD stands in for SSE2, whose intrinsics Emscripten maps onto it, so
 # the line-end marks and the digit words take the path they take on x86. Its C library's
 # memchr goes a word of 4 bytes at a time, so the marks look for Ctrl-Z in their own pass.
+# Emscripten's libc++ declares its string and stream templates extern, so that every append
+# to a std::string is a call into the library, never inlined: the page's data of a million
+# areas makes about a hundred million of them. Without the extern declarations they are instantiated here,
+# and inlined as in the native build (the module grows by about 6 %).
 set(wasm_compile_options -fwasm-exceptions -DLENSMITH_NO_FLOAT_CHARCONV -msimd128 -msse2
-                         -DLENSMITH_ONE_PASS_LINE_ENDS)
+                         -DLENSMITH_ONE_PASS_LINE_ENDS -D_LIBCPP_DISABLE_EXTERN_TEMPLATE)
 # The memory grows as the run needs it, up to all that a 32-bit module can address; a request
 # beyond that fails as an allocation does on the other systems.
 # Emscripten's own list of WASI calls lacks some that the platform layer makes (path_open
