@@ -117,3 +117,14 @@ test('a number written into its span is read back as written, the rest of the fi
         }
     }
 });
+
+test('the record run tells its host each block it plays, up to the blocks the page counts', () => {
+    const ls = fs.readFileSync(path.join(examples, 'demo.ls'));
+    const area = fs.readFileSync(path.join(examples, 'level.zdf'));
+    const told = [];
+    const ran = host.run(module, ['demo.ls', 'level.zdf', 'demo.cam.lensrun'], { 'demo.ls': ls, 'level.zdf': area }, 'lensmap',
+        { blocks_played: (count) => told.push(count) });
+    assert.equal(ran.status, 0);
+    const blocks = Number(/(\d+) blocks/.exec(R.readRecord(ran.files['demo.cam.lensrun']).data.summary)[1]);
+    assert.deepEqual(told, Array.from({ length: blocks }, (_, k) => k + 1));
+});

@@ -97,7 +97,7 @@ function receive(worker, message) {
         document.body.dataset.read = String(message.read);
         listeners.opening(message.read, message.size);
     } else if (message.kind === 'cutting') {
-        listeners.cutting(message.id, message.read, message.size);
+        listeners.cutting(message.id, message.read, message.size, message.blocks);
     } else if (message.kind === 'failed') {
         failure = message.text;
         document.body.dataset.failure = message.text;
