@@ -181,7 +181,8 @@ function run(wanted, lsName, areaName, role = 'main') {
     worker.runs.add(id);
     return new Promise((resolve) => {
         runs.set(id, resolve);
-        worker.port.postMessage({ kind: 'run', id, area: wanted.area, names: distinctNames(lsName, areaName), switches: wanted.args });
+        // The area's bytes go to the worker without a copy: each cut has its own.
+        worker.port.postMessage({ kind: 'run', id, area: wanted.area, names: distinctNames(lsName, areaName), switches: wanted.args }, [wanted.area.buffer]);
     });
 }
 
