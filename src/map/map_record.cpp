@@ -12,6 +12,7 @@
 #include "map/model/map_colours.h"
 #include "map/model/map_demo.h"
 #include "map/page/page_data.h"
+#include "map/page/record_places.h"
 #include "map/page/run_record.h"
 #include "run/banner.h"
 #include "run/run_files.h"
@@ -36,20 +37,26 @@ void CheckRecordName(const Run& run, const std::string& name)
         FailWith("record file " + name + " exists and was not written by Lensmap");
 }
 
-// The page's data as lensmap would write it into its page; none when the model cannot be
-// made (memory, or a Real beyond range in lensmap's own steps), which lensmith never meets.
-std::string PageDataOf(MapModel& map)
+// The page's data as lensmap would write it into its page, but for its areas and cameras,
+// which go into their table; none when the model cannot be made (memory, or a Real beyond
+// range in lensmap's own steps), which lensmith never meets.
+void PageDataOf(MapModel& map, std::string& pageData, std::string& places)
 {
     try {
         KeepCutsThatChange(map);
         ChooseCameraColours(map);
         CheckMap(map);
         PagePlan plan = PlanPage(map);
-        return PageData(map, plan);
+        plan.PlacesApart = true;
+        pageData = PageData(map, plan);
+        places = PlacesTable(map);
     } catch (const RunEnd&) {
+        pageData.clear();
+        places.clear();
     } catch (const std::bad_alloc&) {
+        pageData.clear();
+        places.clear();
     }
-    return {};
 }
 
 // Everything the record run gathers.
@@ -59,6 +66,7 @@ struct RecordRecords {
     AreaRows Rows;
     RecordedRun Recorded;
     std::string PageData;
+    std::string Places;
 };
 
 int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
@@ -104,7 +112,7 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
             recorded.EndedIn = "";
         });
         if (status == 0)
-            pageData = PageDataOf(map);
+            PageDataOf(map, pageData, records.Places);
         return status;
     });
     if (!writeRecord && recorded.EndedIn != std::string_view("switches"))
@@ -121,7 +129,7 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
     bool told = request != 0 && status == StopEnd(request).Status;
     try {
         WritePictureFile(RecordTexts, recordName,
-                         request != 0 ? std::string() : RunRecord(recorded, pageData, rows));
+                         request != 0 ? std::string() : RunRecord(recorded, pageData, records.Places, rows));
     } catch (const RunEnd& end) {
         try {
             if (!(told && end.Stopped))

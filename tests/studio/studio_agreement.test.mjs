@@ -67,7 +67,12 @@ test('the record run gives native lensmith\'s CAM file and native lensmap\'s pag
             assert.equal(ran.status, native.status);
             assert.deepEqual(Buffer.from(ran.cam), native.cam, switches.join(' '));
             native.data.pageName = 'demo.cam.lensrun';
+            // The areas and cameras come from their table, with the values the page's JSON
+            // gives; of the page's fields only an area's description is not there.
             const written = JSON.parse(new TextDecoder().decode(rawRecordPart(ran.files['demo.cam.lensrun'], 1)));
+            assert.deepEqual([written.areas, written.cameras], [[], []]);
+            Object.assign(written, { areas: ran.record.data.areas, cameras: ran.record.data.cameras });
+            native.data.areas.forEach((area) => delete area.shape);
             assert.deepEqual(written, native.data, switches.join(' '));
         }
 });

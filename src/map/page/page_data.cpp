@@ -46,11 +46,11 @@ void Close(std::string& out, char bracket)
     out += ',';
 }
 
-void AppendCameras(std::string& out, const MapModel& map)
+void AppendCameras(std::string& out, const MapModel& map, bool apart)
 {
     Key(out, "cameras");
     out += '[';
-    for (std::size_t i = 0; i < map.Cameras.size(); ++i) {
+    for (std::size_t i = 0; !apart && i < map.Cameras.size(); ++i) {
         StopPoint();
         const MapCamera& camera = map.Cameras[i];
         out += '{';
@@ -91,11 +91,13 @@ const char* ShapeName(AreaKind kind)
     return "none";
 }
 
-void AppendAreas(std::string& out, const MapModel& map)
+void AppendAreas(std::string& out, const MapModel& map, bool apart)
 {
     Key(out, "areas");
     out += '[';
     for (const MapArea& area : map.Areas) {
+        if (apart)
+            break;
         StopPoint();
         const AreaRecord& record = *area.Record;
         out += '{';
@@ -354,8 +356,8 @@ std::string PageData(const MapModel& map, const PagePlan& plan)
     TextField(out, "summary", SummaryText(map));
     NumberField(out, "start", plan.Times.empty() ? 0 : plan.Times.front());
     NumberField(out, "end", plan.Times.empty() ? 0 : plan.Times.back());
-    AppendCameras(out, map);
-    AppendAreas(out, map);
+    AppendCameras(out, map, plan.PlacesApart);
+    AppendAreas(out, map, plan.PlacesApart);
     AppendPath(out, map, plan);
     AppendShots(out, map, plan);
     AppendFlights(out, map, plan);

@@ -1,4 +1,4 @@
-// The run record's bytes: a header, a table of its three parts, then the parts, each at a
+// The run record's bytes: a header, a table of its four parts, then the parts, each at a
 // multiple of 8 bytes so that a page can view the numbers in place. Every number is little
 // endian.
 #include "map/page/run_record.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::uint32_t RecordVersion = 2;
-constexpr std::uint32_t RecordParts = 3;
+constexpr std::uint32_t RecordVersion = 3;
+constexpr std::uint32_t RecordParts = 4;
 
 void AppendU32(std::string& out, std::uint32_t value)
 {
@@ -114,11 +114,12 @@ bool IsRunRecordName(std::string_view name)
     return EndsWithFolded(name, ".lensrun");
 }
 
-std::string RunRecord(const RecordedRun& run, std::string_view pageData, const AreaRows& rows)
+std::string RunRecord(const RecordedRun& run, std::string_view pageData, std::string_view places,
+                      const AreaRows& rows)
 {
     std::string runJson = RunJson(run);
     std::string rowTable = RowTable(rows);
-    const std::string_view parts[RecordParts] = {runJson, pageData, rowTable};
+    const std::string_view parts[RecordParts] = {runJson, pageData, rowTable, places};
     std::string out(RunRecordMarker);
     std::size_t size = 32 + 8 * RecordParts;
     for (std::string_view part : parts)

@@ -26,5 +26,7 @@ struct RecordedRun {
     std::uint32_t AreaErrorRow = 0; // the row of the area file the run ended on, from 1; 0: none
 };
 
-// The record's bytes; pageData is empty when the run gave no page.
-std::string RunRecord(const RecordedRun& run, std::string_view pageData, const AreaRows& rows);
+// The record's bytes; pageData and places (record_places.h) are empty when the run gave no
+// page.
+std::string RunRecord(const RecordedRun& run, std::string_view pageData, std::string_view places,
+                      const AreaRows& rows);
