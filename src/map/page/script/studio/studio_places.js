@@ -10,32 +10,34 @@ function padded(size) {
     return size + ((8 - (size % 8)) % 8);
 }
 
-// table: the part's bytes, a Uint8Array at a multiple of 8 in its buffer.
+// table: the part's bytes, a Uint8Array at a multiple of 8 in its buffer, viewed in place.
 function readPlaces(table) {
-    const words = new DataView(table.buffer, table.byteOffset, table.byteLength);
-    const u32 = (at) => words.getUint32(at, true);
-    const real = (at) => words.getFloat64(at, true);
-    const point = (at) => [real(at), real(at + 8), real(at + 16)];
-    const [areaCount, cameraCount, viewCount, lineCount] = [u32(0), u32(4), u32(8), u32(12)];
+    const words = new Uint32Array(table.buffer, table.byteOffset, table.byteLength >> 2);
+    const reals = new Float64Array(table.buffer, table.byteOffset, table.byteLength >> 3);
+    const point = (at) => [reals[at], reals[at + 1], reals[at + 2]];
+    const [areaCount, cameraCount, viewCount, lineCount] = [words[0], words[1], words[2], words[3]];
     const camerasAt = HeaderBytes + areaCount * AreaBytes;
     const viewsAt = camerasAt + cameraCount * CameraBytes;
     const linesAt = viewsAt + viewCount * 24;
     const labelsAt = padded(linesAt + lineCount * 4);
     const areas = new Array(areaCount);
-    for (let k = 0, at = HeaderBytes; k < areaCount; ++k, at += AreaBytes)
+    for (let k = 0, at = HeaderBytes; k < areaCount; ++k, at += AreaBytes) {
+        const real = (at + 16) >> 3;
         areas[k] = {
-            line: u32(at), kind: Kinds[table[at + 8]], a: point(at + 16), b: point(at + 40), camera: words.getInt32(at + 4, true),
-            view: table[at + 10] ? point(at + 64) : null, entered: table[at + 9] === 1,
+            line: words[at >> 2], kind: Kinds[table[at + 8]], a: point(real), b: point(real + 3), camera: words[(at >> 2) + 1] | 0,
+            view: table[at + 10] ? point(real + 6) : null, entered: table[at + 9] === 1,
         };
+    }
     const cameras = new Array(cameraCount);
     for (let k = 0, at = camerasAt; k < cameraCount; ++k, at += CameraBytes) {
-        const [firstView, views, firstLine, lines, colour, firstLabel, label] = [0, 1, 2, 3, 4, 5, 6].map((i) => u32(at + 24 + 4 * i));
+        const w = (at + 24) >> 2;
+        const [firstView, views, firstLine, lines, colour, firstLabel, label] = words.subarray(w, w + 7);
         cameras[k] = {
-            stay: point(at),
-            views: Array.from({ length: views }, (_, v) => point(viewsAt + 24 * (firstView + v))),
-            lines: Array.from({ length: lines }, (_, l) => u32(linesAt + 4 * (firstLine + l))),
+            stay: point(at >> 3),
+            views: Array.from({ length: views }, (_, v) => point((viewsAt >> 3) + 3 * (firstView + v))),
+            lines: Array.from(words.subarray((linesAt >> 2) + firstLine, (linesAt >> 2) + firstLine + lines)),
             colour: '#' + colour.toString(16).padStart(6, '0'),
-            label: String.fromCharCode(...table.subarray(labelsAt + firstLabel, labelsAt + firstLabel + label)),
+            label: label ? String.fromCharCode(...table.subarray(labelsAt + firstLabel, labelsAt + firstLabel + label)) : '',
         };
     }
     return { areas, cameras };
