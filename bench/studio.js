@@ -4,7 +4,8 @@
 // end of the drag just after it. It gives the time from the end of each drag to the new
 // script drawn on the page, and from the drag's last move (the edit whose script that is),
 // the whole time of that cut; next to the time of lensmap.wasm's record run alone in
-// the worker and of native lensmith on the same files. It also gives the time from picking
+// the worker, of lensmith.wasm's own run (the yardstick: the studio may add at most 100 ms
+// to it) and of native lensmith on the same files. It also gives the time from picking
 // the files to the first script, whether the opening showed its progress and the LS file
 // stayed in memory, and, for a cut long enough to show its progress, when the progress came
 // and how long Stop took to end the cut. SIZES_MIB is one size or several with commas
@@ -70,6 +71,8 @@ async function measure(sizeMiB, areas) {
         native.push(Number(process.hrtime.bigint() - begin) / 1e6);
     }
 
+    const ownRun = await lensmithWasmRun(ls, zdf);
+
     const browser = await openBrowser();
     try {
         const loaded = browser.event('Page.loadEventFired');
@@ -117,12 +120,31 @@ async function measure(sizeMiB, areas) {
         console.log('end of drag to the new script on show (median, least to most): ' + spread(afterDrag));
         console.log('the last move of a drag to its script on show:                ' + spread(lastMove));
         console.log("lensmap.wasm's record run in the worker, one run:             " + spread(module));
+        console.log("lensmith.wasm's own run, the page's host under node (5 runs): " + ownRun);
         console.log('native lensmith, one run (5 runs):                            ' + spread(native));
         console.log("the renderer's memory after the drags:                        " + memory);
     } finally {
         await browser.close();
         fs.rmSync(folder, { recursive: true, force: true });
     }
+}
+
+// lensmith.wasm's own run on the files in memory, through the page's host of the module, as
+// the yardstick of what the studio adds to a cut; 'not built' without the module.
+async function lensmithWasmRun(ls, zdf) {
+    const modulePath = path.join(build, 'wasm', 'lensmith.wasm');
+    if (!fs.existsSync(modulePath))
+        return 'not built';
+    const host = await import('../src/map/page/script/shared/wasi_host.js');
+    const module = new WebAssembly.Module(fs.readFileSync(modulePath));
+    const files = { 'bench.ls': new Uint8Array(fs.readFileSync(ls)), 'bench.zdf': new Uint8Array(fs.readFileSync(zdf)) };
+    const times = [];
+    for (let k = 0; k < 5; ++k) {
+        const begin = process.hrtime.bigint();
+        host.run(module, ['bench.ls', 'bench.cam', 'bench.zdf'], files);
+        times.push(Number(process.hrtime.bigint() - begin) / 1e6);
+    }
+    return spread(times);
 }
 
 // The resident and peak memory of the page's renderer, the largest one (its workers run in

@@ -106,6 +106,7 @@ set(LENSMAP_SOURCES
     src/map/page/page_data.cpp
     src/map/page/page_json.cpp
     src/map/page/page_writer.cpp
+    src/map/page/record_places.cpp
     src/map/page/run_record.cpp
     src/map/page/studio_writer.cpp
     ${CMAKE_BINARY_DIR}/generated/page_assets.cpp

@@ -52,7 +52,7 @@ void ReadOne(std::string_view file)
         PrintPoint(area->View);
         std::printf("\n");
     }
-    std::string record = RunRecord(RecordedRun{}, "", rows);
+    std::string record = RunRecord(RecordedRun{}, "", "", rows);
     std::printf("record %zu\n", record.size());
     std::fwrite(record.data(), 1, record.size(), stdout);
     std::printf(".\n");

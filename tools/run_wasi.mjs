@@ -20,5 +20,11 @@ const wasi = new WASI({
     returnOnExit: true,
 });
 const module = await WebAssembly.compile(readFileSync(modulePath));
-const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+// lensmap.wasm's one call of its own, which tells a watching host how far the run has come,
+// is answered by no one here.
+const imports = wasi.getImportObject();
+for (const wanted of WebAssembly.Module.imports(module))
+    if (wanted.module === 'lensmap')
+        (imports.lensmap = imports.lensmap || {})[wanted.name] = () => {};
+const instance = await WebAssembly.instantiate(module, imports);
 process.exitCode = wasi.start(instance);

@@ -12,6 +12,7 @@
 #include "map/model/map_colours.h"
 #include "map/model/map_demo.h"
 #include "map/page/page_data.h"
+#include "map/page/record_places.h"
 #include "map/page/run_record.h"
 #include "run/banner.h"
 #include "run/run_files.h"
@@ -36,25 +37,27 @@ void CheckRecordName(const Run& run, const std::string& name)
         FailWith("record file " + name + " exists and was not written by Lensmap");
 }
 
-// The page's data as lensmap would write it into its page, held in pieces; none when the
-// model cannot be made (memory, or a Real beyond range in lensmap's own steps), which
-// lensmith never meets.
-PictureOut PageDataOf(MapModel& map)
+// The page's data as lensmap would write it into its page, held in pieces, but for its areas
+// and cameras, which go into their table (places); none when the model cannot be made
+// (memory, or a Real beyond range in lensmap's own steps), which lensmith never meets.
+void PageDataOf(MapModel& map, PictureOut& pageData, std::string& places)
 {
-    PictureOut data;
-    data.Holding = true;
+    pageData.Holding = true;
     try {
         KeepCutsThatChange(map);
         ChooseCameraColours(map);
         CheckMap(map);
         PagePlan plan = PlanPage(map);
-        DrawPageData(map, plan, data);
-        EndPicture(data);
-        return data;
+        plan.PlacesApart = true;
+        DrawPageData(map, plan, pageData);
+        EndPicture(pageData);
+        places = PlacesTable(map);
+        return;
     } catch (const RunEnd&) {
     } catch (const std::bad_alloc&) {
     }
-    return {};
+    pageData = PictureOut();
+    places.clear();
 }
 
 // Everything the record run gathers.
@@ -64,6 +67,7 @@ struct RecordRecords {
     AreaRows Rows;
     RecordedRun Recorded;
     PictureOut PageData;
+    std::string Places;
 };
 
 int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
@@ -109,7 +113,7 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
             recorded.EndedIn = "";
         });
         if (status == 0)
-            pageData = PageDataOf(map);
+            PageDataOf(map, pageData, records.Places);
         return status;
     });
     if (!writeRecord && recorded.EndedIn != std::string_view("switches"))
@@ -126,7 +130,7 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
     try {
         WritePictureFile(RecordTexts, recordName, [&](PictureOut& out) {
             if (request == 0)
-                DrawRunRecord(out, recorded, pageData.Held, rows);
+                DrawRunRecord(out, recorded, pageData.Held, records.Places, rows);
         });
     } catch (const RunEnd& end) {
         try {

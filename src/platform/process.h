@@ -6,6 +6,7 @@
 #include "base/stop_request.h"
 #include "platform/faults.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ void EndStopRequests();
 // The arguments after the program's name, as UTF-8 text where the system keeps them in
 // another form; argc and argv are main's.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// How far the demo's reading has come, in blocks played, for a host that watches the run
+// (the studio's worker shows it as the blocks cut). Only under WASI is there such a host;
+// elsewhere it is nothing.
+void TellBlocksPlayed(std::uint64_t blocks);
 
 // Raises the request as the system delivers it, for the test builds: the signal itself on
 // POSIX; on Windows the console event it stands for, handled in a thread of its own.

@@ -30,7 +30,7 @@ struct Row {
 
 struct RecordParts {
     std::uint32_t Status = 0;
-    std::string Run, Page;
+    std::string Run, Page, Places;
     std::vector<Row> Rows;
     std::vector<double> Values;
     std::uint32_t End = 0;
@@ -40,11 +40,12 @@ RecordParts ReadRecord(const std::string& bytes)
 {
     RecordParts record;
     EXPECT_EQ(bytes.substr(0, 16), "LensmapRunRecord");
-    EXPECT_EQ(U32(bytes, 16), 2u);
+    EXPECT_EQ(U32(bytes, 16), 3u);
     record.Status = U32(bytes, 20);
     auto part = [&](int i) { return bytes.substr(U32(bytes, 32 + 8 * i), U32(bytes, 36 + 8 * i)); };
     record.Run = part(0);
     record.Page = part(1);
+    record.Places = part(3);
     std::string table = part(2);
     std::uint32_t rows = U32(table, 0), values = U32(table, 4);
     record.End = U32(table, 8);
@@ -237,8 +238,19 @@ TEST(RunRecord, SwitchesAreReadAsLensmithReadsThem)
         << refused.Record.Run;
 }
 
+// How often text comes in the span of s from one text to the next.
+std::size_t CountIn(const std::string& s, const std::string& from, const std::string& to, const std::string& text)
+{
+    std::size_t begin = s.find(from), end = s.find(to, begin);
+    std::size_t count = 0;
+    for (std::size_t at = s.find(text, begin); at < end; at = s.find(text, at + 1))
+        ++count;
+    return count;
+}
+
 // On generated demos with their faults, under several switches: lensmith's bytes, and the
-// page's data as lensmap's page holds it.
+// page's data as lensmap's page holds it, but for its areas and cameras, which are as many
+// in their table (the studio's test holds their values to the page's).
 TEST(RunRecord, GeneratedDemosGiveLensmithsBytesAndThePagesData)
 {
     const DemoFault faults[] = {DemoFault::None, DemoFault::BadCoordinate,
@@ -267,26 +279,29 @@ TEST(RunRecord, GeneratedDemosGiveLensmithsBytesAndThePagesData)
             std::string name = "\"out.cam.lensrun\"";
             ASSERT_NE(data.find(name), std::string::npos);
             data.replace(data.find(name), name.size(), "\"film.html\"");
+            std::size_t places = html.find("\"cameras\":["), path = html.find("\"path\":", places);
+            ASSERT_NE(path, std::string::npos);
+            std::string areas = html.substr(places, path - places);
+            html.replace(places, path - places, "\"cameras\":[],\"areas\":[],");
             EXPECT_NE(html.find(data), std::string::npos) << "seed " << seed;
+            EXPECT_EQ(U32(ran.Record.Places, 0), CountIn(areas, "\"areas\":", "\"path\":", "{\"line\":"));
+            EXPECT_EQ(U32(ran.Record.Places, 4), CountIn(areas, "\"cameras\":", "\"areas\":", "{\"stay\":"));
         }
     }
 }
 
 } // namespace
 
-// The page's data of many areas runs to several of the pieces the record holds and the page
-// spills: the record holds it whole and the page the same bytes, each list closed where it
-// ends, with no comma left before its bracket.
+// The page's data of many areas runs to several of the pieces the page spills as it writes
+// them: each list closed where it ends, with no comma left before its bracket, and the rest
+// the bytes the record holds.
 TEST(RunRecord, PageDataOfManyPiecesIsThePagesData)
 {
-    GeneratedDemo demo = GenerateDemo({.Seed = 77, .Blocks = 300, .Areas = 12000});
+    GeneratedDemo demo = GenerateDemo({.Seed = 77, .Blocks = 40000, .Areas = 12000});
     Ran ran = RunBoth(demo.AreaFile, demo.LsFile, {"/T"});
     ExpectLensmithsRun(ran);
     ASSERT_EQ(ran.Map.Status, 0);
     std::string data = ran.Record.Page;
-    ASSERT_GT(data.size(), std::size_t{2} << 20);
-    EXPECT_EQ(data.find(",]"), std::string::npos);
-    EXPECT_EQ(data.find(",}"), std::string::npos);
     EXPECT_EQ(data.back(), '}');
 
     ScratchDir scratch;
@@ -294,6 +309,12 @@ TEST(RunRecord, PageDataOfManyPiecesIsThePagesData)
     WriteFile(scratch / "level.zdf", demo.AreaFile);
     ASSERT_EQ(RunLensmapIn(scratch, {"demo.ls", "level.zdf", "film.html", "/T"}).Status, 0);
     std::string html = ReadFile(scratch / "film.html").value_or("");
+    std::size_t places = html.find("\"cameras\":["), path = html.find("\"path\":", places);
+    ASSERT_NE(path, std::string::npos);
+    EXPECT_GT(path - places, std::size_t{2} << 20);
+    EXPECT_EQ(html.find(",]"), std::string::npos);
+    EXPECT_EQ(html.find(",}"), std::string::npos);
+    html.replace(places, path - places, "\"cameras\":[],\"areas\":[],");
     std::string name = "\"out.cam.lensrun\"";
     ASSERT_NE(data.find(name), std::string::npos);
     data.replace(data.find(name), name.size(), "\"film.html\"");

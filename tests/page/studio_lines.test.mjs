@@ -22,18 +22,18 @@ test('a line that quotes bytes that are no text shows each run as a count, and a
 });
 
 test('typing joins the step before within a word and a burst; a new word, a line break, a pause or another kind of edit starts one', () => {
-    const history = T.newHistory({ text: '' });
+    const history = T.newHistory({ lines: T.splitLines('') });
     const typed = [['insert', 'x', 0], ['insert', 'y', 100], ['insert', ' ', 200], ['insert', 'a', 300], ['insert', 'b', 2000],
         ['delete', '', 2100], ['delete', '', 2200], ['insert', '\n', 2300], ['insert', 'c', 2400]];
     let text = '';
     for (const [kind, chars, at] of typed) {
         text = kind === 'delete' ? text.slice(0, -1) : text + chars;
-        U.recordTyping(history, { text }, kind, chars, at);
+        U.recordTyping(history, { lines: T.splitLines(text) }, kind, chars, at);
     }
-    U.recordEdit(history, { text: text + '!' });
+    U.recordEdit(history, { lines: T.splitLines(text + '!') });
     const back = [];
     for (let step = U.undo(history); step; step = U.undo(history))
-        back.push(step.text);
+        back.push(T.joinLines(step.lines));
     assert.deepEqual(back, ['xy \nc', 'xy \n', 'xy ', 'xy ab', 'xy a', 'xy ', '']);
 });
 

@@ -34,6 +34,9 @@ test('adding, deleting, duplicating and moving lines keep every other line\'s by
     const lines = linesOf('# a', 'P (1,1,1)', 'C (0,0,0) (1,1,1)', '', 'O (5,5,5) 2', 'C (9,9,9) (8,8,8)');
     assert.equal(T.joinLines(T.moveLine(lines, 5, 4)), '# a\r\nP (1,1,1)\r\nC (0,0,0) (1,1,1)\r\n\r\nC (9,9,9) (8,8,8)\r\nO (5,5,5) 2');
     assert.equal(T.joinLines(T.moveLine(lines, 2, 1)), '# a\r\nC (0,0,0) (1,1,1)\r\nP (1,1,1)\r\n\r\nO (5,5,5) 2\r\nC (9,9,9) (8,8,8)');
+    // Past the blank row between, both ways: the rows between move by one.
+    assert.equal(T.joinLines(T.moveLine(lines, 2, 4)), '# a\r\nP (1,1,1)\r\n\r\nO (5,5,5) 2\r\nC (0,0,0) (1,1,1)\r\nC (9,9,9) (8,8,8)');
+    assert.equal(T.joinLines(T.moveLine(lines, 4, 2)), '# a\r\nP (1,1,1)\r\nO (5,5,5) 2\r\nC (0,0,0) (1,1,1)\r\n\r\nC (9,9,9) (8,8,8)');
     assert.equal(T.joinLines(T.replaceInLine(lines, 2, [[3, 4, '-10'], [15, 16, '2.5']])), '# a\r\nP (1,1,1)\r\nC (-10,0,0) (1,1,2.5)\r\n\r\nO (5,5,5) 2\r\nC (9,9,9) (8,8,8)');
     assert.equal(T.joinLines(T.duplicateLine(lines, 5)), T.joinLines(lines) + '\r\nC (9,9,9) (8,8,8)\r\n');
     assert.equal(T.joinLines(T.deleteLine(lines, 3)), '# a\r\nP (1,1,1)\r\nC (0,0,0) (1,1,1)\r\nO (5,5,5) 2\r\nC (9,9,9) (8,8,8)');
@@ -76,23 +79,46 @@ test('a text edit keeps the line ends of the rows it leaves alone', () => {
 });
 
 test('undo goes back through every edit to the bytes that were opened, and redo forward', () => {
-    const history = T.newHistory({ text: example });
     let lines = T.splitLines(example);
+    const history = T.newHistory({ lines });
     const states = [example];
+    const text = (state) => T.joinLines(state.lines);
     lines = T.replaceInLine(lines, 4, [[11, 14, '264']]);
-    T.record(history, { text: T.joinLines(lines) });
+    T.record(history, { lines });
     states.push(T.joinLines(lines));
     lines = T.deleteLine(lines, 9);
-    T.record(history, { text: T.joinLines(lines) });
+    T.record(history, { lines });
     states.push(T.joinLines(lines));
-    assert.equal(T.undo(history).text, states[1]);
-    assert.equal(T.undo(history).text, states[0]);
+    lines = T.insertLines(lines, 2, ['# new', '# rows']);
+    T.record(history, { lines });
+    states.push(T.joinLines(lines));
+    assert.equal(text(T.undo(history)), states[2]);
+    assert.equal(text(T.undo(history)), states[1]);
+    assert.equal(text(T.undo(history)), states[0]);
     assert.equal(T.undo(history), null);
-    assert.equal(T.current(history).text, example);
-    assert.equal(T.redo(history).text, states[1]);
-    T.record(history, { text: 'other' });
+    assert.equal(text(T.current(history)), example);
+    assert.equal(text(T.redo(history)), states[1]);
+    T.record(history, { lines: T.splitLines('other') });
     assert.equal(T.redo(history), null);
-    assert.equal(T.undo(history).text, states[1]);
+    assert.equal(text(T.undo(history)), states[1]);
+    assert.equal(text(T.redo(history)), 'other');
+});
+
+test('a step of undo keeps the rows it changed, not the file', () => {
+    let lines = T.splitLines(Array.from({ length: 100000 }, (_, k) => 'C (' + k + ',0,0) (1,1,1)').join('\r\n'));
+    const history = T.newHistory({ lines });
+    for (let k = 0; k < 50; ++k) {
+        lines = T.replaceInLine(lines, 1000 * k, [[0, 1, 'O']]);
+        T.record(history, { lines });
+    }
+    lines = T.deleteLine(lines, 7);
+    T.record(history, { lines });
+    for (const step of [...history.back])
+        assert.ok(step.rows.length <= 1, step.rows.length + ' rows kept');
+    for (let k = 0; k < 51; ++k)
+        T.undo(history);
+    assert.equal(T.joinLines(T.current(history).lines).slice(0, 16), 'C (0,0,0) (1,1,1');
+    assert.equal(T.current(history).lines.length, 100000);
 });
 
 test('a console line shows its UTF-8 as characters and never a C1 control', () => {

@@ -67,7 +67,12 @@ test('the record run gives native lensmith\'s CAM file and native lensmap\'s pag
             assert.equal(ran.status, native.status);
             assert.deepEqual(Buffer.from(ran.cam), native.cam, switches.join(' '));
             native.data.pageName = 'demo.cam.lensrun';
+            // The areas and cameras come from their table, with the values the page's JSON
+            // gives; of the page's fields only an area's description is not there.
             const written = JSON.parse(new TextDecoder().decode(rawRecordPart(ran.files['demo.cam.lensrun'], 1)));
+            assert.deepEqual([written.areas, written.cameras], [[], []]);
+            Object.assign(written, { areas: ran.record.data.areas, cameras: ran.record.data.cameras });
+            native.data.areas.forEach((area) => delete area.shape);
             assert.deepEqual(written, native.data, switches.join(' '));
         }
 });
@@ -116,4 +121,15 @@ test('a number written into its span is read back as written, the rest of the fi
             });
         }
     }
+});
+
+test('the record run tells its host each block it plays, up to the blocks the page counts', () => {
+    const ls = fs.readFileSync(path.join(examples, 'demo.ls'));
+    const area = fs.readFileSync(path.join(examples, 'level.zdf'));
+    const told = [];
+    const ran = host.run(module, ['demo.ls', 'level.zdf', 'demo.cam.lensrun'], { 'demo.ls': ls, 'level.zdf': area }, 'lensmap',
+        { blocks_played: (count) => told.push(count) });
+    assert.equal(ran.status, 0);
+    const blocks = Number(/(\d+) blocks/.exec(R.readRecord(ran.files['demo.cam.lensrun']).data.summary)[1]);
+    assert.deepEqual(told, Array.from({ length: blocks }, (_, k) => k + 1));
 });

@@ -69,6 +69,8 @@ function assertSameFilm(ls, area, switches) {
     assert.equal(ran.status, made.status);
     assert.deepEqual(Buffer.from(ran.cam), made.cam);
     const data = ran.record.data;
+    // The record's areas have all the page's fields but the description.
+    made.data.areas.forEach((area) => delete area.shape);
     for (const key of ['focus', 'cameras', 'areas', 'areaChecks', 'shotChecks', 'flights', 'summary'])
         assert.deepEqual(data[key], made.data[key], key);
     assert.equal(data.shots.length, made.data.shots.start.length);

@@ -274,6 +274,41 @@ test('the opening of a large LS file shows its progress and stops at Stop, and t
     assert.equal(await evaluate(browser, "document.getElementById('draft-note').dataset.failed"), 'no');
 });
 
+test('in a file longer than the text box holds, a key typed after scrolling far away goes where the caret was', { skip: !process.env.LENSMITH_DEMOGEN && 'LENSMITH_DEMOGEN names no demo generator' }, async (t) => {
+    const browser = await openBrowser();
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-test-'));
+    t.after(async () => {
+        await browser.close();
+        fs.rmSync(folder, { recursive: true, force: true });
+    });
+    const ls = path.join(folder, 'long.ls');
+    const zdf = path.join(folder, 'long.zdf');
+    execFileSync(process.env.LENSMITH_DEMOGEN, ['--seed', '2', '--size', '1M', '--areas', '6000', '--ls', ls, '--zdf', zdf]);
+    const opened = fs.readFileSync(zdf);
+    const rowCount = opened.toString('latin1').split('\r\n').length;
+    const loaded = browser.event('Page.loadEventFired');
+    await browser.page('Page.navigate', { url: 'file://' + studioPage });
+    await loaded;
+    await evaluate(browser, 'localStorage.clear()');
+    await waitFor(browser, "document.body.dataset.studio === 'ready'");
+    await giveFiles(browser, [ls, zdf]);
+    await cutDone(browser, 0);
+    // The caret at the start of the third row, then the pane scrolled to the file's end.
+    await evaluate(browser, "(() => { const box = document.getElementById('area-text'); const rows = box.value.split('\\n'); const at = rows[0].length + rows[1].length + 2; box.focus(); box.setSelectionRange(at, at); })()");
+    await evaluate(browser, "(() => { const pane = document.getElementById('text-pane'); pane.scrollTop = pane.scrollHeight; })()");
+    await waitFor(browser, "document.getElementById('gutter').textContent.trim().endsWith('\\n" + rowCount + "')");
+    const before = await runs(browser);
+    await browser.page('Input.dispatchKeyEvent', { type: 'keyDown', key: '#', text: '#', unmodifiedText: '#' });
+    await browser.page('Input.dispatchKeyEvent', { type: 'keyUp', key: '#' });
+    await cutDone(browser, before);
+    const area = await save(browser, folder, 'save-zdf');
+    assert.deepEqual(changedLines(opened, area), [3]);
+    assert.equal(area.toString('latin1').split('\r\n')[2], '#' + opened.toString('latin1').split('\r\n')[2]);
+    // The caret's row is in sight again, and the caret just after the key.
+    assert.ok(await evaluate(browser, "document.getElementById('text-pane').scrollTop < 200"));
+    assert.equal(await evaluate(browser, "(() => { const box = document.getElementById('area-text'); const rows = box.value.split('\\n'); return box.selectionStart - rows[0].length - rows[1].length - 2; })()"), 1);
+});
+
 function errorText(browser) {
     return evaluate(browser, "document.getElementById('error').textContent");
 }

@@ -205,3 +205,7 @@ test('memory that runs out ends the run with the native program\'s line, status 
         fs.rmSync(dir, { recursive: true, force: true });
     }
 });
+
+test('lensmith.wasm asks for WASI alone, so that every WASI host runs it', { skip: !wasmModule && 'LENSMITH_WASM_MODULE is not set' }, () => {
+    assert.deepEqual([...new Set(WebAssembly.Module.imports(wasmModule).map((wanted) => wanted.module))], ['wasi_snapshot_preview1']);
+});

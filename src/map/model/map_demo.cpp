@@ -116,6 +116,9 @@ void ReadDemoForMap(Run& run, MapModel& map)
     StartDemo(run);
     map.HeaderEvents = std::move(map.BlockEvents); // the header is no cut
     map.BlockEvents.clear();
-    while (PlayBlock(run))
+    std::uint64_t blocks = 0;
+    while (PlayBlock(run)) {
         ObserveBlockEnd(map, run);
+        TellBlocksPlayed(++blocks);
+    }
 }

@@ -56,12 +56,12 @@ void Close(std::string& out, char bracket)
     out += ',';
 }
 
-void AppendCameras(PictureOut& picture, const MapModel& map)
+void AppendCameras(PictureOut& picture, const MapModel& map, bool apart)
 {
     std::string& out = picture.Text;
     Key(out, "cameras");
     out += '[';
-    for (std::size_t i = 0; i < map.Cameras.size(); ++i) {
+    for (std::size_t i = 0; !apart && i < map.Cameras.size(); ++i) {
         StopPoint();
         SpillPicture(picture);
         const MapCamera& camera = map.Cameras[i];
@@ -105,13 +105,15 @@ const char* ShapeName(AreaKind kind)
     return "none";
 }
 
-void AppendAreas(PictureOut& picture, const MapModel& map)
+void AppendAreas(PictureOut& picture, const MapModel& map, bool apart)
 {
     std::string& out = picture.Text;
     std::string shape;
     Key(out, "areas");
     out += '[';
     for (const MapArea& area : map.Areas) {
+        if (apart)
+            break;
         StopPoint();
         SpillPicture(picture);
         const AreaRecord& record = *area.Record;
@@ -406,8 +408,8 @@ void DrawPageData(const MapModel& map, const PagePlan& plan, PictureOut& picture
     TextField(out, "summary", SummaryText(map));
     NumberField(out, "start", plan.Times.empty() ? 0 : plan.Times.front());
     NumberField(out, "end", plan.Times.empty() ? 0 : plan.Times.back());
-    AppendCameras(picture, map);
-    AppendAreas(picture, map);
+    AppendCameras(picture, map, plan.PlacesApart);
+    AppendAreas(picture, map, plan.PlacesApart);
     AppendPath(picture, map, plan);
     AppendShots(picture, map, plan);
     AppendFlights(picture, map, plan);

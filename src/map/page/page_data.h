@@ -13,6 +13,9 @@ struct PagePlan {
     std::vector<Real> Times;        // the play time of every block
     std::vector<PageShot> Shots;
     std::vector<ShotCheck> ShotChecks;
+    // The record holds the areas and cameras in a table of their own (record_places.h): the
+    // data then lists none.
+    bool PlacesApart = false;
 };
 
 PagePlan PlanPage(const MapModel& map);

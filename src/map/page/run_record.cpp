@@ -1,4 +1,4 @@
-// The run record's bytes: a header, a table of its three parts, then the parts, each at a
+// The run record's bytes: a header, a table of its four parts, then the parts, each at a
 // multiple of 8 bytes so that a page can view the numbers in place. Every number is little
 // endian. The record goes to its file as it is made.
 #include "map/page/run_record.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr std::uint32_t RecordVersion = 2;
-constexpr std::uint32_t RecordParts = 3;
+constexpr std::uint32_t RecordVersion = 3;
+constexpr std::uint32_t RecordParts = 4;
 
 void AppendU32(std::string& out, std::uint32_t value)
 {
@@ -140,13 +140,14 @@ bool IsRunRecordName(std::string_view name)
 }
 
 void DrawRunRecord(PictureOut& out, const RecordedRun& run, const std::vector<std::string>& pageData,
-                   const AreaRows& rows)
+                   std::string_view places, const AreaRows& rows)
 {
     std::string runJson = RunJson(run);
     std::size_t pageDataSize = 0;
     for (const std::string& piece : pageData)
         pageDataSize += piece.size();
-    const std::size_t sizes[RecordParts] = {runJson.size(), pageDataSize, RowTableSize(rows)};
+    const std::size_t sizes[RecordParts] = {runJson.size(), pageDataSize, RowTableSize(rows),
+                                            places.size()};
     out.Text += RunRecordMarker;
     AppendU32(out.Text, RecordVersion);
     AppendU32(out.Text, static_cast<std::uint32_t>(run.Status));
@@ -164,4 +165,6 @@ void DrawRunRecord(PictureOut& out, const RecordedRun& run, const std::vector<st
         AppendPicture(out, piece);
     out.Text.append(Padding(pageDataSize), '\0');
     DrawRowTable(out, rows);
+    AppendPicture(out, places);
+    out.Text.append(Padding(places.size()), '\0');
 }

@@ -28,7 +28,8 @@ struct RecordedRun {
     std::uint32_t AreaErrorRow = 0; // the row of the area file the run ended on, from 1; 0: none
 };
 
-// Appends the record's bytes to out, as they are made; pageData is the page's data in pieces,
-// none when the run gave no page.
+// Appends the record's bytes to out, as they are made; pageData is the page's data in pieces
+// and places its table of areas and cameras (record_places.h), both empty when the run gave
+// no page.
 void DrawRunRecord(PictureOut& out, const RecordedRun& run, const std::vector<std::string>& pageData,
-                   const AreaRows& rows);
+                   std::string_view places, const AreaRows& rows);

@@ -76,6 +76,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+// No host watches a native run's progress.
+void TellBlocksPlayed(std::uint64_t)
+{
+}
+
 void RaiseStopRequest(int signal)
 {
     std::raise(signal);

@@ -15,6 +15,16 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+// The one call of the host's own that a module may make. It is imported only by a program
+// that calls TellBlocksPlayed (lensmap, for the studio): lensmith.wasm imports WASI alone.
+extern "C" __attribute__((import_module("lensmap"), import_name("blocks_played"))) void
+HostBlocksPlayed(double blocks);
+
+void TellBlocksPlayed(std::uint64_t blocks)
+{
+    HostBlocksPlayed(static_cast<double>(blocks));
+}
+
 // The test builds' way in: the request as a handler would note it.
 void RaiseStopRequest(int signal)
 {

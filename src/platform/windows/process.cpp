@@ -93,6 +93,11 @@ void EndStopRequests()
     SetConsoleCtrlHandler(NoteStopRequest, FALSE);
 }
 
+// No host watches a native run's progress.
+void TellBlocksPlayed(std::uint64_t)
+{
+}
+
 // As the system delivers an event: in a thread of its own, which the caller waits for until
 // the request is noted (a handler that waits for the end of the process goes on waiting).
 void RaiseStopRequest(int signal)

@@ -372,14 +372,16 @@ function systemOf(host) {
 }
 
 // A call the module may come to make that this host does not offer answers that it is not
-// there, as a system without it would.
-function importsFor(module, system) {
+// there, as a system without it would. lensmap's own call (blocks_played) goes to watch,
+// when the caller watches the run.
+function importsFor(module, system, watch) {
     const imports = {};
     for (const wanted of WebAssembly.Module.imports(module)) {
         if (wanted.kind !== 'function')
             continue;
         imports[wanted.module] = imports[wanted.module] || {};
-        const offered = wanted.module === 'wasi_snapshot_preview1' && system[wanted.name];
+        const offered = wanted.module === 'wasi_snapshot_preview1' ? system[wanted.name]
+            : wanted.module === 'lensmap' && watch && watch[wanted.name];
         imports[wanted.module][wanted.name] = offered || (() => Errno.NotImplemented);
     }
     return imports;
@@ -405,9 +407,10 @@ function changedFiles(host) {
     return changed;
 }
 
-function run(module, args, files, program = 'lensmith') {
+// watch: the calls of lensmap's own the caller takes (blocks_played(count)), or none.
+function run(module, args, files, program = 'lensmith', watch = null) {
     const host = newHost(args, files, program);
-    const instance = new WebAssembly.Instance(module, importsFor(module, systemOf(host)));
+    const instance = new WebAssembly.Instance(module, importsFor(module, systemOf(host), watch));
     host.memory = instance.exports.memory;
     const status = exitStatus(instance);
     return {

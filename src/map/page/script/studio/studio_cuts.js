@@ -21,11 +21,12 @@ function start(showCut, fileNames, progressLine) {
     show = showCut;
     names = fileNames;
     progress = progressLine;
-    files.listen('cutting', (id, read, size) => {
+    files.listen('cutting', (id, read, size, blocks) => {
         const run = Object.values(state.running).find((r) => r && r.wanted.id === id);
         if (run) {
             run.read = read;
             run.size = size;
+            run.blocks = blocks;
             showProgress();
         }
     });
@@ -75,7 +76,7 @@ function dispatch() {
 function runOn(role) {
     const wanted = state.wanted;
     state.wanted = null;
-    const run = { wanted, since: performance.now(), read: 0, size: 0, stopped: false, obsolete: false };
+    const run = { wanted, since: performance.now(), read: 0, size: 0, blocks: 0, stopped: false, obsolete: false };
     state.running[role] = run;
     files.run(wanted, ...names(), role).then((ran) => {
         if (run.stopped || ran.stopped)
@@ -93,7 +94,7 @@ function showProgress() {
     const long = runs.filter(isLong).sort((a, b) => a.since - b.since)[0];
     clearTimeout(state.timer);
     if (long)
-        progress.cutting(long.read, long.size, long.obsolete);
+        progress.cutting(long.read, long.size, long.blocks, long.obsolete);
     else if (progress.isShown() && progress.kind() === 'cutting')
         progress.hide();
     if (runs.length && !long)

@@ -97,7 +97,7 @@ function receive(worker, message) {
         document.body.dataset.read = String(message.read);
         listeners.opening(message.read, message.size);
     } else if (message.kind === 'cutting') {
-        listeners.cutting(message.id, message.read, message.size);
+        listeners.cutting(message.id, message.read, message.size, message.blocks);
     } else if (message.kind === 'failed') {
         failure = message.text;
         document.body.dataset.failure = message.text;
@@ -181,7 +181,8 @@ function run(wanted, lsName, areaName, role = 'main') {
     worker.runs.add(id);
     return new Promise((resolve) => {
         runs.set(id, resolve);
-        worker.port.postMessage({ kind: 'run', id, area: wanted.area, names: distinctNames(lsName, areaName), switches: wanted.args });
+        // The area's bytes go to the worker without a copy: each cut has its own.
+        worker.port.postMessage({ kind: 'run', id, area: wanted.area, names: distinctNames(lsName, areaName), switches: wanted.args }, [wanted.area.buffer]);
     });
 }
 
@@ -227,19 +228,39 @@ function storageKey(state) {
     return StoragePrefix + state.areaName + '\n' + state.openedHash;
 }
 
-// The edits are kept while they differ from the file as opened, switches included.
+// The edits are kept while they differ from the file as opened, switches included. They
+// are written once the edits pause, and at once when the page goes: writing the whole text
+// at every move of a drag would cost more than the cut on a large file.
+const StoreAfter = 500;
+const storing = { timer: 0, write: null };
+
 function store(state, text, switches) {
     if (!state.openedHash)
         return;
-    try {
-        if (text === state.opened && !switches.length)
-            localStorage.removeItem(storageKey(state));
-        else
-            localStorage.setItem(storageKey(state), JSON.stringify({ area: text, switches, lsName: state.lsName }));
-    } catch (error) {
-        // A browser without room or leave to store keeps the edits for this visit only.
-    }
+    const key = storageKey(state);
+    const remove = text === state.opened && !switches.length;
+    storing.write = () => {
+        try {
+            if (remove)
+                localStorage.removeItem(key);
+            else
+                localStorage.setItem(key, JSON.stringify({ area: text, switches, lsName: state.lsName }));
+        } catch (error) {
+            // A browser without room or leave to store keeps the edits for this visit only.
+        }
+    };
+    clearTimeout(storing.timer);
+    storing.timer = setTimeout(storeNow, StoreAfter);
 }
+
+function storeNow() {
+    clearTimeout(storing.timer);
+    const write = storing.write;
+    storing.write = null;
+    if (write)
+        write();
+}
+addEventListener('pagehide', storeNow);
 
 // The edits kept for these bytes, and those kept for other bytes of the same name (an
 // earlier version of the file), the latest of them.

@@ -1,30 +1,77 @@
-// Undo and redo: whole states, the area file being small; a drag gives one step.
+// Undo and redo over the area file's rows. A state is the rows, the selection and the
+// switches; a step keeps only the rows that differ, between the rows at the start and the
+// end that both sides share, so that the history of a file of a million rows costs what the
+// edits touched, not the file once for each edit. A drag gives one step.
 function newHistory(state) {
-    return { done: [state], undone: [] };
+    return { current: state, back: [], forward: [] };
+}
+
+function sameRow(a, b) {
+    return a === b || (a.text === b.text && a.end === b.end);
+}
+
+// The step that makes the rows of state `to` from those of state `from`.
+function stepBetween(from, to) {
+    const [before, after] = [from.lines, to.lines];
+    const shorter = Math.min(before.length, after.length);
+    let head = 0;
+    while (head < shorter && sameRow(before[head], after[head]))
+        ++head;
+    let tail = 0;
+    while (tail < shorter - head && sameRow(before[before.length - 1 - tail], after[after.length - 1 - tail]))
+        ++tail;
+    return { head, tail, rows: after.slice(head, after.length - tail), selected: to.selected, switches: to.switches };
+}
+
+function takeStep(state, step) {
+    const lines = state.lines;
+    return {
+        lines: lines.slice(0, step.head).concat(step.rows, lines.slice(lines.length - step.tail)),
+        selected: step.selected, switches: step.switches,
+    };
 }
 
 function record(history, state) {
-    history.done.push(state);
-    history.undone = [];
+    history.back.push(stepBetween(state, history.current));
+    history.current = state;
+    history.forward = [];
+}
+
+// The last step recorded, made to end in state instead (a burst of typing goes on).
+function replaceLast(history, state) {
+    const older = takeStep(history.current, history.back.pop());
+    history.back.push(stepBetween(state, older));
+    history.current = state;
 }
 
 function undo(history) {
-    if (history.done.length < 2)
-        return null;
-    history.undone.push(history.done.pop());
-    return history.done[history.done.length - 1];
+    return move(history, history.back, history.forward);
 }
 
 function redo(history) {
-    if (!history.undone.length)
+    return move(history, history.forward, history.back);
+}
+
+function move(history, from, to) {
+    if (!from.length)
         return null;
-    const state = history.undone.pop();
-    history.done.push(state);
+    const state = takeStep(history.current, from.pop());
+    to.push(stepBetween(state, history.current));
+    history.current = state;
     return state;
 }
 
 function current(history) {
-    return history.done[history.done.length - 1];
+    return history.current;
 }
 
-export { newHistory, record, undo, redo, current };
+// Whether there is a step to undo, and one to redo.
+function canUndo(history) {
+    return history.back.length > 0;
+}
+
+function canRedo(history) {
+    return history.forward.length > 0;
+}
+
+export { newHistory, record, replaceLast, undo, redo, current, canUndo, canRedo };

@@ -250,9 +250,9 @@ function endDrag() {
     cuts.dragEnded();
 }
 
-// What undo goes back to: the text, the selection and the switches.
+// What undo goes back to: the rows, the selection and the switches.
 function snapshot() {
-    return { text: T.joinLines(state.lines), selected: state.selected, switches: switchArguments() };
+    return { lines: state.lines, selected: state.selected, switches: switchArguments() };
 }
 
 function undoOrRedo(back) {
@@ -263,7 +263,7 @@ function undoOrRedo(back) {
     applySwitches(step.switches);
     const before = state.lines;
     const typing = document.activeElement === textView.textBox;
-    setLines(T.splitLines(step.text));
+    setLines(step.lines);
     textView.caretAtChange(before, state.lines, typing);
 }
 
@@ -332,7 +332,8 @@ async function openFiles(list) {
         state.opened = opened.area;
         state.openedHash = opened.hash;
         state.openedSwitches = switchArguments();
-        state.history = T.newHistory({ text: opened.area, selected: -1, switches: switchArguments() });
+        const lines = T.splitLines(opened.area);
+        state.history = T.newHistory({ lines, selected: -1, switches: switchArguments() });
         state.selected = -1;
         gestures.forgetPicked();
         Rows.forgetRows();
@@ -340,7 +341,7 @@ async function openFiles(list) {
         // Switches set on the page before opening stay; else the kept ones come back.
         if (restored && !switchArguments().length)
             applySwitches(restored.switches);
-        setLines(T.splitLines(restored ? restored.area : opened.area), { record: restored !== null });
+        setLines(restored ? T.splitLines(restored.area) : lines, { record: restored !== null });
     }
     if (opened.demo)
         state.demo = true;

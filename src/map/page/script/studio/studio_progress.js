@@ -1,6 +1,6 @@
 // The studio's progress line: how much of the LS file is read while it opens, and, for a cut
-// that takes longer than a moment, how much of it lensmap.wasm's record run has read; with a
-// button that stops the work.
+// that takes longer than a moment, how much of it lensmap.wasm's record run has read and how
+// many blocks it has cut; with a button that stops the work.
 import { element } from '../shared/dom.js';
 
 // A cut shorter than this shows no progress: it would only flicker.
@@ -31,9 +31,9 @@ function makeProgress(onStop) {
         show('opening', 'Opening ' + name + ': ' + sizeText(read) + ' of ' + sizeText(size) + ' read', read, size);
     }
 
-    // read of size bytes of the LS file read by the cut's record run; obsolete, whether a
-    // newer edit waits to be cut after it.
-    function cutting(read, size, obsolete) {
+    // read of size bytes of the LS file read by the cut's record run, and its blocks played;
+    // obsolete, whether a newer edit waits to be cut after it.
+    function cutting(read, size, blocks, obsolete) {
         if (obsolete) {
             show('cutting', 'Cutting an older edit; the latest is cut next', read, size);
             return;
@@ -42,8 +42,9 @@ function makeProgress(onStop) {
             show('cutting', 'Cutting: lensmap.wasm starts on the LS file', 0, 0);
             return;
         }
-        show('cutting', read >= size ? 'Cutting: the LS file is read; writing the script'
-            : 'Cutting: ' + sizeText(read) + ' of ' + sizeText(size) + ' read', read, size);
+        const cut = ', ' + blocks.toLocaleString('en-US') + (blocks === 1 ? ' block' : ' blocks') + ' cut';
+        show('cutting', read >= size ? 'Cutting: the LS file is read' + cut + '; writing the script'
+            : 'Cutting: ' + sizeText(read) + ' of ' + sizeText(size) + ' read' + cut, read, size);
     }
 
     function hide() {

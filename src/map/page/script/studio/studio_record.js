@@ -1,10 +1,12 @@
 // The record lensmap's record run writes for the studio, read in place: how the run went and
-// what its switches meant, the page's data for the new film, and the area file's rows as the
-// reader read them, viewed over the record's own bytes (docs/design.md, "The record run").
+// what its switches meant, the page's data for the new film with its areas and cameras from
+// their table, and the area file's rows as the reader read them, viewed over the record's
+// own bytes (docs/design.md, "The record run").
 import { readPageData } from '../shared/data_format.js';
+import { readPlaces } from './studio_places.js';
 
 const Marker = 'LensmapRunRecord';
-const Version = 2;
+const Version = 3;
 const RowBytes = 40;
 const RowsAt = 16;
 const NoValues = 0xffffffff;
@@ -45,7 +47,7 @@ function readRecord(bytes) {
     const page = part(bytes, 1);
     return {
         status: u32(bytes, 20), run,
-        data: page.length ? readPageData(JSON.parse(decoder.decode(page))) : null,
+        data: page.length ? Object.assign(readPageData(JSON.parse(decoder.decode(page))), readPlaces(part(bytes, 3))) : null,
         rows: readRows(part(bytes, 2)),
     };
 }

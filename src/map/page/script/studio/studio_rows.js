@@ -5,8 +5,9 @@ import * as T from './studio_text.js';
 import * as R from './studio_record.js';
 import * as A from './studio_areas.js';
 
-// lines: the text's rows as run; areaRows: the indices of its area rows.
-const state = { rows: null, text: null, lines: null, areaRows: new Int32Array(0) };
+// lines: the text's rows as run; areaRows: the indices of its area rows; firstAreas: for
+// each P row the first area that takes its points, made once for the rows when first asked.
+const state = { rows: null, text: null, lines: null, areaRows: new Int32Array(0), firstAreas: null };
 
 // The rows of a run on text; lines are the text's rows, when they are those on show.
 function takeRows(rows, text, lines) {
@@ -14,6 +15,7 @@ function takeRows(rows, text, lines) {
     state.text = text;
     state.lines = lines && text === T.joinLines(lines) && sameRows(rows, lines) ? lines : T.splitLines(text);
     state.areaRows = A.areaRows(rows);
+    state.firstAreas = null;
 }
 
 // A file opened: no row is known until its first run.
@@ -74,17 +76,20 @@ function selectedArea(selected) {
 // The areas whose handles a press may grab: the selected one, and for each P row the first
 // area that takes its points, whose stay and view points any press may move.
 function handleAreas(selected) {
-    const found = [];
+    if (state.firstAreas === null)
+        state.firstAreas = firstAreas();
     const area = selectedArea(selected);
-    if (area)
-        found.push(area);
+    return area ? [area, ...state.firstAreas.filter((first) => first.index !== selected)] : state.firstAreas;
+}
+
+function firstAreas() {
+    const found = [];
     const seen = new Set();
     for (const r of state.areaRows) {
         const stay = R.stayRow(state.rows, r);
         if (stay >= 0 && !seen.has(stay)) {
             seen.add(stay);
-            if (r !== selected)
-                found.push(A.areaOf(state.rows, r));
+            found.push(A.areaOf(state.rows, r));
         }
     }
     return found;

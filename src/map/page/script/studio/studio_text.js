@@ -4,7 +4,7 @@
 // are a word, a number or a row the reader takes is the run record's to say, never this.
 // A row's text is a byte string: one character for each byte, codes 0 to 255, so every
 // byte the user opened is the byte the user saves.
-export { newHistory, record, undo, redo, current } from './studio_history.js';
+export { newHistory, record, replaceLast, undo, redo, current, canUndo, canRedo } from './studio_history.js';
 
 // Shown in the text box for each byte that is not part of a UTF-8 character.
 const NotUtf8 = '\ufffd';
@@ -16,7 +16,13 @@ function bytesToText(bytes) {
     return text;
 }
 
+const Ascii = new TextEncoder();
+
 function textToBytes(text) {
+    // Text of ASCII alone, as most area files are, is its own UTF-8, which the browser
+    // writes many times faster than a loop.
+    if (!/[^\x00-\x7f]/.test(text))
+        return Ascii.encode(text);
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i)
         bytes[i] = text.charCodeAt(i);
@@ -231,10 +237,16 @@ function duplicateLine(lines, index) {
 // record names); the texts move, the line ends stay in their places, so the file ends as it
 // did.
 function moveLine(lines, index, other) {
-    const texts = lines.map((line) => line.text);
-    const [moved] = texts.splice(index, 1);
-    texts.splice(other, 0, moved);
-    return rowsOfText(lines.map((line, k) => ({ text: texts[k], end: line.end })));
+    const [low, high] = [Math.min(index, other), Math.max(index, other)];
+    const texts = lines.slice(low, high + 1).map((line) => line.text);
+    if (index < other)
+        texts.push(texts.shift());
+    else
+        texts.unshift(texts.pop());
+    const copy = lines.slice();
+    for (let k = low; k <= high; ++k)
+        copy[k] = { text: texts[k - low], end: lines[k].end };
+    return rowsOfText(copy);
 }
 
 export {

@@ -17,8 +17,9 @@ const Padding = 4;
 const textBox = element('textarea', { id: 'area-text', spellcheck: 'false', wrap: 'off' });
 const sheet = element('div', { id: 'text-sheet' });
 const pane = element('div', { id: 'text-pane' }, sheet);
-// lines: the whole file's rows as the box last showed them; [start, end) the window.
-const state = { lines: null, start: 0, end: 0, moved: () => {} };
+// lines: the whole file's rows as the box last showed them; [start, end) the window; away:
+// the selection, as places of the file, while the window has moved off it.
+const state = { lines: null, start: 0, end: 0, away: null, moved: () => {} };
 
 // The pane with the line numbers beside the box; moved() is told each time the window moves.
 function makePane(gutter, moved) {
@@ -29,7 +30,26 @@ function makePane(gutter, moved) {
         if ((first < state.start + Margin && state.start > 0) || (last > state.end - Margin && state.end < state.lines.length))
             moveWindow(Math.max(0, Math.floor((first + last - WindowRows) / 2)));
     });
+    // A key pressed in the box while the window is off the selection goes where the
+    // selection is, as in any editor: the window comes back to it first.
+    textBox.addEventListener('keydown', (event) => {
+        if (state.away && !['Shift', 'Control', 'Alt', 'Meta'].includes(event.key))
+            backToSelection();
+    });
+    textBox.addEventListener('pointerdown', () => { state.away = null; });
     return pane;
+}
+
+function backToSelection() {
+    const { from, to } = state.away;
+    if (to.row >= state.lines.length) {
+        state.away = null;
+        return;
+    }
+    moveWindow(from.row - WindowRows / 2);
+    const top = Padding + from.row * RowHeight;
+    if (top < pane.scrollTop || top + RowHeight > pane.scrollTop + pane.clientHeight)
+        pane.scrollTop = Math.max(0, top - pane.clientHeight / 2);
 }
 
 // The rows from and to which the pane shows.
@@ -62,15 +82,17 @@ function sheetHeight() {
     sheet.style.height = (state.lines.length * RowHeight + 2 * Padding + RowHeight) + 'px';
 }
 
-// The window from row start on, the selection kept where it lies inside it.
+// The window from row start on, the selection put back where it lies inside it, and else
+// kept until the window comes back to it.
 function moveWindow(start) {
     const focused = document.activeElement === textBox;
-    const from = placeOf(textBox.selectionStart);
-    const to = placeOf(textBox.selectionEnd);
+    const { from, to } = state.away || { from: placeOf(textBox.selectionStart), to: placeOf(textBox.selectionEnd) };
     state.start = Math.max(0, Math.min(start, state.lines.length - WindowRows));
     state.end = Math.min(state.lines.length, state.start + WindowRows);
     fillWindow();
-    if (from.row >= state.start && to.row < state.end)
+    const inside = from.row >= state.start && to.row < state.end;
+    state.away = inside ? null : { from, to };
+    if (inside)
         setSelection(from, to, focused);
 }
 
@@ -97,6 +119,7 @@ function offsetOf(place) {
 }
 
 function setSelection(from, to, focus) {
+    state.away = null;
     const scrollTop = pane.scrollTop;
     if (focus)
         textBox.focus({ preventScroll: true });

@@ -12,10 +12,10 @@ const BurstGap = 1000;
 function recordTyping(history, state, kind, typed, at) {
     const last = history.typing;
     const startsWord = kind === 'insert' && (/^[\r\n]/.test(typed) || (/^\S/.test(typed) && last && /\s$/.test(last.typed)));
-    const joins = last && history.done.length > 1 && history.undone.length === 0 && last.kind === kind &&
+    const joins = last && T.canUndo(history) && !T.canRedo(history) && last.kind === kind &&
         at - last.at < BurstGap && !startsWord && kind !== 'other';
     if (joins)
-        history.done[history.done.length - 1] = state;
+        T.replaceLast(history, state);
     else
         T.record(history, state);
     history.typing = { kind, typed: typed || '', at };

@@ -55,8 +55,9 @@ async function holdAll(file) {
 }
 
 // The LS file as the run reads it: from the slices in memory, or slice by slice from the
-// file; each read tells the page how far the run id has come.
-function lsSource(id) {
+// file; each read tells the page how far the run id has come, in bytes and in the blocks the
+// module says it has played.
+function lsSource(id, watched = { blocks: 0 }) {
     if (!state.file)
         return new Uint8Array(0);
     const file = state.file;
@@ -67,7 +68,7 @@ function lsSource(id) {
         if (reached - told < ToldEvery && reached < file.size)
             return;
         told = reached;
-        postMessage({ kind: 'cutting', id, read: reached, size: file.size });
+        postMessage({ kind: 'cutting', id, read: reached, size: file.size, blocks: watched.blocks });
     };
     return {
         size: file.size,
@@ -95,10 +96,11 @@ function lsSource(id) {
 }
 
 // One record run: names [LS file, area file, CAM file] and the switches as typed.
-function recordRun(names, switches, area, ls) {
+function recordRun(names, switches, area, ls, watched = { blocks: 0 }) {
     const [lsName, areaName, camName] = names;
     const recordName = camName + '.lensrun';
-    const ran = host.run(state.module, [lsName, areaName, recordName, ...switches], { [lsName]: ls, [areaName]: area }, 'lensmap');
+    const watch = { blocks_played: (count) => { watched.blocks = count; } };
+    const ran = host.run(state.module, [lsName, areaName, recordName, ...switches], { [lsName]: ls, [areaName]: area }, 'lensmap', watch);
     return {
         console: ran.console, errors: ran.errors, status: ran.status,
         cam: ran.files[camName] || null, record: ran.files[recordName] || null,
@@ -128,7 +130,8 @@ async function receive(message) {
         postMessage({ kind: 'held', kept: state.slices !== null });
     } else if (message.kind === 'run') {
         const begin = performance.now();
-        const ran = recordRun(message.names, message.switches, message.area, lsSource(message.id));
+        const watched = { blocks: 0 };
+        const ran = recordRun(message.names, message.switches, message.area, lsSource(message.id, watched), watched);
         ran.ms = performance.now() - begin;
         postMessage({ kind: 'ran', id: message.id, ...ran }, transferable(ran));
     } else if (message.kind === 'draft') {
