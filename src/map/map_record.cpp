@@ -124,7 +124,8 @@ int RecordRun(RecordRecords& records, std::span<const std::string> arguments)
     if (!rows.Rows.empty() && (rows.Rows.back().Flags & RowFailed) != 0)
         recorded.AreaErrorRow = static_cast<std::uint32_t>(rows.Rows.size());
     // A record asked to stop would be taken back as soon as its first piece were written, so
-    // it is not begun; the file is taken back all the same. A run that the stop ended has told so already.
+    // it is not begun; the file is taken back all the same. A run that the stop ended has told
+    // so already.
     int request = StopRequest.load();
     bool told = request != 0 && status == StopEnd(request).Status;
     try {

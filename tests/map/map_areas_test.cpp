@@ -20,7 +20,8 @@ struct PlainCamera {
 };
 
 // The walk with a search through every camera and view so far.
-std::vector<PlainCamera> PlainCameras(const std::deque<AreaRecord>& records, std::vector<int>& cameraOf)
+std::vector<PlainCamera> PlainCameras(const std::deque<AreaRecord>& records,
+                                      std::vector<int>& cameraOf)
 {
     std::vector<PlainCamera> cameras;
     for (std::size_t i = 0; i + 1 < records.size(); ++i) {
@@ -52,7 +53,9 @@ TEST(CollectAreas, GivesTheCamerasOfAPlainWalk)
     const Real lattice[] = {0.0, -0.0, 1, -1, 0.5, 1e15};
     std::uniform_int_distribution<int> pick(0, 5);
     std::uniform_int_distribution<int> unset(0, 7);
-    auto point = [&] { return Vec3{lattice[pick(random)], lattice[pick(random)], lattice[pick(random)]}; };
+    auto point = [&] {
+        return Vec3{lattice[pick(random)], lattice[pick(random)], lattice[pick(random)]};
+    };
     for (std::size_t count : {1, 2, 40, 3000}) {
         std::deque<AreaRecord> records(count + 1); // the last is the list's tail
         for (std::size_t i = 0; i < count; ++i) {

@@ -42,7 +42,8 @@ std::size_t ShortFixedNumber(double magnitude, char* text)
         auto places = static_cast<std::size_t>(decimals);
         char digits[24];
         std::size_t count = 0;
-        for (auto rest = static_cast<std::uint64_t>(whole); rest != 0 || count <= places; rest /= 10)
+        auto rest = static_cast<std::uint64_t>(whole);
+        for (; rest != 0 || count <= places; rest /= 10)
             digits[sizeof digits - 1 - count++] = static_cast<char>('0' + rest % 10);
         const char* first = digits + sizeof digits - count;
         std::size_t leadingZeros = 0;

@@ -43,7 +43,8 @@ void AppendInteger(std::string& out, std::int64_t value)
 {
     if (value < 0)
         out += '-';
-    AppendWhole(out, value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+    auto magnitude = static_cast<std::uint64_t>(value);
+    AppendWhole(out, value < 0 ? 0 - magnitude : magnitude);
 }
 
 // Drops the comma after the last member of an object or array. The picture is spilled only
@@ -164,8 +165,8 @@ void AppendSteps(std::string& out, Real steps)
 }
 
 template <typename Value>
-void StepColumn(PictureOut& picture, std::string_view name, const std::vector<std::size_t>& kept, Real steps,
-                Value value)
+void StepColumn(PictureOut& picture, std::string_view name, const std::vector<std::size_t>& kept,
+                Real steps, Value value)
 {
     std::string& out = picture.Text;
     Key(out, name);

@@ -126,7 +126,8 @@ void DrawRowTable(PictureOut& out, const AreaRows& rows)
         for (std::size_t i = first; i < last; ++i) {
             std::uint64_t bits = 0;
             std::memcpy(&bits, &rows.Values[i], sizeof bits);
-            at = PutU32(PutU32(at, static_cast<std::uint32_t>(bits)), static_cast<std::uint32_t>(bits >> 32));
+            at = PutU32(at, static_cast<std::uint32_t>(bits));
+            at = PutU32(at, static_cast<std::uint32_t>(bits >> 32));
         }
         SpillPicture(out);
     }
@@ -139,8 +140,9 @@ bool IsRunRecordName(std::string_view name)
     return EndsWithFolded(name, ".lensrun");
 }
 
-void DrawRunRecord(PictureOut& out, const RecordedRun& run, const std::vector<std::string>& pageData,
-                   std::string_view places, const AreaRows& rows)
+void DrawRunRecord(PictureOut& out, const RecordedRun& run,
+                   const std::vector<std::string>& pageData, std::string_view places,
+                   const AreaRows& rows)
 {
     std::string runJson = RunJson(run);
     std::size_t pageDataSize = 0;

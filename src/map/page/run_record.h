@@ -31,5 +31,6 @@ struct RecordedRun {
 // Appends the record's bytes to out, as they are made; pageData is the page's data in pieces
 // and places its table of areas and cameras (record_places.h), both empty when the run gave
 // no page.
-void DrawRunRecord(PictureOut& out, const RecordedRun& run, const std::vector<std::string>& pageData,
-                   std::string_view places, const AreaRows& rows);
+void DrawRunRecord(PictureOut& out, const RecordedRun& run,
+                   const std::vector<std::string>& pageData, std::string_view places,
+                   const AreaRows& rows);
