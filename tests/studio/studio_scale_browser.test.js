@@ -23,6 +23,22 @@ if (skip || !process.env.LENSMITH_DEMOGEN) {
 
 const Areas = 1000000;
 
+// A corner of the selected box, the view from above zoomed in around it until it stands
+// well apart from the box's other handles.
+async function zoomedCorner(browser) {
+    const handlesNow = async () => JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
+    for (let k = 0; k < 12; ++k) {
+        const handles = await handlesNow();
+        const corner = handles.find((h) => h.kind === 'corner');
+        const nearest = Math.min(...handles.filter((h) => h !== corner).map((h) => Math.hypot(h.x - corner.x, h.y - corner.y)));
+        if (nearest > 40)
+            return corner;
+        await browser.page('Input.dispatchMouseEvent', { type: 'mouseWheel', x: corner.x, y: corner.y, deltaX: 0, deltaY: -600 });
+        await waitFor(browser, "document.getElementById('top-canvas').dataset.handles !== " + JSON.stringify(JSON.stringify(handles)));
+    }
+    assert.fail('the corner never stands apart from the other handles');
+}
+
 test('the studio on a million areas', async (t) => {
     const browser = await openBrowser();
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'studio-scale-'));
@@ -58,8 +74,9 @@ test('the studio on a million areas', async (t) => {
     await t.test('a box corner dragged gives a new script, and the file saved changes in that row alone', async () => {
         // The first box of the list, selected, its corner dragged; the text follows that row.
         const row = await evaluate(browser, "(() => { const row = [...document.querySelectorAll('#area-list [data-row]')].find((r) => /: C /.test(r.textContent)); row.click(); return Number(row.dataset.row); })()");
-        const handles = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
-        const corner = handles.filter((h) => h.kind === 'corner')[0];
+        // With the whole level in sight a box is a pixel, its corners under its stay point:
+        // the wheel zooms in on the corner first, as a user's would.
+        const corner = await zoomedCorner(browser);
         const before = await runs(browser);
         await evaluate(browser, "document.getElementById('snap').click()");
         await drag(browser, corner, { x: 6, y: -6 });
