@@ -28,12 +28,34 @@ class Exit {
     }
 }
 
-// A file the run writes: its bytes, and how many of them it holds.
+// A file the run writes: how many bytes it holds, the first of them in one block and the
+// rest in the pieces the run appended them in. The pieces are joined only when the bytes are
+// read, or written or cut short other than at the end, and once the run is over: a record of
+// hundreds of megabytes is copied out of the module and joined, not copied again at every
+// doubling of a block.
 function growable(from) {
-    return { bytes: from ? from.slice() : new Uint8Array(4096), size: from ? from.length : 0 };
+    return { bytes: from ? from.slice() : new Uint8Array(0), size: from ? from.length : 0, pieces: [], inPieces: 0 };
+}
+
+// The file's bytes in one block, the size of the file or more.
+function joined(buffer) {
+    if (buffer.pieces.length) {
+        const whole = new Uint8Array(buffer.size);
+        let at = buffer.size - buffer.inPieces;
+        whole.set(buffer.bytes.subarray(0, at));
+        for (const piece of buffer.pieces) {
+            whole.set(piece, at);
+            at += piece.length;
+        }
+        buffer.bytes = whole;
+        buffer.pieces = [];
+        buffer.inPieces = 0;
+    }
+    return buffer.bytes;
 }
 
 function reserve(buffer, size) {
+    joined(buffer);
     if (size <= buffer.bytes.length)
         return;
     const bigger = new Uint8Array(Math.max(buffer.bytes.length * 2, size));
@@ -41,7 +63,14 @@ function reserve(buffer, size) {
     buffer.bytes = bigger;
 }
 
+// part: bytes of the module's memory, copied here.
 function writeAt(buffer, offset, part) {
+    if (offset === buffer.size && buffer.size + part.length > buffer.bytes.length) {
+        buffer.pieces.push(part.slice());
+        buffer.inPieces += part.length;
+        buffer.size += part.length;
+        return;
+    }
     reserve(buffer, offset + part.length);
     if (offset > buffer.size)
         buffer.bytes.fill(0, buffer.size, offset);
@@ -54,6 +83,12 @@ function resize(buffer, size) {
     if (size > buffer.size)
         buffer.bytes.fill(0, buffer.size, size);
     buffer.size = size;
+}
+
+// The file's bytes as the run left them, in a block of their own.
+function contents(buffer) {
+    const bytes = joined(buffer);
+    return bytes.length === buffer.size ? bytes : bytes.slice(0, buffer.size);
 }
 
 // A file given to read: its size and the bytes at any place, a reader's in large slices.
@@ -318,7 +353,7 @@ function fdRead(host, fd, vectors, count, readOut) {
     for (const [pointer, length] of pieces(host, vectors, count)) {
         const take = Math.max(0, Math.min(length, sizeOf(file.entry) - file.position));
         const part = file.entry.data
-            ? file.entry.data.bytes.subarray(file.position, file.position + take)
+            ? joined(file.entry.data).subarray(file.position, file.position + take)
             : file.entry.source.at(file.position, take);
         bytesOf(host).set(part, pointer);
         file.position += take;
@@ -403,7 +438,7 @@ function changedFiles(host) {
     const changed = {};
     for (const [path, entry] of host.entries)
         if (entry.changed)
-            changed[path] = entry.data.bytes.slice(0, entry.data.size);
+            changed[path] = contents(entry.data);
     return changed;
 }
 
@@ -414,8 +449,8 @@ function run(module, args, files, program = 'lensmith', watch = null) {
     host.memory = instance.exports.memory;
     const status = exitStatus(instance);
     return {
-        console: host.console.bytes.slice(0, host.console.size),
-        errors: host.errors.bytes.slice(0, host.errors.size),
+        console: contents(host.console),
+        errors: contents(host.errors),
         status,
         files: changedFiles(host),
     };
