@@ -13,6 +13,9 @@ function drawnRadius(sphere) {
 const Shapes = {
     box: {
         extent: (box) => ({ low: box.a, high: box.b }),
+        // The extent on one axis, without making arrays for it.
+        low: (box, axis) => box.a[axis],
+        high: (box, axis) => box.b[axis],
         // u and v on the view's axes; faces are inside.
         insideInPlane: (box, [a, b], u, v) => u >= box.a[a] && u <= box.b[a] && v >= box.a[b] && v <= box.b[b],
         // The outline on a context, with toScreen from level to view; answers where its
@@ -24,17 +27,20 @@ const Shapes = {
             return [Math.min(x1, x2) + 3, Math.min(y1, y2) + 12];
         },
         edges: (box) => boxEdges(box.a, box.b),
-        // The smallest sphere around the shape, as { centre, radius }.
-        boundingSphere: (box) => ({
-            centre: [0, 1, 2].map((axis) => (box.a[axis] + box.b[axis]) / 2),
-            radius: Math.hypot(box.b[0] - box.a[0], box.b[1] - box.a[1], box.b[2] - box.a[2]) / 2,
-        }),
+        // The smallest sphere around the shape, its centre and radius written at out[at..at+3].
+        sphereInto(box, out, at) {
+            for (let axis = 0; axis < 3; ++axis)
+                out[at + axis] = (box.a[axis] + box.b[axis]) / 2;
+            out[at + 3] = Math.hypot(box.b[0] - box.a[0], box.b[1] - box.a[1], box.b[2] - box.a[2]) / 2;
+        },
     },
     sphere: {
         extent(sphere) {
             const r = drawnRadius(sphere);
             return { low: sphere.a.map((v) => v - r), high: sphere.a.map((v) => v + r) };
         },
+        low: (sphere, axis) => sphere.a[axis] - drawnRadius(sphere),
+        high: (sphere, axis) => sphere.a[axis] + drawnRadius(sphere),
         // Only the points strictly closer than the radius are inside.
         insideInPlane: (sphere, [a, b], u, v) => Math.hypot(u - sphere.a[a], v - sphere.a[b]) < sphere.b[0],
         // The number goes inside the top of the circle, as in the SVG: at the centre it
@@ -48,7 +54,11 @@ const Shapes = {
             return [x - 4, y - radius + Math.min(14, radius)];
         },
         edges: (sphere) => sphereEdges(sphere.a, drawnRadius(sphere), 24),
-        boundingSphere: (sphere) => ({ centre: sphere.a, radius: drawnRadius(sphere) }),
+        sphereInto(sphere, out, at) {
+            for (let axis = 0; axis < 3; ++axis)
+                out[at + axis] = sphere.a[axis];
+            out[at + 3] = drawnRadius(sphere);
+        },
     },
 };
 

@@ -34,6 +34,17 @@ function hovered(view) {
     return state.hover && state.hover.view === view ? state.hover.handle : null;
 }
 
+// The areas whose handles a press may grab: the selected one and, for each P row, the first
+// area that takes its points. Those of the P rows are found once for each record, not at every
+// move of the pointer.
+let withPoints = { rows: null, areas: [] };
+function grabbable(selected) {
+    if (withPoints.rows !== Rows.rows())
+        withPoints = { rows: Rows.rows(), areas: Rows.handleAreas(-1) };
+    const area = Rows.selectedArea(selected);
+    return (area ? [area] : []).concat(withPoints.areas.filter((other) => other.index !== selected));
+}
+
 // Another area selected: no handle of it is picked yet.
 function forgetPicked() {
     state.picked = -1;
@@ -73,7 +84,7 @@ function listenToView(view) {
     canvas.addEventListener('pointerdown', (event) => {
         canvas.setPointerCapture(event.pointerId);
         const [x, y] = [event.offsetX * ratio(), event.offsetY * ratio()];
-        const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, Rows.handleAreas(page.selected()), page.selected(), x, y) : null;
+        const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, grabbable(page.selected()), page.selected(), x, y) : null;
         if (grabbed) {
             if (grabbed.area.index !== page.selected())
                 page.select(grabbed.area.index);
@@ -135,7 +146,7 @@ function listenToView(view) {
 
 // The handle a press would grab, shown larger before the press.
 function showHover(view, x, y) {
-    const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, Rows.handleAreas(page.selected()), page.selected(), x, y) : null;
+    const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, grabbable(page.selected()), page.selected(), x, y) : null;
     const before = state.hover ? state.hover.handle : null;
     state.hover = grabbed ? { view, handle: grabbed.handle } : null;
     view.canvas.dataset.hover = grabbed ? grabbed.handle.kind : '';
