@@ -201,4 +201,4 @@ function drawHandle(context, handle, picked, hovered) {
     }
 }
 
-export { handlesOf, grab, nudge, areaAt, drawSelection, snapped, Grid };
+export { Reach, handlesOf, grab, nudge, areaAt, drawSelection, snapped, Grid };

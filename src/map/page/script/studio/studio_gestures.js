@@ -9,6 +9,8 @@ import * as player from '../shared/player.js';
 import * as T from './studio_text.js';
 import * as edit from './studio_edit.js';
 import * as Rows from './studio_rows.js';
+import * as R from './studio_record.js';
+import * as A from './studio_areas.js';
 import * as panel from './studio_area_panel.js';
 
 // picked: the selected area's handle the keys move, an index into its handles; hover: the
@@ -34,15 +36,54 @@ function hovered(view) {
     return state.hover && state.hover.view === view ? state.hover.handle : null;
 }
 
-// The areas whose handles a press may grab: the selected one and, for each P row, the first
-// area that takes its points. Those of the P rows are found once for each record, not at every
-// move of the pointer.
-let withPoints = { rows: null, areas: [] };
-function grabbable(selected) {
-    if (withPoints.rows !== Rows.rows())
-        withPoints = { rows: Rows.rows(), areas: Rows.handleAreas(-1) };
+// The points of the P rows, found once for each record: for each P row, the first area row
+// that takes its points, and its stay and view points (view[0] NaN when it has none).
+let points = { rows: null, areas: new Int32Array(0), values: new Float64Array(0) };
+
+function pointsOf(rows) {
+    if (points.rows === rows)
+        return points;
+    const seen = new Uint8Array(rows.count);
+    const firsts = [];
+    for (const r of Rows.areaRows()) {
+        const stay = R.stayRow(rows, r);
+        if (stay >= 0 && !seen[stay]) {
+            seen[stay] = 1;
+            firsts.push(r);
+        }
+    }
+    const values = new Float64Array(6 * firsts.length);
+    firsts.forEach((r, k) => {
+        const read = R.rowValues(rows, R.stayRow(rows, r));
+        if (read)
+            values.set(read, 6 * k);
+        if (!read || !A.isSet(read.slice(3, 6)))
+            values[6 * k + 3] = NaN;
+        if (!read)
+            values[6 * k] = NaN;
+    });
+    points = { rows, areas: Int32Array.from(firsts), values };
+    return points;
+}
+
+// The areas whose handles a press at (x, y) in the view may grab: the selected one, and of
+// the first areas of the P rows those whose stay or view point is near, in the file's order.
+// Of a million areas, only those near the pointer are read from the record.
+function grabbable(view, selected, x, y) {
     const area = Rows.selectedArea(selected);
-    return (area ? [area] : []).concat(withPoints.areas.filter((other) => other.index !== selected));
+    const found = area ? [area] : [];
+    const rows = Rows.rows();
+    if (!rows)
+        return found;
+    const { areas, values } = pointsOf(rows);
+    const near = (at) => {
+        const [px, py] = planView.toScreen(view, [values[at], values[at + 1], values[at + 2]]);
+        return Math.hypot(px - x, py - y) <= edit.Reach;
+    };
+    for (let k = 0; k < areas.length; ++k)
+        if (areas[k] !== selected && (near(6 * k) || (!Number.isNaN(values[6 * k + 3]) && near(6 * k + 3))))
+            found.push(A.areaOf(rows, areas[k]));
+    return found;
 }
 
 // Another area selected: no handle of it is picked yet.
@@ -84,7 +125,7 @@ function listenToView(view) {
     canvas.addEventListener('pointerdown', (event) => {
         canvas.setPointerCapture(event.pointerId);
         const [x, y] = [event.offsetX * ratio(), event.offsetY * ratio()];
-        const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, grabbable(page.selected()), page.selected(), x, y) : null;
+        const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, grabbable(view, page.selected(), x, y), page.selected(), x, y) : null;
         if (grabbed) {
             if (grabbed.area.index !== page.selected())
                 page.select(grabbed.area.index);
@@ -146,7 +187,7 @@ function listenToView(view) {
 
 // The handle a press would grab, shown larger before the press.
 function showHover(view, x, y) {
-    const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, grabbable(page.selected()), page.selected(), x, y) : null;
+    const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, grabbable(view, page.selected(), x, y), page.selected(), x, y) : null;
     const before = state.hover ? state.hover.handle : null;
     state.hover = grabbed ? { view, handle: grabbed.handle } : null;
     view.canvas.dataset.hover = grabbed ? grabbed.handle.kind : '';
