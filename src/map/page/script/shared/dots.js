@@ -22,7 +22,7 @@ function colourWord(colour) {
 
 // No pixel is held until the first dot.
 function makeDots(width, height) {
-    return { width, height, image: null, pixels: null };
+    return { width, height, image: null, pixels: null, colour: '', word: 0 };
 }
 
 // Whether what spans from (x1, y1) to (x2, y2) on screen is a dot.
@@ -42,9 +42,12 @@ function paintDot(dots, x1, y1, x2, y2, colour) {
         dots.image = new ImageData(dots.width, dots.height);
         dots.pixels = new Uint32Array(dots.image.data.buffer);
     }
-    const word = colourWord(colour);
+    // Dots come in runs of one colour.
+    if (colour !== dots.colour)
+        [dots.colour, dots.word] = [colour, colourWord(colour)];
     for (let y = top; y < bottom; ++y)
-        dots.pixels.fill(word, y * dots.width + left, y * dots.width + right);
+        for (let x = left; x < right; ++x)
+            dots.pixels[y * dots.width + x] = dots.word;
 }
 
 // The dots painted so far, over what the context holds.

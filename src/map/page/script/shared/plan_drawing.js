@@ -137,12 +137,15 @@ function drawCameras(context, view, labels, dots, outlined) {
     const byColour = new Map();
     // The cameras drawn whole, in the file's order, which their labels keep.
     const whole = [];
+    const [a, b] = view.axes;
+    const [cx, cy, scale] = [view.centre[0], view.centre[1], view.scale];
     data.cameras.forEach((camera, index) => {
-        const stay = toScreen(view, camera.stay);
         if (!outlined[index] && camera.lines.length) {
-            paintDot(dots, stay[0] - 1, stay[1] - 1, stay[0] + 1, stay[1] + 1, camera.colour);
+            const [sx, sy] = [w / 2 + (camera.stay[a] - cx) * scale, h / 2 - (camera.stay[b] - cy) * scale];
+            paintDot(dots, sx - 1, sy - 1, sx + 1, sy + 1, camera.colour);
             return;
         }
+        const stay = toScreen(view, camera.stay);
         const drawn = { camera, stay, views: camera.views.map((point) => toScreen(view, point)) };
         whole.push(drawn);
         if (!byColour.has(camera.colour))

@@ -76,7 +76,14 @@ function bounds() {
         return found.bounds;
     const low = [Infinity, Infinity, Infinity];
     const high = [-Infinity, -Infinity, -Infinity];
-    const add = (p) => { for (let a = 0; a < 3; ++a) { low[a] = Math.min(low[a], p[a]); high[a] = Math.max(high[a], p[a]); } };
+    const add = (p) => {
+        for (let a = 0; a < 3; ++a) {
+            if (p[a] < low[a])
+                low[a] = p[a];
+            if (p[a] > high[a])
+                high[a] = p[a];
+        }
+    };
     for (const area of data.areas) {
         const shape = shapeOf(area);
         for (let a = 0; a < 3; ++a) {
@@ -87,7 +94,8 @@ function bounds() {
     }
     for (const camera of data.cameras) {
         add(camera.stay);
-        camera.views.forEach(add);
+        for (const point of camera.views)
+            add(point);
     }
     const columns = [data.path.x, data.path.y, data.path.z];
     for (let a = 0; a < 3; ++a)
