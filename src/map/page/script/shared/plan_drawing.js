@@ -71,12 +71,12 @@ function drawAreas(context, view, labels, dots) {
     const outlined = new Uint8Array(data.cameras.length);
     const byColour = new Map();
     const areas = data.areas;
+    const extent = new Float64Array(6);
     for (let index = 0; index < areas.length; ++index) {
         const area = areas[index];
-        const shape = shapeOf(area);
-        const [u1, u2] = [w / 2 + (shape.low(area, a) - cx) * scale, w / 2 + (shape.high(area, a) - cx) * scale];
-        const [v1, v2] = [h / 2 - (shape.high(area, b) - cy) * scale, h / 2 - (shape.low(area, b) - cy) * scale];
-        const [x1, x2, y1, y2] = [Math.min(u1, u2), Math.max(u1, u2), Math.min(v1, v2), Math.max(v1, v2)];
+        shapeOf(area).extentInto(area, extent);
+        const [x1, x2] = [w / 2 + (extent[a] - cx) * scale, w / 2 + (extent[a + 3] - cx) * scale];
+        const [y1, y2] = [h / 2 - (extent[b + 3] - cy) * scale, h / 2 - (extent[b] - cy) * scale];
         const colour = cameraColour(area.camera);
         if (isDot(x1, y1, x2, y2)) {
             paintDot(dots, x1, y1, x2, y2, colour);

@@ -84,12 +84,14 @@ function bounds() {
                 high[a] = p[a];
         }
     };
+    const extent = new Float64Array(6);
     for (const area of data.areas) {
-        const shape = shapeOf(area);
+        shapeOf(area).extentInto(area, extent);
         for (let a = 0; a < 3; ++a) {
-            const [from, to] = [shape.low(area, a), shape.high(area, a)];
-            low[a] = Math.min(low[a], from, to);
-            high[a] = Math.max(high[a], from, to);
+            if (extent[a] < low[a])
+                low[a] = extent[a];
+            if (extent[a + 3] > high[a])
+                high[a] = extent[a + 3];
         }
     }
     for (const camera of data.cameras) {

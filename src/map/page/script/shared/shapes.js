@@ -13,9 +13,13 @@ function drawnRadius(sphere) {
 const Shapes = {
     box: {
         extent: (box) => ({ low: box.a, high: box.b }),
-        // The extent on one axis, without making arrays for it.
-        low: (box, axis) => box.a[axis],
-        high: (box, axis) => box.b[axis],
+        // The extent written into out, low corner then high, without making arrays for it.
+        extentInto(box, out) {
+            for (let axis = 0; axis < 3; ++axis) {
+                out[axis] = Math.min(box.a[axis], box.b[axis]);
+                out[axis + 3] = Math.max(box.a[axis], box.b[axis]);
+            }
+        },
         // u and v on the view's axes; faces are inside.
         insideInPlane: (box, [a, b], u, v) => u >= box.a[a] && u <= box.b[a] && v >= box.a[b] && v <= box.b[b],
         // The outline on a context, with toScreen from level to view; answers where its
@@ -31,7 +35,8 @@ const Shapes = {
         sphereInto(box, out, at) {
             for (let axis = 0; axis < 3; ++axis)
                 out[at + axis] = (box.a[axis] + box.b[axis]) / 2;
-            out[at + 3] = Math.hypot(box.b[0] - box.a[0], box.b[1] - box.a[1], box.b[2] - box.a[2]) / 2;
+            const [dx, dy, dz] = [box.b[0] - box.a[0], box.b[1] - box.a[1], box.b[2] - box.a[2]];
+            out[at + 3] = Math.sqrt(dx * dx + dy * dy + dz * dz) / 2;
         },
     },
     sphere: {
@@ -39,8 +44,13 @@ const Shapes = {
             const r = drawnRadius(sphere);
             return { low: sphere.a.map((v) => v - r), high: sphere.a.map((v) => v + r) };
         },
-        low: (sphere, axis) => sphere.a[axis] - drawnRadius(sphere),
-        high: (sphere, axis) => sphere.a[axis] + drawnRadius(sphere),
+        extentInto(sphere, out) {
+            const r = drawnRadius(sphere);
+            for (let axis = 0; axis < 3; ++axis) {
+                out[axis] = sphere.a[axis] - r;
+                out[axis + 3] = sphere.a[axis] + r;
+            }
+        },
         // Only the points strictly closer than the radius are inside.
         insideInPlane: (sphere, [a, b], u, v) => Math.hypot(u - sphere.a[a], v - sphere.a[b]) < sphere.b[0],
         // The number goes inside the top of the circle, as in the SVG: at the centre it
