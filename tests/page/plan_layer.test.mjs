@@ -4,51 +4,11 @@
 // dots is a dot, one whose areas show keeps its mark and name.
 import test from 'node:test';
 import assert from 'node:assert/strict';
-
-// What a canvas is told, as calls with the colours in force; its pixels are the image put
-// into it last. A 1x1 canvas reads back the colour last filled, as the page's dots ask it to.
-function recordingCanvas(calls) {
-    const canvas = { width: 1, height: 1, image: null };
-    const state = {};
-    const context = new Proxy(state, {
-        get(target, name) {
-            if (name in target)
-                return target[name];
-            if (name === 'measureText')
-                return (text) => ({ width: 6 * text.length });
-            if (name === 'getImageData')
-                return () => {
-                    const value = parseInt(String(target.fillStyle).slice(1, 7), 16);
-                    return { data: new Uint8ClampedArray([value >> 16, (value >> 8) & 255, value & 255, 255]) };
-                };
-            if (name === 'putImageData')
-                return (image) => { canvas.image = image; };
-            return (...args) => calls.push({ name, args, fillStyle: target.fillStyle, strokeStyle: target.strokeStyle, font: target.font });
-        },
-        set(target, name, value) {
-            target[name] = value;
-            return true;
-        },
-    });
-    canvas.getContext = () => context;
-    return canvas;
-}
+import { recordingCanvas, pixelColour, laidImages } from './recording_canvas.mjs';
 
 const calls = [];
-globalThis.document = { createElement: () => recordingCanvas([]), getElementById: () => null };
-globalThis.ImageData = class {
-    constructor(width, height) {
-        Object.assign(this, { width, height, data: new Uint8ClampedArray(width * height * 4) });
-    }
-};
-globalThis.OffscreenCanvas = class {
-    constructor(width, height) {
-        return Object.assign(recordingCanvas([]), { width, height });
-    }
-};
-globalThis.performance ??= { now: () => Date.now() };
 
-const { data, replaceData } = await import('../../src/map/page/script/shared/page_data.js');
+const { replaceData } = await import('../../src/map/page/script/shared/page_data.js');
 const { drawLayer } = await import('../../src/map/page/script/shared/plan_drawing.js');
 
 const Shown = '#1f77b4';
@@ -78,12 +38,9 @@ drawLayer(view);
 const texts = calls.filter((call) => call.name === 'fillText');
 
 test('an area too small on screen for its outline is a dot of its colour where it lies', () => {
-    const images = calls.filter((call) => call.name === 'drawImage').map((call) => call.args[0].image).filter(Boolean);
+    const images = laidImages(calls);
     assert.ok(images.length > 0, 'no dots were laid on the layer');
-    const colourAt = ([x, y]) => {
-        const found = images.map((image) => image.data.slice(4 * (y * image.width + x), 4 * (y * image.width + x) + 4));
-        return found.map((p) => '#' + [p[0], p[1], p[2]].map((v) => v.toString(16).padStart(2, '0')).join('') + (p[3] ? '' : '-'));
-    };
+    const colourAt = ([x, y]) => images.map((image) => pixelColour(image, x, y));
     for (const area of tiny) {
         const centre = toPixel([(area.a[0] + area.b[0]) / 2, (area.a[1] + area.b[1]) / 2]);
         assert.ok(colourAt(centre).includes(Small), 'area line ' + area.line + ' left no dot at ' + centre);

@@ -83,9 +83,9 @@ function madeFor(areas) {
 // The sphere at spheres[at..at+3] in the camera's coordinates: its centre across, up and
 // ahead, and its radius.
 function sphereInEye(basis, spheres, at) {
-    const d = [spheres[at] - basis.origin[0], spheres[at + 1] - basis.origin[1], spheres[at + 2] - basis.origin[2]];
-    const along = (axis) => d[0] * axis[0] + d[1] * axis[1] + d[2] * axis[2];
-    return [along(basis.right), along(basis.up), along(basis.forward)];
+    const { origin, right, up, forward } = basis;
+    const [dx, dy, dz] = [spheres[at] - origin[0], spheres[at + 1] - origin[1], spheres[at + 2] - origin[2]];
+    return [dx * right[0] + dy * right[1] + dz * right[2], dx * up[0] + dy * up[1] + dz * up[2], dx * forward[0] + dy * forward[1] + dz * forward[2]];
 }
 
 // The areas in sight of the camera, in the file's order.
@@ -107,8 +107,8 @@ function outOfSight(centre, radius, spreadX, spreadY) {
     const [x, y, z] = centre;
     if (z + radius < 1)
         return true;
-    const sideX = Math.hypot(1, spreadX);
-    const sideY = Math.hypot(1, spreadY);
+    const sideX = Math.sqrt(1 + spreadX * spreadX);
+    const sideY = Math.sqrt(1 + spreadY * spreadY);
     return (z * spreadX - Math.abs(x)) / sideX < -radius || (z * spreadY - Math.abs(y)) / sideY < -radius;
 }
 
