@@ -1,6 +1,7 @@
 // Drawing the views from above and from the side. On the view's layer, once for each zoom
 // and pan: the grid, the areas, the whole path and flights faint (faint_path), the cameras,
-// with labels that are dropped where they would cover another. Over it, the path and the cut
+// with labels that are dropped where they would cover another (plan_labels); what is too
+// small on screen for its outline is a dot (dots). Over it, the path and the cut
 // marks of the time around the moment in full, kept while the moment moves by less than half
 // a second; over that at every moment the active camera, its line of sight, the tracked
 // projectile and the entity. However long the demo, a moment draws only the stretch of it
