@@ -117,7 +117,8 @@ function listenToView(view) {
         event.preventDefault();
         const [x, y] = [event.offsetX * ratio(), event.offsetY * ratio()];
         planView.zoomAround(view, x, y, Math.exp(-event.deltaY * 0.0015));
-        planView.markChanged(view);
+        // Between the layer's drawings, the last one is moved and scaled into place.
+        planView.markMoved(view);
         player.show();
     }, { passive: false });
     let drag = null;
@@ -154,7 +155,7 @@ function listenToView(view) {
             planView.panBy(view, (event.clientX - drag.x) * ratio(), (event.clientY - drag.y) * ratio());
             drag.x = event.clientX;
             drag.y = event.clientY;
-            planView.markChanged(view);
+            planView.markMoved(view);
             player.show();
             return;
         }
