@@ -148,22 +148,26 @@ function draw(shot, position, flight, target) {
     const [spreadX, spreadY] = eyeSpread(w, h, FieldOfView);
     const focal = w / 2 / spreadX;
     const { areas, spheres, found } = areasInSight(basis, spreadX * 1.05, spreadY * 1.05);
+    // The dots far off go under the wireframes near by.
     const dots = makeDots(w, h);
+    const near = [];
     for (const k of found) {
-        const area = areas[k];
         const centre = sphereInEye(basis, spheres, 4 * k);
         const radius = spheres[4 * k + 3];
         if (centre[2] > radius + NearPlane && (2 * radius * focal) / (centre[2] - radius) < DotAcross) {
             const [x, y] = projectEye(centre, w, h, FieldOfView);
-            paintDot(dots, x - 0.5, y - 0.5, x + 0.5, y + 0.5, cameraColour(area.camera));
-            continue;
+            paintDot(dots, x - 0.5, y - 0.5, x + 0.5, y + 0.5, cameraColour(areas[k].camera));
+        } else {
+            near.push(areas[k]);
         }
+    }
+    layDots(context, dots);
+    for (const area of near) {
         context.strokeStyle = cameraColour(area.camera);
         context.beginPath();
         strokeEdges(context, basis, shapeOf(area).edges(area), w, h);
         context.stroke();
     }
-    layDots(context, dots);
     const [low, high] = playerBox(position);
     const figure = boxEdges(low, high);
     context.strokeStyle = '#ffffff';
