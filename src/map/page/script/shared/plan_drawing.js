@@ -147,7 +147,11 @@ function drawCameras(context, view, labels, dots, outlined) {
             return;
         }
         const stay = toScreen(view, camera.stay);
-        const drawn = { camera, stay, views: camera.views.map((point) => toScreen(view, point)) };
+        const views = camera.views.map((point) => toScreen(view, point));
+        // A camera zoomed out of the canvas leaves nothing on it, nor room for its label.
+        if (beyond(stay) && views.every((point) => beyond(stay) & beyond(point)))
+            return;
+        const drawn = { camera, stay, views };
         whole.push(drawn);
         if (!byColour.has(camera.colour))
             byColour.set(camera.colour, []);
