@@ -4,6 +4,7 @@ import { data } from './page_data.js';
 import { element } from './dom.js';
 import { eyeBasis, toEye, clipSegment, eyeSpread, projectEye, boxEdges, playerBox, NearPlane } from './eye_geometry.js';
 import { shapeOf } from './shapes.js';
+import { areaExtents } from './area_extents.js';
 import { makeDots, paintDot, layDots } from './dots.js';
 import { chaseCamera, cameraColour, lookName, targetName } from './names.js';
 
@@ -15,12 +16,12 @@ const FieldOfView = 90;
 // A wireframe whose sphere spans less than this many pixels across is a dot.
 const DotAcross = 2;
 
-// For each film, made when the eye first draws it: each area's bounding sphere, and the areas
-// in the columns of a coarse grid seen from above, each column with a sphere around all of its
-// areas. A frame passes over a column out of sight without looking at its areas; an area's
-// edges are made only while it is in sight.
+// For each film, made when the eye first draws it: the areas in the columns of a coarse grid
+// seen from above, each column with a sphere around all of its areas' spheres. A frame passes
+// over a column out of sight without looking at its areas; an area's edges are made only
+// while it is in sight.
 let made = null;
-// The film's areas are new: the eye finds their spheres again when it next draws.
+// The film's areas are new: the eye finds their columns again when it next draws.
 function refresh() {
     made = null;
 }
@@ -32,11 +33,10 @@ function madeFor(areas) {
     if (made && made.areas === areas)
         return made;
     const count = areas.length;
-    const spheres = new Float64Array(4 * count);
+    const { spheres } = areaExtents(areas);
     const low = [Infinity, Infinity];
     const high = [-Infinity, -Infinity];
     for (let k = 0; k < count; ++k) {
-        shapeOf(areas[k]).sphereInto(areas[k], spheres, 4 * k);
         for (let axis = 0; axis < 2; ++axis) {
             low[axis] = Math.min(low[axis], spheres[4 * k + axis]);
             high[axis] = Math.max(high[axis], spheres[4 * k + axis]);

@@ -11,6 +11,7 @@ import { lastAtOrBefore, positionAt } from './film.js';
 import { toScreen, toWorld, gridStep, markChanged, markDrawn } from './plan_view.js';
 import { chaseCamera, cameraColour, cameraLabel } from './names.js';
 import { shapeOf } from './shapes.js';
+import { areaExtents } from './area_extents.js';
 import { Highlight } from './contrast.js';
 import { drawFaint } from './faint_path.js';
 import { labelColour, makeLabels, labelFits, placeLabel } from './plan_labels.js';
@@ -72,19 +73,18 @@ function drawAreas(context, view, labels, dots) {
     const outlined = new Uint8Array(data.cameras.length);
     const byColour = new Map();
     const areas = data.areas;
-    const extent = new Float64Array(6);
+    const { extents, cameras } = areaExtents(areas);
     for (let index = 0; index < areas.length; ++index) {
-        const area = areas[index];
-        shapeOf(area).extentInto(area, extent);
-        const [x1, x2] = [w / 2 + (extent[a] - cx) * scale, w / 2 + (extent[a + 3] - cx) * scale];
-        const [y1, y2] = [h / 2 - (extent[b + 3] - cy) * scale, h / 2 - (extent[b] - cy) * scale];
-        const colour = cameraColour(area.camera);
+        const at = 6 * index;
+        const [x1, x2] = [w / 2 + (extents[at + a] - cx) * scale, w / 2 + (extents[at + a + 3] - cx) * scale];
+        const [y1, y2] = [h / 2 - (extents[at + b + 3] - cy) * scale, h / 2 - (extents[at + b] - cy) * scale];
+        const colour = cameraColour(cameras[index]);
         if (isDot(x1, y1, x2, y2)) {
             paintDot(dots, x1, y1, x2, y2, colour);
             continue;
         }
-        if (area.camera >= 0)
-            outlined[area.camera] = 1;
+        if (cameras[index] >= 0)
+            outlined[cameras[index]] = 1;
         // Wholly beyond the canvas, an area leaves no pixel there, nor room for its number.
         if (x2 < -1 || x1 > w + 1 || y2 < -1 || y1 > h + 1)
             continue;

@@ -1,7 +1,7 @@
 // The views from above and from the side: which two axes a view shows, its one scale for
 // both, where it is centred, and the step of its grid.
 import { data } from './page_data.js';
-import { shapeOf } from './shapes.js';
+import { areaExtents } from './area_extents.js';
 
 // dirty: the view's layer must be drawn again, for a new zoom, pan or size; moved: all
 // that changed since it was drawn is the zoom and pan; stale() asks for the view to be
@@ -84,16 +84,14 @@ function bounds() {
                 high[a] = p[a];
         }
     };
-    const extent = new Float64Array(6);
-    for (const area of data.areas) {
-        shapeOf(area).extentInto(area, extent);
+    const { extents } = areaExtents(data.areas);
+    for (let at = 0; at < extents.length; at += 6)
         for (let a = 0; a < 3; ++a) {
-            if (extent[a] < low[a])
-                low[a] = extent[a];
-            if (extent[a + 3] > high[a])
-                high[a] = extent[a + 3];
+            if (extents[at + a] < low[a])
+                low[a] = extents[at + a];
+            if (extents[at + a + 3] > high[a])
+                high[a] = extents[at + a + 3];
         }
-    }
     for (const camera of data.cameras) {
         add(camera.stay);
         for (const point of camera.views)

@@ -13,11 +13,11 @@ function drawnRadius(sphere) {
 const Shapes = {
     box: {
         extent: (box) => ({ low: box.a, high: box.b }),
-        // The extent written into out, low corner then high, without making arrays for it.
-        extentInto(box, out) {
+        // The extent written at out[at..at+5], low corner then high, without making arrays for it.
+        extentInto(box, out, at) {
             for (let axis = 0; axis < 3; ++axis) {
-                out[axis] = Math.min(box.a[axis], box.b[axis]);
-                out[axis + 3] = Math.max(box.a[axis], box.b[axis]);
+                out[at + axis] = Math.min(box.a[axis], box.b[axis]);
+                out[at + axis + 3] = Math.max(box.a[axis], box.b[axis]);
             }
         },
         // u and v on the view's axes; faces are inside.
@@ -44,11 +44,11 @@ const Shapes = {
             const r = drawnRadius(sphere);
             return { low: sphere.a.map((v) => v - r), high: sphere.a.map((v) => v + r) };
         },
-        extentInto(sphere, out) {
+        extentInto(sphere, out, at) {
             const r = drawnRadius(sphere);
             for (let axis = 0; axis < 3; ++axis) {
-                out[axis] = sphere.a[axis] - r;
-                out[axis + 3] = sphere.a[axis] + r;
+                out[at + axis] = sphere.a[axis] - r;
+                out[at + axis + 3] = sphere.a[axis] + r;
             }
         },
         // Only the points strictly closer than the radius are inside.

@@ -76,10 +76,11 @@ function grabbable(view, selected, x, y) {
     if (!rows)
         return found;
     const { areas, values } = pointsOf(rows);
-    const near = (at) => {
-        const [px, py] = planView.toScreen(view, [values[at], values[at + 1], values[at + 2]]);
-        return Math.hypot(px - x, py - y) <= edit.Reach;
-    };
+    // Near on both of the view's axes, in level units; the handles then measure in pixels.
+    const [a, b] = view.axes;
+    const [u, v] = planView.toWorld(view, x, y);
+    const reach = edit.Reach / view.scale;
+    const near = (at) => Math.abs(values[at + a] - u) <= reach && Math.abs(values[at + b] - v) <= reach;
     for (let k = 0; k < areas.length; ++k)
         if (areas[k] !== selected && (near(6 * k) || (!Number.isNaN(values[6 * k + 3]) && near(6 * k + 3))))
             found.push(A.areaOf(rows, areas[k]));
