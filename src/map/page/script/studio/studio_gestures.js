@@ -37,7 +37,8 @@ function hovered(view) {
 }
 
 // The points of the P rows, found once for each record: for each P row, the first area row
-// that takes its points, and its stay and view points (view[0] NaN when it has none).
+// that takes its points, and its stay and view points (NaN where it has none, which is near
+// nothing).
 let points = { rows: null, areas: new Int32Array(0), values: new Float64Array(0) };
 
 function pointsOf(rows) {
@@ -55,12 +56,10 @@ function pointsOf(rows) {
     const values = new Float64Array(6 * firsts.length);
     firsts.forEach((r, k) => {
         const read = R.rowValues(rows, R.stayRow(rows, r));
-        if (read)
-            values.set(read, 6 * k);
-        if (!read || !A.isSet(read.slice(3, 6)))
-            values[6 * k + 3] = NaN;
         if (!read)
-            values[6 * k] = NaN;
+            values.fill(NaN, 6 * k, 6 * k + 6);
+        else
+            values.set(A.isSet(read.slice(3, 6)) ? read : [...read.slice(0, 3), NaN, NaN, NaN], 6 * k);
     });
     points = { rows, areas: Int32Array.from(firsts), values };
     return points;
@@ -82,7 +81,7 @@ function grabbable(view, selected, x, y) {
     const reach = edit.Reach / view.scale;
     const near = (at) => Math.abs(values[at + a] - u) <= reach && Math.abs(values[at + b] - v) <= reach;
     for (let k = 0; k < areas.length; ++k)
-        if (areas[k] !== selected && (near(6 * k) || (!Number.isNaN(values[6 * k + 3]) && near(6 * k + 3))))
+        if (areas[k] !== selected && (near(6 * k) || near(6 * k + 3)))
             found.push(A.areaOf(rows, areas[k]));
     return found;
 }
