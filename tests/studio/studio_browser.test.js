@@ -55,6 +55,22 @@ test('the studio in a browser', async (t) => {
         assert.deepEqual(await save(browser, folder, 'save-cam'), nativeCam(folder, area));
     });
 
+    await t.test('another area\'s stay point is grabbed while the cellar is selected, and only its P line moves', async () => {
+        await openStudio(browser);
+        await evaluate(browser, "document.querySelector('#area-list [data-row=\"9\"]').click()");
+        const court = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles')).find((h) => h.kind === 'stay');
+        await evaluate(browser, "document.querySelector('#area-list [data-row=\"13\"]').click()");
+        const cellar = JSON.parse(await evaluate(browser, 'document.getElementById("top-canvas").dataset.handles'));
+        assert.ok(cellar.every((h) => Math.hypot(h.x - court.x, h.y - court.y) > 20), JSON.stringify({ court, cellar }));
+        const before = await runs(browser);
+        await drag(browser, court, { x: 0, y: 24 });
+        assert.equal(await evaluate(browser, "document.getElementById('top-canvas').dataset.dragged"), 'stay');
+        await cutDone(browser, before);
+        const area = await save(browser, folder, 'save-zdf');
+        assert.deepEqual(changedLines(originalArea, area), [9]);
+        assert.match(area.toString('latin1').split('\r\n')[8], /^P \(1020,[0-9]+,90\) V \(900,260,40\)$/);
+    });
+
     await t.test('a text edit that breaks a line shows lensmith\'s error at that line, and undo gives the bytes back', async () => {
         await openStudio(browser);
         const before = await runs(browser);

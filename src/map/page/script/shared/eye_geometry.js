@@ -115,4 +115,4 @@ function playerBox(origin) {
     return [[origin[0] - 16, origin[1] - 16, origin[2] - 24], [origin[0] + 16, origin[1] + 16, origin[2] + 32]];
 }
 
-export { eyeBasis, toEye, clipSegment, eyeSpread, projectEye, boxEdges, sphereEdges, playerBox };
+export { NearPlane, eyeBasis, toEye, clipSegment, eyeSpread, projectEye, boxEdges, sphereEdges, playerBox };

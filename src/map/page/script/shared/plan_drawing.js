@@ -1,6 +1,7 @@
 // Drawing the views from above and from the side. On the view's layer, once for each zoom
 // and pan: the grid, the areas, the whole path and flights faint (faint_path), the cameras,
-// with labels that are dropped where they would cover another. Over it, the path and the cut
+// with labels that are dropped where they would cover another (plan_labels); what is too
+// small on screen for its outline is a dot (dots). Over it, the path and the cut
 // marks of the time around the moment in full, kept while the moment moves by less than half
 // a second; over that at every moment the active camera, its line of sight, the tracked
 // projectile and the entity. However long the demo, a moment draws only the stretch of it
@@ -10,8 +11,11 @@ import { lastAtOrBefore, positionAt } from './film.js';
 import { toScreen, toWorld, gridStep, markChanged, markDrawn } from './plan_view.js';
 import { chaseCamera, cameraColour, cameraLabel } from './names.js';
 import { shapeOf } from './shapes.js';
-import { Highlight, readableOn } from './contrast.js';
+import { areaExtents } from './area_extents.js';
+import { Highlight } from './contrast.js';
 import { drawFaint } from './faint_path.js';
+import { labelColour, makeLabels, labelFits, placeLabel } from './plan_labels.js';
+import { makeDots, isDot, paintDot, layDots } from './dots.js';
 
 // Seconds either side of the moment drawn in full.
 const Window = 30;
@@ -23,49 +27,6 @@ const LayerGap = 100;
 const AroundStep = 0.5;
 const GridInk = '#e4e4e4';
 const LabelInk = '#595959';
-const labelColours = new Map();
-// The widths of the labels drawn so far, by font and text: a zoom places the same ones.
-const labelWidths = new Map();
-
-// The text colour of a camera's colour: as dark as reading on white needs.
-function labelColour(colour) {
-    if (!labelColours.has(colour))
-        labelColours.set(colour, readableOn(colour, '#ffffff'));
-    return labelColours.get(colour);
-}
-
-// The labels placed on a layer so far, as boxes; a label that would cover one is left out.
-function makeLabels(context, width, height) {
-    return { context, width, height, boxes: [] };
-}
-
-function labelWidth(context, text) {
-    const key = context.font + '|' + text;
-    if (!labelWidths.has(key))
-        labelWidths.set(key, context.measureText(text).width);
-    return labelWidths.get(key);
-}
-
-function placeLabel(labels, text, x, y, edge) {
-    // A label that its left end alone puts beyond an edge or over a label placed before is
-    // left out unmeasured: of thousands of areas most are.
-    const covers = (box) => labels.boxes.some((other) => box[0] < other[2] && other[0] < box[2] && box[1] < other[3] && other[1] < box[3]);
-    if (x - 1 < 0 || y - 11 < 0 || x + 1 > labels.width || y + 3 > labels.height || covers([x - 1, y - 11, x + 1, y + 3]))
-        return false;
-    const width = labelWidth(labels.context, text);
-    const box = [x - 1, y - 11, x + width + 1, y + 3];
-    if (box[2] > labels.width || covers(box))
-        return false;
-    labels.boxes.push(box);
-    if (edge) {
-        // A white edge keeps the label readable over the path, as in the SVG.
-        labels.context.strokeStyle = '#ffffff';
-        labels.context.lineWidth = 3;
-        labels.context.strokeText(text, x, y);
-    }
-    labels.context.fillText(text, x, y);
-    return true;
-}
 
 function drawGrid(context, view, labels) {
     const [w, h] = [view.canvas.width, view.canvas.height];
@@ -101,37 +62,62 @@ function drawGrid(context, view, labels) {
         placeLabel(labels, String(Math.round(y * 1000) / 1000), 2, sy - 2, false);
 }
 
-// The areas of each colour are one path, filled and stroked once: hundreds of areas
-// share a few colours.
-function drawAreas(context, view, labels) {
-    context.lineWidth = 1;
-    // Where each area's number goes, in the file's order.
-    const placings = [];
+// The areas on the canvas of each colour are one path, filled and stroked once: hundreds of
+// areas share a few colours. An area too small on screen for its outline is a dot, and has
+// no number, which could not be told to be its own. Answers, by camera, whether any of its
+// areas is large enough for an outline.
+function drawAreas(context, view, labels, dots) {
+    const [w, h] = [view.canvas.width, view.canvas.height];
+    const [a, b] = view.axes;
+    const [cx, cy, scale] = [view.centre[0], view.centre[1], view.scale];
+    const outlined = new Uint8Array(data.cameras.length);
     const byColour = new Map();
-    data.areas.forEach((area, index) => {
-        const colour = cameraColour(area.camera);
+    const areas = data.areas;
+    const { extents, cameras } = areaExtents(areas);
+    for (let index = 0; index < areas.length; ++index) {
+        const at = 6 * index;
+        const [x1, x2] = [w / 2 + (extents[at + a] - cx) * scale, w / 2 + (extents[at + a + 3] - cx) * scale];
+        const [y1, y2] = [h / 2 - (extents[at + b + 3] - cy) * scale, h / 2 - (extents[at + b] - cy) * scale];
+        const colour = cameraColour(cameras[index]);
+        if (isDot(x1, y1, x2, y2)) {
+            paintDot(dots, x1, y1, x2, y2, colour);
+            continue;
+        }
+        if (cameras[index] >= 0)
+            outlined[cameras[index]] = 1;
+        // Wholly beyond the canvas, an area leaves no pixel there, nor room for its number.
+        if (x2 < -1 || x1 > w + 1 || y2 < -1 || y1 > h + 1)
+            continue;
         if (!byColour.has(colour))
             byColour.set(colour, []);
         byColour.get(colour).push(index);
-    });
+    }
+    context.lineWidth = 1;
+    // Where each area's number goes, in the file's order.
+    const placings = [];
     for (const [colour, indexes] of byColour) {
         context.strokeStyle = colour;
         context.fillStyle = colour + '22';
         context.beginPath();
         for (const index of indexes) {
-            const area = data.areas[index];
+            const area = areas[index];
             const [x, y] = shapeOf(area).trace(area, context, (point) => toScreen(view, point), view.scale);
-            placings[index] = [area, colour, x, y];
+            placings.push({ index, colour, x, y });
         }
         context.fill();
         context.stroke();
     }
+    placings.sort((p, q) => p.index - q.index);
     context.font = '11px sans-serif';
-    for (const [area, colour, x, y] of placings) {
+    for (const { index, colour, x, y } of placings) {
+        if (!labelFits(labels, x, y))
+            continue;
+        const area = areas[index];
         const cameraText = cameraLabel(area.camera);
         context.fillStyle = labelColour(colour);
         placeLabel(labels, String(area.line) + (cameraText ? ' ' + cameraText : ''), x, y, false);
     }
+    return outlined;
 }
 
 function drawCross(context, x, y, size) {
@@ -141,59 +127,77 @@ function drawCross(context, x, y, size) {
     context.lineTo(x + size, y - size);
 }
 
-// The cameras of each colour: their lines of sight, view points and stay points, one
-// path of each for all of them.
-function drawCameras(context, view, labels) {
+// The cameras of each colour: their lines of sight, view points and stay points, one path of
+// each for all of them, but only what reaches into the canvas. A camera whose every area is a
+// dot is a dot too, at its stay point: its marks would cover its areas many times over.
+function drawCameras(context, view, labels, dots, outlined) {
+    const [w, h] = [view.canvas.width, view.canvas.height];
+    // Beyond this many pixels from the canvas, no mark of a camera leaves a pixel on it.
+    const Reach = 8;
+    const beyond = (point) => outside(point[0], point[1], w, h, Reach);
     const byColour = new Map();
-    for (const camera of data.cameras) {
+    // The cameras drawn whole, in the file's order, which their labels keep.
+    const whole = [];
+    const [a, b] = view.axes;
+    const [cx, cy, scale] = [view.centre[0], view.centre[1], view.scale];
+    data.cameras.forEach((camera, index) => {
+        if (!outlined[index] && camera.lines.length) {
+            const [sx, sy] = [w / 2 + (camera.stay[a] - cx) * scale, h / 2 - (camera.stay[b] - cy) * scale];
+            paintDot(dots, sx - 1, sy - 1, sx + 1, sy + 1, camera.colour);
+            return;
+        }
+        const stay = toScreen(view, camera.stay);
+        const views = camera.views.map((point) => toScreen(view, point));
+        // A camera zoomed out of the canvas leaves nothing on it, nor room for its label.
+        if (beyond(stay) && views.every((point) => beyond(stay) & beyond(point)))
+            return;
+        const drawn = { camera, stay, views };
+        whole.push(drawn);
         if (!byColour.has(camera.colour))
             byColour.set(camera.colour, []);
-        byColour.get(camera.colour).push(camera);
-    }
+        byColour.get(camera.colour).push(drawn);
+    });
     for (const [colour, cameras] of byColour) {
-        const stays = cameras.map((camera) => toScreen(view, camera.stay));
         context.strokeStyle = colour;
         context.lineWidth = 1;
         context.setLineDash([4, 3]);
         context.beginPath();
-        cameras.forEach((camera, i) => {
-            for (const point of camera.views) {
-                const [vx, vy] = toScreen(view, point);
-                context.moveTo(stays[i][0], stays[i][1]);
-                context.lineTo(vx, vy);
-            }
-        });
+        for (const { stay, views } of cameras)
+            for (const [vx, vy] of views)
+                if (!(beyond(stay) & beyond([vx, vy]))) {
+                    context.moveTo(stay[0], stay[1]);
+                    context.lineTo(vx, vy);
+                }
         context.stroke();
         context.setLineDash([]);
         context.lineWidth = 2;
         context.beginPath();
-        for (const camera of cameras)
-            for (const point of camera.views) {
-                const [vx, vy] = toScreen(view, point);
-                drawCross(context, vx, vy, 4);
-            }
+        for (const { views } of cameras)
+            for (const [vx, vy] of views)
+                if (!beyond([vx, vy]))
+                    drawCross(context, vx, vy, 4);
         context.stroke();
         context.fillStyle = colour;
         context.beginPath();
-        for (const [sx, sy] of stays) {
-            context.moveTo(sx + 5, sy);
-            context.arc(sx, sy, 5, 0, 2 * Math.PI);
-        }
+        for (const { stay } of cameras)
+            if (!beyond(stay)) {
+                context.moveTo(stay[0] + 5, stay[1]);
+                context.arc(stay[0], stay[1], 5, 0, 2 * Math.PI);
+            }
         context.fill();
     }
     context.font = 'bold 11px sans-serif';
-    for (const camera of data.cameras) {
+    for (const { camera, stay } of whole) {
         if (!camera.label)
             continue;
-        const [sx, sy] = toScreen(view, camera.stay);
         context.fillStyle = labelColour(camera.colour);
-        placeLabel(labels, camera.label, sx + 8, sy - 6, true);
+        placeLabel(labels, camera.label, stay[0] + 8, stay[1] - 6, true);
     }
 }
 
-// Which sides of the canvas a point lies beyond, as bits.
-function outside(x, y, w, h) {
-    return (x < 0 ? 1 : 0) | (x > w ? 2 : 0) | (y < 0 ? 4 : 0) | (y > h ? 8 : 0);
+// Which sides of the canvas, widened by margin pixels, a point lies beyond, as bits.
+function outside(x, y, w, h, margin = 0) {
+    return (x < -margin ? 1 : 0) | (x > w + margin ? 2 : 0) | (y < -margin ? 4 : 0) | (y > h + margin ? 8 : 0);
 }
 
 // The path from block first to block last in stretches of one camera each; a stretch
@@ -255,12 +259,16 @@ function drawLayer(view) {
     context.fillStyle = '#ffffff';
     context.fillRect(0, 0, layer.width, layer.height);
     drawGrid(context, view, labels);
-    drawAreas(context, view, labels);
+    const areaDots = makeDots(layer.width, layer.height);
+    const outlined = drawAreas(context, view, labels, areaDots);
+    layDots(context, areaDots);
     drawFaint(context, view, () => {
         markChanged(view);
         view.stale();
     });
-    drawCameras(context, view, labels);
+    const cameraDots = makeDots(layer.width, layer.height);
+    drawCameras(context, view, labels, cameraDots, outlined);
+    layDots(context, cameraDots);
     markDrawn(view);
     view.layerAt = { scale: view.scale, centre: view.centre.slice(), time: performance.now() };
 }

@@ -1,7 +1,7 @@
 // The views from above and from the side: which two axes a view shows, its one scale for
 // both, where it is centred, and the step of its grid.
 import { data } from './page_data.js';
-import { shapeOf } from './shapes.js';
+import { areaExtents } from './area_extents.js';
 
 // dirty: the view's layer must be drawn again, for a new zoom, pan or size; moved: all
 // that changed since it was drawn is the zoom and pan; stale() asks for the view to be
@@ -68,27 +68,46 @@ function toWorld(view, x, y) {
     return [view.centre[0] + (x - w / 2) / view.scale, view.centre[1] - (y - h / 2) / view.scale];
 }
 
-// Everything drawn, in level units: areas, cameras, view points, path and flights.
+// Everything drawn, in level units: areas, cameras, view points, path and flights; found
+// once for each film, which the data replaces whole.
+let found = null;
 function bounds() {
+    if (found && found.areas === data.areas && found.cameras === data.cameras && found.path === data.path && found.flights === data.flights)
+        return found.bounds;
     const low = [Infinity, Infinity, Infinity];
     const high = [-Infinity, -Infinity, -Infinity];
-    const add = (p) => { for (let a = 0; a < 3; ++a) { low[a] = Math.min(low[a], p[a]); high[a] = Math.max(high[a], p[a]); } };
-    for (const area of data.areas) {
-        const extent = shapeOf(area).extent(area);
-        add(extent.low);
-        add(extent.high);
-    }
+    const add = (p) => {
+        for (let a = 0; a < 3; ++a) {
+            if (p[a] < low[a])
+                low[a] = p[a];
+            if (p[a] > high[a])
+                high[a] = p[a];
+        }
+    };
+    const { extents } = areaExtents(data.areas);
+    for (let at = 0; at < extents.length; at += 6)
+        for (let a = 0; a < 3; ++a) {
+            if (extents[at + a] < low[a])
+                low[a] = extents[at + a];
+            if (extents[at + a + 3] > high[a])
+                high[a] = extents[at + a + 3];
+        }
     for (const camera of data.cameras) {
         add(camera.stay);
-        camera.views.forEach(add);
+        for (const point of camera.views)
+            add(point);
     }
-    for (let k = 0; k < data.path.t.length; ++k)
-        add([data.path.x[k], data.path.y[k], data.path.z[k]]);
+    const columns = [data.path.x, data.path.y, data.path.z];
+    for (let a = 0; a < 3; ++a)
+        for (let k = 0; k < data.path.t.length; ++k) {
+            low[a] = Math.min(low[a], columns[a][k]);
+            high[a] = Math.max(high[a], columns[a][k]);
+        }
     for (const flight of data.flights)
         flight.points.forEach(add);
-    if (low[0] === Infinity)
-        return { low: [-100, -100, -100], high: [100, 100, 100] };
-    return { low, high };
+    found = { areas: data.areas, cameras: data.cameras, path: data.path, flights: data.flights,
+        bounds: low[0] === Infinity ? { low: [-100, -100, -100], high: [100, 100, 100] } : { low, high } };
+    return found.bounds;
 }
 
 function fit(view) {

@@ -13,6 +13,13 @@ function drawnRadius(sphere) {
 const Shapes = {
     box: {
         extent: (box) => ({ low: box.a, high: box.b }),
+        // The extent written at out[at..at+5], low corner then high, without making arrays for it.
+        extentInto(box, out, at) {
+            for (let axis = 0; axis < 3; ++axis) {
+                out[at + axis] = Math.min(box.a[axis], box.b[axis]);
+                out[at + axis + 3] = Math.max(box.a[axis], box.b[axis]);
+            }
+        },
         // u and v on the view's axes; faces are inside.
         insideInPlane: (box, [a, b], u, v) => u >= box.a[a] && u <= box.b[a] && v >= box.a[b] && v <= box.b[b],
         // The outline on a context, with toScreen from level to view; answers where its
@@ -24,16 +31,25 @@ const Shapes = {
             return [Math.min(x1, x2) + 3, Math.min(y1, y2) + 12];
         },
         edges: (box) => boxEdges(box.a, box.b),
-        // The smallest sphere around the shape, as { centre, radius }.
-        boundingSphere: (box) => ({
-            centre: [0, 1, 2].map((axis) => (box.a[axis] + box.b[axis]) / 2),
-            radius: Math.hypot(box.b[0] - box.a[0], box.b[1] - box.a[1], box.b[2] - box.a[2]) / 2,
-        }),
+        // The smallest sphere around the shape, its centre and radius written at out[at..at+3].
+        sphereInto(box, out, at) {
+            for (let axis = 0; axis < 3; ++axis)
+                out[at + axis] = (box.a[axis] + box.b[axis]) / 2;
+            const [dx, dy, dz] = [box.b[0] - box.a[0], box.b[1] - box.a[1], box.b[2] - box.a[2]];
+            out[at + 3] = Math.sqrt(dx * dx + dy * dy + dz * dz) / 2;
+        },
     },
     sphere: {
         extent(sphere) {
             const r = drawnRadius(sphere);
             return { low: sphere.a.map((v) => v - r), high: sphere.a.map((v) => v + r) };
+        },
+        extentInto(sphere, out, at) {
+            const r = drawnRadius(sphere);
+            for (let axis = 0; axis < 3; ++axis) {
+                out[at + axis] = sphere.a[axis] - r;
+                out[at + axis + 3] = sphere.a[axis] + r;
+            }
         },
         // Only the points strictly closer than the radius are inside.
         insideInPlane: (sphere, [a, b], u, v) => Math.hypot(u - sphere.a[a], v - sphere.a[b]) < sphere.b[0],
@@ -48,7 +64,11 @@ const Shapes = {
             return [x - 4, y - radius + Math.min(14, radius)];
         },
         edges: (sphere) => sphereEdges(sphere.a, drawnRadius(sphere), 24),
-        boundingSphere: (sphere) => ({ centre: sphere.a, radius: drawnRadius(sphere) }),
+        sphereInto(sphere, out, at) {
+            for (let axis = 0; axis < 3; ++axis)
+                out[at + axis] = sphere.a[axis];
+            out[at + 3] = drawnRadius(sphere);
+        },
     },
 };
 

@@ -21,6 +21,11 @@ const isSet = A.isSet;
 // two axes, and how a drag of it rewrites the lines: edit(lines, u, v, snap, moved) puts
 // it at (u, v), on the axes that moved says true for ([u, v]; both when left out).
 function handlesOf(view, area) {
+    return shapeHandles(view, area).concat(pointHandles(view, area));
+}
+
+// The handles that move the area's own corners, faces, centre or radius.
+function shapeHandles(view, area) {
     const [a, b] = view.axes;
     const handles = [];
     const at = (point) => toScreen(view, point);
@@ -61,6 +66,15 @@ function handlesOf(view, area) {
     } else {
         throw new Error('the studio has no handles for an area of kind ' + area.kind);
     }
+    return handles;
+}
+
+// The handles of the stay and view points of the area's P line, if it has one.
+function pointHandles(view, area) {
+    const [a, b] = view.axes;
+    const handles = [];
+    const at = (point) => toScreen(view, point);
+    const add = (handle, point) => handles.push({ ...handle, point: [point[a], point[b]] });
     if (area.stayIndex >= 0) {
         add({ kind: 'stay', place: at(area.stay), edit: pointEdit(area, a, b, 'stay') }, area.stay);
         if (isSet(area.view))
@@ -102,13 +116,16 @@ function pointEdit(area, a, b, which) {
 function grab(view, areas, selected, x, y) {
     const order = areas.filter((area) => area.index === selected).concat(areas.filter((area) => area.index !== selected));
     let best = null;
+    // Of thousands of areas with points, only those with one near the pointer make handles.
+    const near = (point) => {
+        const [px, py] = toScreen(view, point);
+        return Math.hypot(px - x, py - y) <= Reach;
+    };
     for (const area of order) {
-        if (area.index !== selected && area.stayIndex < 0)
+        if (area.index !== selected && (area.stayIndex < 0 || !(near(area.stay) || (isSet(area.view) && near(area.view)))))
             continue;
-        for (const handle of handlesOf(view, area)) {
+        for (const handle of area.index === selected ? handlesOf(view, area) : pointHandles(view, area)) {
             const point = isPoint(handle);
-            if (area.index !== selected && !point)
-                continue;
             const distance = Math.hypot(handle.place[0] - x, handle.place[1] - y);
             if (distance > Reach)
                 continue;
@@ -184,4 +201,4 @@ function drawHandle(context, handle, picked, hovered) {
     }
 }
 
-export { handlesOf, grab, nudge, areaAt, drawSelection, snapped, Grid };
+export { Reach, handlesOf, grab, nudge, areaAt, drawSelection, snapped, Grid };

@@ -9,6 +9,8 @@ import * as player from '../shared/player.js';
 import * as T from './studio_text.js';
 import * as edit from './studio_edit.js';
 import * as Rows from './studio_rows.js';
+import * as R from './studio_record.js';
+import * as A from './studio_areas.js';
 import * as panel from './studio_area_panel.js';
 
 // picked: the selected area's handle the keys move, an index into its handles; hover: the
@@ -32,6 +34,56 @@ function picked() {
 // The handle under the pointer in the view, or null.
 function hovered(view) {
     return state.hover && state.hover.view === view ? state.hover.handle : null;
+}
+
+// The points of the P rows, found once for each record: for each P row, the first area row
+// that takes its points, and its stay and view points (NaN where it has none, which is near
+// nothing).
+let points = { rows: null, areas: new Int32Array(0), values: new Float64Array(0) };
+
+function pointsOf(rows) {
+    if (points.rows === rows)
+        return points;
+    const seen = new Uint8Array(rows.count);
+    const firsts = [];
+    for (const r of Rows.areaRows()) {
+        const stay = R.stayRow(rows, r);
+        if (stay >= 0 && !seen[stay]) {
+            seen[stay] = 1;
+            firsts.push(r);
+        }
+    }
+    const values = new Float64Array(6 * firsts.length);
+    firsts.forEach((r, k) => {
+        const read = R.rowValues(rows, R.stayRow(rows, r));
+        if (!read)
+            values.fill(NaN, 6 * k, 6 * k + 6);
+        else
+            values.set(A.isSet(read.slice(3, 6)) ? read : [...read.slice(0, 3), NaN, NaN, NaN], 6 * k);
+    });
+    points = { rows, areas: Int32Array.from(firsts), values };
+    return points;
+}
+
+// The areas whose handles a press at (x, y) in the view may grab: the selected one, and of
+// the first areas of the P rows those whose stay or view point is near, in the file's order.
+// Of a million areas, only those near the pointer are read from the record.
+function grabbable(view, selected, x, y) {
+    const area = Rows.selectedArea(selected);
+    const found = area ? [area] : [];
+    const rows = Rows.rows();
+    if (!rows)
+        return found;
+    const { areas, values } = pointsOf(rows);
+    // Near on both of the view's axes, in level units; the handles then measure in pixels.
+    const [a, b] = view.axes;
+    const [u, v] = planView.toWorld(view, x, y);
+    const reach = edit.Reach / view.scale;
+    const near = (at) => Math.abs(values[at + a] - u) <= reach && Math.abs(values[at + b] - v) <= reach;
+    for (let k = 0; k < areas.length; ++k)
+        if (areas[k] !== selected && (near(6 * k) || near(6 * k + 3)))
+            found.push(A.areaOf(rows, areas[k]));
+    return found;
 }
 
 // Another area selected: no handle of it is picked yet.
@@ -65,7 +117,8 @@ function listenToView(view) {
         event.preventDefault();
         const [x, y] = [event.offsetX * ratio(), event.offsetY * ratio()];
         planView.zoomAround(view, x, y, Math.exp(-event.deltaY * 0.0015));
-        planView.markChanged(view);
+        // Between the layer's drawings, the last one is moved and scaled into place.
+        planView.markMoved(view);
         player.show();
     }, { passive: false });
     let drag = null;
@@ -73,7 +126,7 @@ function listenToView(view) {
     canvas.addEventListener('pointerdown', (event) => {
         canvas.setPointerCapture(event.pointerId);
         const [x, y] = [event.offsetX * ratio(), event.offsetY * ratio()];
-        const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, Rows.handleAreas(page.selected()), page.selected(), x, y) : null;
+        const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, grabbable(view, page.selected(), x, y), page.selected(), x, y) : null;
         if (grabbed) {
             if (grabbed.area.index !== page.selected())
                 page.select(grabbed.area.index);
@@ -102,7 +155,7 @@ function listenToView(view) {
             planView.panBy(view, (event.clientX - drag.x) * ratio(), (event.clientY - drag.y) * ratio());
             drag.x = event.clientX;
             drag.y = event.clientY;
-            planView.markChanged(view);
+            planView.markMoved(view);
             player.show();
             return;
         }
@@ -135,7 +188,7 @@ function listenToView(view) {
 
 // The handle a press would grab, shown larger before the press.
 function showHover(view, x, y) {
-    const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, Rows.handleAreas(page.selected()), page.selected(), x, y) : null;
+    const grabbed = page.lines() && Rows.rowsCurrent(page.lines()) ? edit.grab(view, grabbable(view, page.selected(), x, y), page.selected(), x, y) : null;
     const before = state.hover ? state.hover.handle : null;
     state.hover = grabbed ? { view, handle: grabbed.handle } : null;
     view.canvas.dataset.hover = grabbed ? grabbed.handle.kind : '';
