@@ -1,13 +1,11 @@
 // The area file's rows as the last run's record read them, with the text they were read
-// from: whether they are those of the text on show, the selected area, and the areas whose
-// handles a press may grab.
+// from: whether they are those of the text on show, and the selected area.
 import * as T from './studio_text.js';
 import * as R from './studio_record.js';
 import * as A from './studio_areas.js';
 
-// lines: the text's rows as run; areaRows: the indices of its area rows; firstAreas: for
-// each P row the first area that takes its points, made once for the rows when first asked.
-const state = { rows: null, text: null, lines: null, areaRows: new Int32Array(0), firstAreas: null };
+// lines: the text's rows as run; areaRows: the indices of its area rows.
+const state = { rows: null, text: null, lines: null, areaRows: new Int32Array(0) };
 
 // The rows of a run on text; lines are the text's rows, when they are those on show.
 function takeRows(rows, text, lines) {
@@ -15,7 +13,6 @@ function takeRows(rows, text, lines) {
     state.text = text;
     state.lines = lines && text === T.joinLines(lines) && sameRows(rows, lines) ? lines : T.splitLines(text);
     state.areaRows = A.areaRows(rows);
-    state.firstAreas = null;
 }
 
 // A file opened: no row is known until its first run.
@@ -73,26 +70,4 @@ function selectedArea(selected) {
     return A.areaOf(rows, selected);
 }
 
-// The areas whose handles a press may grab: the selected one, and for each P row the first
-// area that takes its points, whose stay and view points any press may move.
-function handleAreas(selected) {
-    if (state.firstAreas === null)
-        state.firstAreas = firstAreas();
-    const area = selectedArea(selected);
-    return area ? [area, ...state.firstAreas.filter((first) => first.index !== selected)] : state.firstAreas;
-}
-
-function firstAreas() {
-    const found = [];
-    const seen = new Set();
-    for (const r of state.areaRows) {
-        const stay = R.stayRow(state.rows, r);
-        if (stay >= 0 && !seen.has(stay)) {
-            seen.add(stay);
-            found.push(A.areaOf(state.rows, r));
-        }
-    }
-    return found;
-}
-
-export { takeRows, forgetRows, rows, rowsLines, areaRows, rowsCurrent, selectedArea, handleAreas };
+export { takeRows, forgetRows, rows, rowsLines, areaRows, rowsCurrent, selectedArea };
