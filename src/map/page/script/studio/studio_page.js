@@ -75,7 +75,8 @@ function buildPage() {
     const resized = () => { resizeViews(); player.show(); };
     const legend = makeLegend();
     legend.append(...[['stay', 'a stay point (drag it; it wins over a corner under it)'], ['viewpoint', 'a view point'],
-        ['corner', 'a corner, face, centre or rim of the selected area'], ['picked', 'the handle the arrow keys move']]
+        ['corner', 'a corner, face, centre or rim of the selected area'], ['picked', 'the handle the arrow keys move'],
+        ['dot', 'an area or camera too small at this zoom to be drawn whole: the wheel zooms in']]
         .map(([mark, text]) => element('li', {}, element('span', { class: 'mark ' + mark, 'aria-hidden': 'true' }), text)));
     document.body.append(
         element('header', {},
