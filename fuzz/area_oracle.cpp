@@ -52,7 +52,11 @@ void ReadOne(std::string_view file)
         PrintPoint(area->View);
         std::printf("\n");
     }
-    std::string record = RunRecord(RecordedRun{}, "", "", rows);
+    // A picture with no file gathers the record whole.
+    PictureOut picture;
+    DrawRunRecord(picture, RecordedRun{}, {}, "", rows);
+    EndPicture(picture);
+    const std::string& record = picture.Text;
     std::printf("record %zu\n", record.size());
     std::fwrite(record.data(), 1, record.size(), stdout);
     std::printf(".\n");
