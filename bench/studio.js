@@ -137,13 +137,24 @@ async function lensmithWasmRun(ls, zdf) {
         return 'not built';
     const host = await import('../src/map/page/script/shared/wasi_host.js');
     const module = new WebAssembly.Module(fs.readFileSync(modulePath));
-    const files = { 'bench.ls': new Uint8Array(fs.readFileSync(ls)), 'bench.zdf': new Uint8Array(fs.readFileSync(zdf)) };
+    // The LS file is read from the disk as the run asks for it: node holds no file of 2 GiB whole.
+    const fd = fs.openSync(ls, 'r');
+    const demo = {
+        size: fs.fstatSync(fd).size,
+        read(offset, length) {
+            const bytes = new Uint8Array(length);
+            fs.readSync(fd, bytes, 0, length, offset);
+            return bytes;
+        },
+    };
+    const files = { 'bench.ls': demo, 'bench.zdf': new Uint8Array(fs.readFileSync(zdf)) };
     const times = [];
     for (let k = 0; k < 5; ++k) {
         const begin = process.hrtime.bigint();
         host.run(module, ['bench.ls', 'bench.cam', 'bench.zdf'], files);
         times.push(Number(process.hrtime.bigint() - begin) / 1e6);
     }
+    fs.closeSync(fd);
     return spread(times);
 }
 
