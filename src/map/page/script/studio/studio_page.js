@@ -272,7 +272,7 @@ function undoOrRedo(back) {
 function askForCut(text = T.joinLines(state.lines), expect = null) {
     if (!state.demo || !files.ready() || state.lines === null)
         return;
-    cuts.ask({ text, area: T.textToBytes(text), args: switchArguments(), expect, asked: performance.now() });
+    cuts.ask({ text, lines: state.lines, area: T.textToBytes(text), args: switchArguments(), expect, asked: performance.now() });
 }
 
 // A cut comes back: the list, the numbers and the line numbers follow the text that was run,
@@ -281,7 +281,9 @@ function showRun(wanted, ran) {
     outcome.countRun(ran);
     const record = ran.record ? R.readRecord(ran.record) : null;
     if (record) {
-        Rows.takeRows(record.rows, wanted.text, state.lines);
+        // The rows of the text that was run, not split again: during a drag the text on
+        // show has moved on.
+        Rows.takeRows(record.rows, wanted.text, wanted.lines);
         gestures.rowsChanged();
     }
     if (ran.status !== 0 || !record || !record.data) {

@@ -6,6 +6,15 @@ const AreaBytes = 88;
 const CameraBytes = 56;
 const Kinds = ['none', 'box', 'sphere'];
 
+// A camera's colour as the page's data writes it; the palette has few.
+const colourTexts = new Map();
+
+function colourText(colour) {
+    if (!colourTexts.has(colour))
+        colourTexts.set(colour, '#' + colour.toString(16).padStart(6, '0'));
+    return colourTexts.get(colour);
+}
+
 function padded(size) {
     return size + ((8 - (size % 8)) % 8);
 }
@@ -29,15 +38,21 @@ function readPlaces(table) {
         };
     }
     const cameras = new Array(cameraCount);
+    const [viewsReal, linesWord] = [viewsAt >> 3, linesAt >> 2];
     for (let k = 0, at = camerasAt; k < cameraCount; ++k, at += CameraBytes) {
         const w = (at + 24) >> 2;
-        const [firstView, views, firstLine, lines, colour, firstLabel, label] = words.subarray(w, w + 7);
+        const [firstView, viewCount, firstLine, lineCount] = [words[w], words[w + 1], words[w + 2], words[w + 3]];
+        const [colour, firstLabel, labelLength] = [words[w + 4], words[w + 5], words[w + 6]];
+        const views = new Array(viewCount);
+        for (let v = 0; v < viewCount; ++v)
+            views[v] = point(viewsReal + 3 * (firstView + v));
+        const lines = new Array(lineCount);
+        for (let l = 0; l < lineCount; ++l)
+            lines[l] = words[linesWord + firstLine + l];
+        const from = labelsAt + firstLabel;
         cameras[k] = {
-            stay: point(at >> 3),
-            views: Array.from({ length: views }, (_, v) => point((viewsAt >> 3) + 3 * (firstView + v))),
-            lines: Array.from(words.subarray((linesAt >> 2) + firstLine, (linesAt >> 2) + firstLine + lines)),
-            colour: '#' + colour.toString(16).padStart(6, '0'),
-            label: label ? String.fromCharCode(...table.subarray(labelsAt + firstLabel, labelsAt + firstLabel + label)) : '',
+            stay: point(at >> 3), views, lines, colour: colourText(colour),
+            label: labelLength ? String.fromCharCode(...table.subarray(from, from + labelLength)) : '',
         };
     }
     return { areas, cameras };
