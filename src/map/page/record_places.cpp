@@ -4,6 +4,7 @@
 #include "map/page/record_places.h"
 
 #include "map/model/map_colours.h"
+#include "map/page/record_bytes.h"
 #include "platform/process.h"
 
 #include <cstdint>
@@ -18,25 +19,14 @@ constexpr std::size_t CameraBytes = 56;
 
 std::size_t Padded(std::size_t size)
 {
-    return size + (8 - size % 8) % 8;
-}
-
-char* PutU32(char* at, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        *at++ = static_cast<char>(value >> shift & 0xFF);
-    return at;
+    return size + Padding(size);
 }
 
 // A value as the page's JSON reads it back: its shortest text is exact, but for a negative
 // zero, which is written as 0.
 char* PutReal(char* at, Real value)
 {
-    Real read = value == 0 ? 0 : value;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &read, sizeof bits);
-    at = PutU32(at, static_cast<std::uint32_t>(bits));
-    return PutU32(at, static_cast<std::uint32_t>(bits >> 32));
+    return PutDouble(at, value == 0 ? 0 : value);
 }
 
 char* PutPoint(char* at, const Vec3& point)

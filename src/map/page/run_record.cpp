@@ -5,9 +5,9 @@
 
 #include "map/page/page_json.h"
 #include "map/page/page_writer.h"
+#include "map/page/record_bytes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -18,12 +18,6 @@ void AppendU32(std::string& out, std::uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         out += static_cast<char>(value >> shift & 0xFF);
-}
-
-// The zeros that bring a part of this size to a multiple of 8 bytes.
-std::size_t Padding(std::size_t size)
-{
-    return (8 - size % 8) % 8;
 }
 
 void Field(std::string& out, const char* name)
@@ -63,15 +57,6 @@ std::string RunJson(const RecordedRun& run)
     out += settings.Camera.StopTrackingOutside ? "true" : "false";
     out += "}";
     return out;
-}
-
-// Writes a number's four bytes at a place already made: a row table of a million rows is
-// written a row at a time, not a byte at a time.
-char* PutU32(char* at, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        *at++ = static_cast<char>(value >> shift & 0xFF);
-    return at;
 }
 
 std::size_t RowTableSize(const AreaRows& rows)
@@ -123,12 +108,8 @@ void DrawRowTable(PictureOut& out, const AreaRows& rows)
     for (std::size_t first = 0; first < rows.Values.size(); first += ValuesInPiece) {
         std::size_t last = std::min(first + ValuesInPiece, rows.Values.size());
         at = MoreText(out, (last - first) * 8);
-        for (std::size_t i = first; i < last; ++i) {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &rows.Values[i], sizeof bits);
-            at = PutU32(at, static_cast<std::uint32_t>(bits));
-            at = PutU32(at, static_cast<std::uint32_t>(bits >> 32));
-        }
+        for (std::size_t i = first; i < last; ++i)
+            at = PutDouble(at, rows.Values[i]);
         SpillPicture(out);
     }
 }

@@ -10,9 +10,9 @@ function sameRow(a, b) {
     return a === b || (a.text === b.text && a.end === b.end);
 }
 
-// The step that makes the rows of state `to` from those of state `from`.
-function stepBetween(from, to) {
-    const [before, after] = [from.lines, to.lines];
+// How many rows at the start (head) and, after those, at the end (tail) two lists of rows
+// share.
+function sharedEnds(before, after) {
     const shorter = Math.min(before.length, after.length);
     let head = 0;
     while (head < shorter && sameRow(before[head], after[head]))
@@ -20,7 +20,13 @@ function stepBetween(from, to) {
     let tail = 0;
     while (tail < shorter - head && sameRow(before[before.length - 1 - tail], after[after.length - 1 - tail]))
         ++tail;
-    return { head, tail, rows: after.slice(head, after.length - tail), selected: to.selected, switches: to.switches };
+    return { head, tail };
+}
+
+// The step that makes the rows of state `to` from those of state `from`.
+function stepBetween(from, to) {
+    const { head, tail } = sharedEnds(from.lines, to.lines);
+    return { head, tail, rows: to.lines.slice(head, to.lines.length - tail), selected: to.selected, switches: to.switches };
 }
 
 function takeStep(state, step) {
@@ -74,4 +80,4 @@ function canRedo(history) {
     return history.forward.length > 0;
 }
 
-export { newHistory, record, replaceLast, undo, redo, current, canUndo, canRedo };
+export { newHistory, record, replaceLast, undo, redo, current, canUndo, canRedo, sharedEnds };

@@ -4,7 +4,7 @@
 // are a word, a number or a row the reader takes is the run record's to say, never this.
 // A row's text is a byte string: one character for each byte, codes 0 to 255, so every
 // byte the user opened is the byte the user saves.
-export { newHistory, record, replaceLast, undo, redo, current, canUndo, canRedo } from './studio_history.js';
+export { newHistory, record, replaceLast, undo, redo, current, canUndo, canRedo, sharedEnds } from './studio_history.js';
 
 // Shown in the text box for each byte that is not part of a UTF-8 character.
 const NotUtf8 = '\ufffd';

@@ -178,13 +178,7 @@ function selectInRow(row, from, to, focus) {
 // The caret where before became after: at the end of what changed, in sight; focused when
 // focus. Only the rows that differ are compared as text.
 function caretAtChange(before, after, focus) {
-    const same = (a, b) => a.text === b.text && a.end === b.end;
-    let first = 0;
-    while (first < before.length && first < after.length && same(before[first], after[first]))
-        ++first;
-    let back = 0;
-    while (back < before.length - first && back < after.length - first && same(before[before.length - 1 - back], after[after.length - 1 - back]))
-        ++back;
+    const { head: first, tail: back } = T.sharedEnds(before, after);
     const shown = (lines, to) => lines.slice(first, to).map((line) => T.shownBytes(line.text)).join('\n');
     const was = shown(before, before.length - back);
     const now = shown(after, after.length - back);
